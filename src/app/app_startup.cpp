@@ -1,0 +1,113 @@
+#include "app_startup.h"
+
+#include "db/database_helper.h"
+#include "db/seed.h"
+#include "utils/error_hooks.h"
+#include "utils/errors.h"
+#include "utils/stack_trace.h"
+#include "utils/startup_log.h"
+
+#include <QQmlApplicationEngine>
+#include <QTimer>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace zolvo {
+
+AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
+
+AppStartup::~AppStartup() = default;
+
+bool AppStartup::run()
+{
+    try {
+        runSteps();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        QString type = QStringLiteral("Unknown");
+        QString message = QStringLiteral("non-standard exception");
+        QString stack;
+        try {
+            std::rethrow_exception(error);
+        } catch (const Error& e) {
+            type = e.typeName();
+            message = e.message();
+            stack = e.stackTrace();
+        } catch (const std::exception& e) {
+            type = exceptionTypeName(e);
+            message = exceptionMessage(e);
+            stack = currentStackTrace();
+        } catch (...) {
+            stack = currentStackTrace();
+        }
+        StartupLog::error(QStringLiteral("main()"), type, message, stack);
+        showFatal(message, stack);
+        // The same failure also goes to the uncaught-error hook, as if it had been raised again;
+        // the process stays up so the fatal screen remains readable.
+        QTimer::singleShot(0, this, [error] { ErrorHooks::reportUncaught(error, QStringLiteral("startup")); });
+        return false;
+    }
+}
+
+void AppStartup::runSteps()
+{
+    StartupLog::log(QStringLiteral("step: sqlite3_initialize"));
+    const int rc = sqlite3_initialize();
+    if (rc != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+    StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) + u')');
+
+    const QString path = DatabaseHelper::defaultDbPath();
+    StartupLog::log(QStringLiteral("step: open DB at ") + path);
+    Database& db = DatabaseHelper::instance().database();
+    StartupLog::log(QStringLiteral("step: DB opened OK"));
+
+    StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
+    // The owner's first password is a setting; read it once and keep it out of child processes.
+    const QString ownerPassword = qEnvironmentVariable(Seed::kPasswordVariable);
+    qunsetenv(Seed::kPasswordVariable);
+    if (Seed::isDue(db) && ownerPassword.isEmpty()) {
+        StartupLog::log(QStringLiteral("step: seed deferred (no initial owner password)"));
+    } else {
+        const bool inserted = Seed::seedIfEmpty(db, ownerPassword);
+        StartupLog::log(QStringLiteral("step: seed ")
+                        + (inserted ? QStringLiteral("inserted") : QStringLiteral("skipped (already populated)")));
+    }
+
+    // A desktop window turns with the screen on its own; nothing to declare beyond the log line.
+    StartupLog::log(QStringLiteral("step: orientations (landscape left, landscape right, portrait up)"));
+
+    StartupLog::log(QStringLiteral("step: AuthService + ShopSettingsService.load"));
+    const bool hasShop = db.queryOne(QStringLiteral("SELECT id FROM shop WHERE id = 1")).has_value();
+    StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
+                    + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
+
+    StartupLog::log(QStringLiteral("step: start UI"));
+    QStringList qmlErrors;
+    auto collect = connect(&m_engine, &QQmlApplicationEngine::warnings, this, [&qmlErrors](const QList<QQmlError>& w) {
+        for (const QQmlError& e : w)
+            qmlErrors << e.toString();
+    });
+    m_engine.load(QUrl(kMainUrl));
+    disconnect(collect);
+    if (m_engine.rootObjects().isEmpty())
+        throw StateError(QStringLiteral("The main window failed to load: ") + qmlErrors.join(u'\n'));
+    QTimer::singleShot(0, this, [] { StartupLog::log(QStringLiteral("step: UI event loop entered")); });
+}
+
+void AppStartup::showFatal(const QString& errorText, const QString& stackText)
+{
+    for (QObject* root : m_engine.rootObjects())
+        root->deleteLater();
+    const QString logPath = StartupLog::path();
+    m_engine.setInitialProperties({
+        {QStringLiteral("errorText"), errorText},
+        {QStringLiteral("stackText"), stackText},
+        {QStringLiteral("logPath"), logPath.isEmpty() ? QStringLiteral("(unavailable)") : logPath},
+    });
+    m_engine.load(QUrl(kFatalUrl));
+}
+
+} // namespace zolvo

@@ -1,0 +1,34 @@
+#include "app_startup.h"
+#include "pos_application.h"
+#include "utils/error_hooks.h"
+#include "utils/fonts.h"
+#include "utils/startup_log.h"
+
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
+
+int main(int argc, char** argv)
+{
+    using namespace zolvo;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    PosApplication app(argc, argv);
+    // One supported locale whatever the machine says: the toolkit's own texts are English.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    app.setOrganizationName(QStringLiteral("Zolvo"));
+    app.setApplicationName(QStringLiteral("ZolvoLite"));
+    app.setApplicationDisplayName(QStringLiteral("Zolvo Lite"));
+
+    StartupLog::init();
+    StartupLog::log(QStringLiteral("main(): entry"));
+    ErrorHooks::install();
+    registerEmbeddedFonts();
+
+    QQmlApplicationEngine engine;
+    AppStartup startup(engine);
+    startup.run();
+    return app.exec();
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Shown instead of the program when start-up fails; there is no way on but to close it.
+ApplicationWindow {
+    id: fatal
+    required property string errorText
+    required property string stackText
+    required property string logPath
+
+    title: "Zolvo Lite"
+    width: 1000
+    height: 700
+    visible: true
+    color: Theme.primary
+    Material.theme: Material.Dark
+    Material.accent: "white"
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 12
+
+        ErrorIcon {
+            Layout.alignment: Qt.AlignHCenter
+            size: 64
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Zolvo Lite failed to start"
+            color: "white"
+            font.bold: true
+            font.pixelSize: 22
+        }
+        Label {
+            objectName: "logPathLabel"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "Log: " + fatal.logPath
+            color: "white"
+            wrapMode: Text.WrapAnywhere
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            TextArea {
+                objectName: "errorDetails"
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                color: "white"
+                font.family: "monospace"
+                font.pixelSize: 12
+                text: fatal.errorText + "\n\n" + fatal.stackText
+                background: null
+                Accessible.name: "Error details"
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#include "models/order.h"
+
+#include "models/row_reader.h"
+
+namespace zolvo {
+
+OrderItem OrderItem::fromRow(const Row& row)
+{
+    OrderItem item;
+    if (!row.value(QStringLiteral("id")).isNull())
+        item.id = rows::idText(row, QStringLiteral("id"));
+    item.nameSnapshot = rows::text(row, QStringLiteral("name_snapshot"));
+    item.nameLaoSnapshot = rows::firstText(row, QStringLiteral("name_lao_snapshot"), QStringLiteral("name_snapshot"));
+    item.quantity = rows::integerOr(row, QStringLiteral("quantity"), 1);
+    item.priceSnapshot = rows::realOrZero(row, QStringLiteral("price_snapshot"));
+    item.note = rows::optionalText(row, QStringLiteral("note"));
+    const QVariant station = row.value(QStringLiteral("station"));
+    item.station = station.isNull() ? QStringLiteral("kitchen") : station.toString();
+    item.isCancelled = rows::flag(row, QStringLiteral("is_cancelled"), 0);
+    return item;
+}
+
+Order Order::fromRow(const Row& row)
+{
+    Order order;
+    order.id = rows::idText(row, QStringLiteral("id"));
+    order.orderNumber = rows::text(row, QStringLiteral("order_number"));
+    order.tableNumber = rows::text(row, QStringLiteral("table_number"));
+    const QVariant status = row.value(QStringLiteral("status"));
+    order.status = status.isNull() ? QStringLiteral("pending") : status.toString();
+    order.subtotal = rows::realOrZero(row, QStringLiteral("subtotal"));
+    order.discount = rows::realOrZero(row, QStringLiteral("discount"));
+    order.total = rows::realOrZero(row, QStringLiteral("total"));
+    order.paymentMethod = rows::optionalText(row, QStringLiteral("payment_method"));
+    order.createdAt = rows::requiredTime(row, QStringLiteral("created_at"));
+    order.paidAt = rows::optionalTime(row, QStringLiteral("paid_at"));
+    order.note = rows::optionalText(row, QStringLiteral("note"));
+    order.createdByName = rows::optionalText(row, QStringLiteral("created_by_name"));
+    order.paidByName = rows::optionalText(row, QStringLiteral("paid_by_name"));
+    return order;
+}
+
+Order Order::fromRowWithItems(const Row& row, const QList<Row>& itemRows)
+{
+    Order order = fromRow(row);
+    order.items.reserve(itemRows.size());
+    for (const Row& itemRow : itemRows)
+        order.items.append(OrderItem::fromRow(itemRow));
+    return order;
+}
+
+TopItem TopItem::fromRow(const Row& row)
+{
+    TopItem item;
+    item.nameLao = rows::firstText(row, QStringLiteral("name_lao"), QStringLiteral("name"));
+    item.count = rows::integerOr(row, QStringLiteral("count"), 0);
+    return item;
+}
+
+} // namespace zolvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zolvo {
+
+/// One line of an order, with the item as it was sold.
+struct OrderItem
+{
+    std::optional<QString> id;
+    QString nameSnapshot;
+    QString nameLaoSnapshot;
+    qint64 quantity = 1;
+    double priceSnapshot = 0;
+    std::optional<QString> note;
+    QString station = QStringLiteral("kitchen");
+    bool isCancelled = false;
+
+    static OrderItem fromRow(const Row& row);
+    bool operator==(const OrderItem&) const = default;
+};
+
+/// An order and, where loaded, its lines.
+struct Order
+{
+    QString id;
+    QString orderNumber;
+    QString tableNumber; // empty means take-away
+    QString status = QStringLiteral("pending");
+    QList<OrderItem> items;
+    double subtotal = 0;
+    double discount = 0;
+    double total = 0;
+    std::optional<QString> paymentMethod;
+    QDateTime createdAt;
+    std::optional<QDateTime> paidAt;
+    std::optional<QString> note;
+    std::optional<QString> createdByName;
+    std::optional<QString> paidByName;
+
+    /// Throws StateError when created_at is missing or invalid, or paid_at is present but invalid.
+    static Order fromRow(const Row& row);
+    static Order fromRowWithItems(const Row& row, const QList<Row>& itemRows);
+    bool operator==(const Order&) const = default;
+};
+
+/// A best-seller row of the dashboard.
+struct TopItem
+{
+    QString nameLao;
+    qint64 count = 0;
+
+    static TopItem fromRow(const Row& row);
+    bool operator==(const TopItem&) const = default;
+};
+
+} // namespace zolvo

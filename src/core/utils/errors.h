@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace zolvo {
+
+/// Base of the program's own errors: a message text plus the stack where it was raised.
+class Error : public std::exception
+{
+public:
+    explicit Error(QString message);
+    const char* what() const noexcept override { return m_utf8.constData(); }
+    const QString& message() const { return m_message; }
+    const QString& stackTrace() const { return m_stack; }
+    virtual QString typeName() const = 0;
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+    QString m_stack;
+};
+
+/// A missing row, a failed check or a state the operation cannot continue from.
+class StateError : public Error
+{
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("StateError"); }
+};
+
+/// Bad input from a caller.
+class ArgumentError : public Error
+{
+public:
+    using Error::Error;
+    QString typeName() const override { return QStringLiteral("ArgumentError"); }
+};
+
+/// An error reported by SQLite; the message is SQLite's own text.
+class DatabaseError : public Error
+{
+public:
+    DatabaseError(QString message, int code) : Error(std::move(message)), m_code(code) {}
+    QString typeName() const override { return QStringLiteral("DatabaseError"); }
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+/// Type name and message of any exception, for logs and screens.
+QString exceptionTypeName(const std::exception& e);
+QString exceptionMessage(const std::exception& e);
+
+/// The text a screen shows for an error: every "Exception: " removed.
+QString displayErrorText(const QString& message);
+
+} // namespace zolvo
