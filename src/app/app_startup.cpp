@@ -15,7 +15,11 @@
 
 namespace zolvo {
 
-AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
+AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+{
+    // Qt 6.4 does not search the resource root of statically linked modules on its own.
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
 
 AppStartup::~AppStartup() = default;
 

@@ -63,8 +63,14 @@ std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path)
     }
     // Version 1 is the only version: an existing file needs no upgrade step.
 
-    const QVariant result = db->scalar(QStringLiteral("PRAGMA integrity_check"));
-    const QString text = result.isNull() ? QStringLiteral("null") : result.toString().toLower();
+    QString text;
+    try {
+        const QVariant result = db->scalar(QStringLiteral("PRAGMA integrity_check"));
+        text = result.isNull() ? QStringLiteral("null") : result.toString().toLower();
+    } catch (const DatabaseError& e) {
+        // Damage bad enough that the check itself stops is still a failed check, not a crash.
+        text = e.message().toLower();
+    }
     if (text != QLatin1String("ok")) {
         db->close();
         throw StateError(QStringLiteral("SQLite integrity_check failed: ") + text);

@@ -1,0 +1,220 @@
+#include "app_startup.h"
+#include "db/database_helper.h"
+#include "test_env.h"
+#include "utils/fonts.h"
+#include "utils/startup_log.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
+
+using namespace zolvo;
+
+namespace {
+QString readLog(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+// Checks that the needles appear in the text in the given order.
+bool inOrder(const QString& text, const QStringList& needles, QString* missing)
+{
+    qsizetype from = 0;
+    for (const QString& needle : needles) {
+        const qsizetype at = text.indexOf(needle, from);
+        if (at < 0) {
+            *missing = needle;
+            return false;
+        }
+        from = at + needle.size();
+    }
+    return true;
+}
+
+const QStringList kSteps = {
+    "=== startup ", "main(): entry", "step: open DB at ", "step: DB opened OK", "step: Seed.seedIfEmpty",
+    "step: seed ", "step: orientations", "step: AuthService + ShopSettingsService.load",
+    "step: services constructed; settings hasShop=", "step: start UI", "step: UI event loop entered"};
+
+// One in-process start: the same steps main() runs after the application object exists.
+struct Start
+{
+    QQmlApplicationEngine engine;
+    AppStartup startup{engine};
+    bool ok = false;
+
+    Start()
+    {
+        StartupLog::reset();
+        StartupLog::init();
+        StartupLog::log(QStringLiteral("main(): entry"));
+        ok = startup.run();
+        QCoreApplication::processEvents();
+    }
+    QObject* root() const { return engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constLast(); }
+};
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QVERIFY(registerEmbeddedFonts());
+    }
+
+    void cleanup() { qunsetenv("ZOLVO_INITIAL_OWNER_PASSWORD"); }
+
+    void firstAndSecondStart()
+    {
+        testing::TempDataFolder folder;
+        qputenv("ZOLVO_INITIAL_OWNER_PASSWORD", "counter-42");
+        {
+            Start first;
+            QVERIFY(first.ok);
+            QCOMPARE(first.root()->property("title").toString(), QStringLiteral("Zolvo Lite"));
+            const QString log = readLog(StartupLog::path());
+            QString missing;
+            QVERIFY2(inOrder(log, kSteps, &missing), qPrintable(missing + "\n" + log));
+            QVERIFY(log.contains(QStringLiteral("step: seed inserted")));
+            QVERIFY(log.contains(QStringLiteral("hasShop=true")));
+            QVERIFY(!log.contains(QStringLiteral("counter-42")));
+            // The password is read once and not handed on to child processes.
+            QVERIFY(!qEnvironmentVariableIsSet("ZOLVO_INITIAL_OWNER_PASSWORD"));
+        }
+        DatabaseHelper::instance().reset();
+        {
+            Start second;
+            QVERIFY(second.ok);
+            const QString log = readLog(StartupLog::path());
+            QVERIFY(log.indexOf(QStringLiteral("] === startup ")) < 30);
+            QCOMPARE(log.count(QStringLiteral("=== startup ")), 1);
+            QVERIFY(log.contains(QStringLiteral("step: seed skipped (already populated)")));
+        }
+    }
+
+    void withoutPasswordTheSeedWaits()
+    {
+        testing::TempDataFolder folder;
+        Start start;
+        QVERIFY(start.ok);
+        QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("step: seed deferred (no initial owner password)")));
+        QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
+    }
+
+    void missingShopRowStillStarts()
+    {
+        testing::TempDataFolder folder;
+        folder.seededDatabase().execute(QStringLiteral("DELETE FROM shop"));
+        DatabaseHelper::instance().reset();
+        Start start;
+        QVERIFY(start.ok);
+        QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("settings hasShop=false")));
+    }
+
+    void damagedDatabaseShowsFatalScreen()
+    {
+        testing::TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        {
+            auto db = DatabaseHelper::openAt(path);
+            Transaction tx(*db);
+            for (int i = 0; i < 300; ++i)
+                db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
+                            {QString::number(i), QString(200, u'x')});
+            tx.commit();
+            db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        DatabaseHelper::instance().reset();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() - 3 * 4096 + 100);
+        file.write(QByteArray(3000, '\x5a'));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        file.close();
+
+        Start start;
+        QVERIFY(!start.ok);
+        QObject* fatal = start.root();
+        QVERIFY(fatal);
+        QVERIFY2(fatal->property("errorText").toString().startsWith(QStringLiteral("SQLite integrity_check failed: ")),
+                 qPrintable(fatal->property("errorText").toString()));
+        QVERIFY(!fatal->property("stackText").toString().isEmpty());
+        QCOMPARE(fatal->property("logPath").toString(), StartupLog::path());
+        QVERIFY(qobject_cast<QQuickWindow*>(fatal)->isVisible());
+
+        const QString log = readLog(StartupLog::path());
+        QVERIFY2(log.contains(QStringLiteral("ERROR [main()]: StateError: SQLite integrity_check failed: ")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("] STACK:\n")));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+    }
+
+    void noDataFolderShowsFatalScreenWithoutLog()
+    {
+        testing::TempDataFolder folder;
+        qputenv("APPDATA", "");
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+        qunsetenv("HOME");
+        qunsetenv("XDG_DATA_HOME");
+        {
+            Start start;
+            QVERIFY(!start.ok);
+            QObject* fatal = start.root();
+            QVERIFY(fatal);
+            QCOMPARE(fatal->property("errorText").toString(),
+                     QStringLiteral("APPDATA env var not set (unsupported platform)."));
+            QCOMPARE(fatal->property("logPath").toString(), QStringLiteral("(unavailable)"));
+        }
+        qputenv("HOME", home);
+        if (!xdg.isEmpty())
+            qputenv("XDG_DATA_HOME", xdg);
+        QVERIFY(QDir(folder.appData()).isEmpty());
+    }
+
+    void realProgramStartsAndLogsEveryStep()
+    {
+        testing::TempDataFolder folder;
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("APPDATA"), folder.appData());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZOLVO_INITIAL_OWNER_PASSWORD"), QStringLiteral("first-owner-pw"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(ZOLVO_APP_EXE), {});
+        QVERIFY(app.waitForStarted());
+        const QString logPath = QDir(folder.dataFolder()).filePath(QStringLiteral("startup.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).contains(QStringLiteral("step: UI event loop entered")), 60000);
+        app.kill();
+        app.waitForFinished();
+        const QString log = readLog(logPath);
+        QVERIFY(log.startsWith(u'['));
+        QVERIFY(log.section(u'\n', 0, 0).contains(QStringLiteral("] === startup ")));
+        QString missing;
+        QVERIFY2(inOrder(log, kSteps, &missing), qPrintable(missing + "\n" + log));
+        QVERIFY(!log.contains(QStringLiteral("first-owner-pw")));
+        QVERIFY(!log.contains(QStringLiteral("ERROR")));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
