@@ -4,7 +4,6 @@
 #include "utils/fonts.h"
 #include "utils/startup_log.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -131,24 +130,8 @@ private slots:
     {
         testing::TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
-        {
-            auto db = DatabaseHelper::openAt(path);
-            Transaction tx(*db);
-            for (int i = 0; i < 300; ++i)
-                db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
-                            {QString::number(i), QString(200, u'x')});
-            tx.commit();
-            db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-        DatabaseHelper::instance().reset();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() - 3 * 4096 + 100);
-        file.write(QByteArray(3000, '\x5a'));
-        file.close();
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-        file.close();
+        const QByteArray before = testing::writeDamagedDatabase(path);
+        QVERIFY(!before.isEmpty());
 
         Start start;
         QVERIFY(!start.ok);
@@ -163,20 +146,14 @@ private slots:
         const QString log = readLog(StartupLog::path());
         QVERIFY2(log.contains(QStringLiteral("ERROR [main()]: StateError: SQLite integrity_check failed: ")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("] STACK:\n")));
-        QVERIFY(QFile::exists(path));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+        QCOMPARE(testing::fileSha256(path), before);
     }
 
     void noDataFolderShowsFatalScreenWithoutLog()
     {
         testing::TempDataFolder folder;
-        qputenv("APPDATA", "");
-        const QByteArray home = qgetenv("HOME");
-        const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-        qunsetenv("HOME");
-        qunsetenv("XDG_DATA_HOME");
         {
+            testing::NoDataFolderEnv noFolder;
             Start start;
             QVERIFY(!start.ok);
             QObject* fatal = start.root();
@@ -185,9 +162,6 @@ private slots:
                      QStringLiteral("APPDATA env var not set (unsupported platform)."));
             QCOMPARE(fatal->property("logPath").toString(), QStringLiteral("(unavailable)"));
         }
-        qputenv("HOME", home);
-        if (!xdg.isEmpty())
-            qputenv("XDG_DATA_HOME", xdg);
         QVERIFY(QDir(folder.appData()).isEmpty());
     }
 

@@ -3,8 +3,6 @@
 #include "test_env.h"
 #include "utils/errors.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QTest>
 
 using namespace zolvo;
@@ -21,13 +19,6 @@ private:
                  "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL ORDER BY rowid")))
             names << row.value(QStringLiteral("name")).toString();
         return names;
-    }
-
-    static QByteArray fileHash(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
 private slots:
@@ -139,25 +130,8 @@ private slots:
     {
         testing::TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
-        {
-            auto db = DatabaseHelper::openAt(path);
-            Transaction tx(*db);
-            for (int i = 0; i < 300; ++i)
-                db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
-                            {QString::number(i), QString(200, u'x')});
-            tx.commit();
-            db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-        DatabaseHelper::instance().reset();
-        // Scramble the middle of the file: the header stays readable, the b-tree pages do not.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.size() > 8 * 4096);
-        file.seek(file.size() - 3 * 4096 + 100); // a data page of the filled table
-        file.write(QByteArray(3000, '\x5a'));
-        file.close();
-        const QByteArray before = fileHash(path);
-
+        const QByteArray before = testing::writeDamagedDatabase(path);
+        QVERIFY(!before.isEmpty());
         try {
             DatabaseHelper::openAt(path);
             QFAIL("expected a StateError");
@@ -165,7 +139,7 @@ private slots:
             QVERIFY2(e.message().startsWith(QStringLiteral("SQLite integrity_check failed: ")), qPrintable(e.message()));
             QVERIFY(e.message().size() > QStringLiteral("SQLite integrity_check failed: ").size());
         }
-        QCOMPARE(fileHash(path), before);
+        QCOMPARE(testing::fileSha256(path), before);
     }
 
     void statementsAreParameterised()

@@ -74,29 +74,25 @@ private slots:
     void dataFolderFallsBackToXdgOnLinuxOnly()
     {
         testing::TempDataFolder folder;
-        qunsetenv("APPDATA");
-        AppPaths::resetCache();
-        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", folder.appData().toUtf8());
+        const QString xdg = QDir(folder.appData()).filePath(QStringLiteral("xdg"));
+        {
+            testing::NoDataFolderEnv noFolder;
+            qputenv("XDG_DATA_HOME", xdg.toUtf8());
 #if defined(Q_OS_WIN)
-        QVERIFY_THROWS_EXCEPTION(StateError, AppPaths::appDataRoot());
+            QVERIFY_THROWS_EXCEPTION(StateError, AppPaths::appDataRoot());
 #else
-        QCOMPARE(AppPaths::appDataRoot(), QDir(folder.appData()).filePath(QStringLiteral("ZolvoOffline")));
-        // With no folder at all the documented message stands.
-        const QByteArray oldHome = qgetenv("HOME");
-        qunsetenv("XDG_DATA_HOME");
-        qunsetenv("HOME");
-        AppPaths::resetCache();
-        try {
-            AppPaths::appDataRoot();
-            QFAIL("expected a StateError");
-        } catch (const StateError& e) {
-            QCOMPARE(e.message(), QStringLiteral("APPDATA env var not set (unsupported platform)."));
-        }
-        qputenv("HOME", oldHome);
+            QCOMPARE(AppPaths::appDataRoot(), QDir(xdg).filePath(QStringLiteral("ZolvoOffline")));
 #endif
-        qputenv("XDG_DATA_HOME", oldXdg);
-        AppPaths::resetCache();
+            qunsetenv("XDG_DATA_HOME");
+            AppPaths::resetCache();
+            // With no folder at all the documented message stands.
+            try {
+                AppPaths::appDataRoot();
+                QFAIL("expected a StateError");
+            } catch (const StateError& e) {
+                QCOMPARE(e.message(), QStringLiteral("APPDATA env var not set (unsupported platform)."));
+            }
+        }
     }
 
     void folderThatCannotBeCreatedNamesTheCause()
@@ -145,17 +141,12 @@ private slots:
     void startupLogWithoutFolderIsSilent()
     {
         testing::TempDataFolder folder;
-        qputenv("APPDATA", "");
-        const QByteArray oldHome = qgetenv("HOME");
-        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
-        qunsetenv("HOME");
-        qunsetenv("XDG_DATA_HOME");
-        StartupLog::init();
-        StartupLog::log(QStringLiteral("nothing"));
-        QVERIFY(StartupLog::path().isEmpty());
-        qputenv("HOME", oldHome);
-        if (!oldXdg.isEmpty())
-            qputenv("XDG_DATA_HOME", oldXdg);
+        {
+            testing::NoDataFolderEnv noFolder;
+            StartupLog::init();
+            StartupLog::log(QStringLiteral("nothing"));
+            QVERIFY(StartupLog::path().isEmpty());
+        }
         QVERIFY(QDir(folder.appData()).isEmpty());
     }
 

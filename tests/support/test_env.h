@@ -31,6 +31,23 @@ private:
     bool m_hadAppData;
 };
 
+/// Fills a fresh database file at the path, then scrambles one of its data pages so that the
+/// integrity check fails while the header stays readable. Returns the damaged file's SHA-256.
+QByteArray writeDamagedDatabase(const QString& path);
+QByteArray fileSha256(const QString& path);
+
+/// Hides every variable the data folder could come from (APPDATA, XDG_DATA_HOME, HOME) until
+/// destroyed.
+class NoDataFolderEnv
+{
+public:
+    NoDataFolderEnv();
+    ~NoDataFolderEnv();
+
+private:
+    QList<QPair<QByteArray, QByteArray>> m_saved;
+};
+
 /// Pins the local clock to a fixed time until destroyed.
 class FixedClock
 {
