@@ -12,14 +12,12 @@
 #include "services/order_service.h"
 #include "utils/time_util.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -100,7 +98,7 @@ void fillOrders(Database& db, int days)
                 const Item& item = menu[(serial + l) % 4];
                 subtotal += item.price * (1 + (serial + l) % 2);
             }
-            const QString status = pending ? QStringLiteral("pending")
+            const QString status = pending     ? QStringLiteral("pending")
                                    : cancelled ? QStringLiteral("cancelled")
                                                : QStringLiteral("paid");
             const bool paid = status == QLatin1String("paid");
@@ -113,9 +111,10 @@ void fillOrders(Database& db, int days)
             const qint64 orderId = db.lastInsertId();
             for (int l = 0; l < kLinesPerOrder; ++l) {
                 const Item& item = menu[(serial + l) % 4];
-                db.execute(insertLine, {orderId, item.id, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao),
-                                        item.price, 1 + (serial + l) % 2, QString::fromUtf8(item.station),
-                                        cancelled ? 1 : 0, cancelled ? QVariant(created) : QVariant(), created});
+                db.execute(insertLine,
+                           {orderId, item.id, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao),
+                            item.price, 1 + (serial + l) % 2, QString::fromUtf8(item.station),
+                            cancelled ? 1 : 0, cancelled ? QVariant(created) : QVariant(), created});
             }
         }
     }
@@ -127,7 +126,8 @@ void fillOrders(Database& db, int days)
 QString ensureFile(const QString& name, int days)
 {
     QDir().mkpath(cacheFolder());
-    const QString path = QDir(cacheFolder()).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
+    const QString path =
+        QDir(cacheFolder()).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
     if (QFileInfo::exists(path))
         return path;
     const QString building = path + QStringLiteral(".building");
@@ -226,17 +226,17 @@ void runPaidQuery(benchmark::State& state, int days)
     const QString end = dateText(kToday.addDays(1)) + QStringLiteral(" 00:00:00");
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<Row> result = f.db->query(QStringLiteral(
-            "SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
-            "o.payment_method, o.created_at, o.paid_at, "
-            "t.number AS table_number, "
-            "u_payer.name AS paid_by_name "
-            "FROM orders o "
-            "LEFT JOIN tables t        ON t.id = o.table_id "
-            "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
-            "WHERE o.status = 'paid' "
-            "AND o.paid_at >= ? AND o.paid_at < ? "
-            "ORDER BY o.paid_at DESC"),
+        const QList<Row> result = f.db->query(
+            QStringLiteral("SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
+                           "o.payment_method, o.created_at, o.paid_at, "
+                           "t.number AS table_number, "
+                           "u_payer.name AS paid_by_name "
+                           "FROM orders o "
+                           "LEFT JOIN tables t        ON t.id = o.table_id "
+                           "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
+                           "WHERE o.status = 'paid' "
+                           "AND o.paid_at >= ? AND o.paid_at < ? "
+                           "ORDER BY o.paid_at DESC"),
             {start, end});
         rows = result.size();
         benchmark::DoNotOptimize(result);
@@ -262,8 +262,8 @@ void BM_CountTodayWithLike(benchmark::State& state)
     BenchFile& f = files().at(static_cast<int>(state.range(0)));
     const QString pattern = kToday.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-%");
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            f.db->scalar(QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE order_number LIKE ?"), {pattern}));
+        benchmark::DoNotOptimize(f.db->scalar(
+            QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE order_number LIKE ?"), {pattern}));
     state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 

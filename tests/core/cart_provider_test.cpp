@@ -4,7 +4,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <functional>
 #include <limits>
 
@@ -194,10 +193,13 @@ void CartProviderTest::notifiesExactlyWhenSomethingChanged_data()
     QTest::addRow("add new item") << Step([](CartProvider& c) { c.addItem(kCoffee); }) << 1;
     QTest::addRow("decrease known") << Step([](CartProvider& c) { c.decreaseItem(kTea.id); }) << 1;
     QTest::addRow("decrease unknown") << Step([](CartProvider& c) { c.decreaseItem(kCoffee.id); }) << 0;
-    QTest::addRow("new note") << Step([](CartProvider& c) { c.updateNote(kTea.id, QStringLiteral("m")); }) << 1;
-    QTest::addRow("same note") << Step([](CartProvider& c) { c.updateNote(kTea.id, QStringLiteral("n")); }) << 0;
-    QTest::addRow("note unknown") << Step([](CartProvider& c) { c.updateNote(kCoffee.id, QStringLiteral("m")); })
-                                  << 0;
+    QTest::addRow("new note") << Step([](CartProvider& c) { c.updateNote(kTea.id, QStringLiteral("m")); })
+                              << 1;
+    QTest::addRow("same note") << Step([](CartProvider& c) { c.updateNote(kTea.id, QStringLiteral("n")); })
+                               << 0;
+    QTest::addRow("note unknown") << Step([](CartProvider& c) {
+        c.updateNote(kCoffee.id, QStringLiteral("m"));
+    }) << 0;
     QTest::addRow("new discount") << Step([](CartProvider& c) { c.setDiscount(0, 5); }) << 1;
     QTest::addRow("same discount") << Step([](CartProvider& c) { c.setDiscount(500); }) << 0;
     QTest::addRow("clear discount") << Step([](CartProvider& c) { c.clearDiscount(); }) << 1;

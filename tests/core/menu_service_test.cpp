@@ -63,8 +63,10 @@ void MenuServiceTest::categoriesAreActiveOnesInSortOrder()
     TempDataFolder folder;
     Database& db = folder.seededDatabase();
     MenuService service(db);
-    const qint64 id = service.createCategory(QStringLiteral("  Desserts "), QStringLiteral(" ຂອງຫວານ\t"), 1700000000);
-    db.execute(QStringLiteral("INSERT INTO menu_categories (name, sort_order, is_active) VALUES ('Hidden', 0, 0)"));
+    const qint64 id =
+        service.createCategory(QStringLiteral("  Desserts "), QStringLiteral(" ຂອງຫວານ\t"), 1700000000);
+    db.execute(
+        QStringLiteral("INSERT INTO menu_categories (name, sort_order, is_active) VALUES ('Hidden', 0, 0)"));
 
     const QList<MenuCategory> categories = service.fetchCategories();
     QCOMPARE(categories.size(), 3);
@@ -75,8 +77,9 @@ void MenuServiceTest::categoriesAreActiveOnesInSortOrder()
 
     service.updateCategory(QString::number(id), QStringLiteral(" Sweets "), QStringLiteral(" ຫວານ "));
     QCOMPARE(service.fetchCategories()[2].name, QStringLiteral("Sweets"));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT sort_order FROM menu_categories WHERE id = ?"), {id}).toLongLong(),
-             1700000000);
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT sort_order FROM menu_categories WHERE id = ?"), {id}).toLongLong(),
+        1700000000);
 }
 
 void MenuServiceTest::categoryWithItemsCannotBeDeleted()
@@ -113,11 +116,11 @@ void MenuServiceTest::itemsAreCreatedTrimmedAndAvailable()
     QVERIFY(!itemById(service, 4).isAvailable); // hidden items are still listed
 
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                             service.createItem(QStringLiteral("2"), std::nullopt, QStringLiteral("X"), QString(),
-                                                QStringLiteral("bar"), 1));
+                             service.createItem(QStringLiteral("2"), std::nullopt, QStringLiteral("X"),
+                                                QString(), QStringLiteral("bar"), 1));
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                             service.createItem(QStringLiteral("99"), std::nullopt, QStringLiteral("X"), QString(),
-                                                QStringLiteral("kitchen"), 1));
+                             service.createItem(QStringLiteral("99"), std::nullopt, QStringLiteral("X"),
+                                                QString(), QStringLiteral("kitchen"), 1));
 }
 
 void MenuServiceTest::createItemRefusesANonNumericCategory()
@@ -140,10 +143,12 @@ void MenuServiceTest::updateKeepsPictureAndCategoryWhenNotGiven()
     TempDataFolder folder;
     Database& db = folder.seededDatabase();
     MenuService service(db);
-    const qint64 id = service.createItem(QStringLiteral("1"), QStringLiteral("/pics/a.png"), QStringLiteral("Soda"),
-                                         QStringLiteral("ໂຊດາ"), QStringLiteral("counter"), 8000);
-    service.updateItem(QString::number(id), QStringLiteral("not-a-number"), std::nullopt, QStringLiteral(" Soda Water "),
-                       QStringLiteral("ນ້ຳໂຊດາ"), QStringLiteral("kitchen"), 9000);
+    const qint64 id =
+        service.createItem(QStringLiteral("1"), QStringLiteral("/pics/a.png"), QStringLiteral("Soda"),
+                           QStringLiteral("ໂຊດາ"), QStringLiteral("counter"), 8000);
+    service.updateItem(QString::number(id), QStringLiteral("not-a-number"), std::nullopt,
+                       QStringLiteral(" Soda Water "), QStringLiteral("ນ້ຳໂຊດາ"), QStringLiteral("kitchen"),
+                       9000);
     MenuItem item = itemById(service, id);
     QCOMPARE(item.imagePath, std::optional<QString>(QStringLiteral("/pics/a.png")));
     QCOMPARE(item.categoryId, QStringLiteral("1"));
@@ -151,8 +156,8 @@ void MenuServiceTest::updateKeepsPictureAndCategoryWhenNotGiven()
     QCOMPARE(item.station, QStringLiteral("kitchen"));
     QCOMPARE(item.price, 9000.0);
 
-    service.updateItem(QString::number(id), QStringLiteral("2"), QStringLiteral("/pics/b.png"), QStringLiteral("Soda"),
-                       QStringLiteral("ໂຊດາ"), QStringLiteral("counter"), 9000);
+    service.updateItem(QString::number(id), QStringLiteral("2"), QStringLiteral("/pics/b.png"),
+                       QStringLiteral("Soda"), QStringLiteral("ໂຊດາ"), QStringLiteral("counter"), 9000);
     item = itemById(service, id);
     QCOMPARE(item.imagePath, std::optional<QString>(QStringLiteral("/pics/b.png")));
     QCOMPARE(item.categoryId, QStringLiteral("2"));
@@ -179,8 +184,8 @@ void MenuServiceTest::idsThatAreNotNumbersDoNothing()
     const QList<MenuCategory> categories = service.fetchCategories();
     service.updateCategory(id, QStringLiteral("X"), QStringLiteral("X"));
     service.deleteCategory(id);
-    service.updateItem(id, QStringLiteral("1"), QStringLiteral("/x.png"), QStringLiteral("X"), QStringLiteral("X"),
-                       QStringLiteral("kitchen"), 1);
+    service.updateItem(id, QStringLiteral("1"), QStringLiteral("/x.png"), QStringLiteral("X"),
+                       QStringLiteral("X"), QStringLiteral("kitchen"), 1);
     service.toggleAvailability(id, false);
     service.deleteItem(id);
     QCOMPARE(service.fetchItems(), items);
@@ -192,7 +197,8 @@ void MenuServiceTest::picturesAreCopiedUnderFreshNames_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("pattern");
     QTest::addRow("png") << QStringLiteral("photo.png") << QStringLiteral("^\\d{13}\\.png$");
-    QTest::addRow("last extension only") << QStringLiteral("menu.v2.JPG") << QStringLiteral("^\\d{13}\\.JPG$");
+    QTest::addRow("last extension only")
+        << QStringLiteral("menu.v2.JPG") << QStringLiteral("^\\d{13}\\.JPG$");
     QTest::addRow("no extension") << QStringLiteral("picture") << QStringLiteral("^\\d{13}$");
     QTest::addRow("hidden file") << QStringLiteral(".thumb") << QStringLiteral("^\\d{13}$");
 }
@@ -222,7 +228,8 @@ void MenuServiceTest::copiesInOneMillisecondDoNotOverwrite()
     QStringList copies;
     // Many copies in a tight loop: several land in the same millisecond and must all survive.
     for (int i = 0; i < 20; ++i) {
-        const QString path = writeFile(outside.path(), QStringLiteral("p%1.png").arg(i), QByteArray::number(i));
+        const QString path =
+            writeFile(outside.path(), QStringLiteral("p%1.png").arg(i), QByteArray::number(i));
         copies << MenuService::saveImageFile(path);
     }
     QCOMPARE(QSet<QString>(copies.begin(), copies.end()).size(), 20);
@@ -238,7 +245,8 @@ void MenuServiceTest::copiesInOneMillisecondDoNotOverwrite()
 void MenuServiceTest::failedCopyRaises()
 {
     TempDataFolder folder;
-    QVERIFY_THROWS_EXCEPTION(StateError, MenuService::saveImageFile(folder.appData() + QStringLiteral("/missing.png")));
+    QVERIFY_THROWS_EXCEPTION(StateError,
+                             MenuService::saveImageFile(folder.appData() + QStringLiteral("/missing.png")));
     QVERIFY(QDir(AppPaths::imagesDir()).isEmpty());
 }
 

@@ -9,10 +9,8 @@
 
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <sqlite3.h>
-
 #include <functional>
+#include <sqlite3.h>
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -42,8 +40,8 @@ QString fullScanIn(const QString& sql, const QStringList& plan)
 {
     static const QRegularExpression scan(QStringLiteral("^SCAN (o|oi|orders|order_items)\\b"));
     static const QRegularExpression statusOnly(QStringLiteral("^SEARCH (o|orders) .*\\(status=\\?\\)$"));
-    const bool stopsEarly = sql.contains(QLatin1String("LIMIT"))
-                            && !plan.join(u'\n').contains(QLatin1String("TEMP B-TREE FOR ORDER BY"));
+    const bool stopsEarly = sql.contains(QLatin1String("LIMIT")) &&
+                            !plan.join(u'\n').contains(QLatin1String("TEMP B-TREE FOR ORDER BY"));
     for (const QString& line : plan) {
         if (statusOnly.match(line).hasMatch() && !sql.contains(QLatin1String("status = 'pending'")))
             return line;
@@ -60,17 +58,16 @@ int collect(unsigned, void* context, void* statement, void*)
 {
     auto* list = static_cast<QStringList*>(context);
     const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).trimmed();
-    if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-        || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
-        || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+    if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+        sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
+        sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
         list->append(sql);
     return 0;
 }
 
 QString createdObjectName(const QString& statement)
 {
-    static const QRegularExpression name(
-        QStringLiteral("^CREATE (?:TABLE|INDEX)(?: IF NOT EXISTS)? (\\w+)"));
+    static const QRegularExpression name(QStringLiteral("^CREATE (?:TABLE|INDEX)(?: IF NOT EXISTS)? (\\w+)"));
     return name.match(statement).captured(1);
 }
 } // namespace
@@ -92,9 +89,12 @@ private slots:
 void OrderIndexesTest::periodicReadsUseIndexes_data()
 {
     QTest::addColumn<Call>("call");
-    const QList<CartItem> cart = {cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 2)};
-    QTest::addRow("createOrder") << Call([cart](OrderService& s, Database&) { s.createOrder(cart, {}, 1, 1, 0); });
-    QTest::addRow("payOrder") << Call([](OrderService& s, Database&) { s.payOrder(1, QStringLiteral("cash"), 1); });
+    const QList<CartItem> cart = {
+        cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 2)};
+    QTest::addRow("createOrder") << Call(
+        [cart](OrderService& s, Database&) { s.createOrder(cart, {}, 1, 1, 0); });
+    QTest::addRow("payOrder") << Call(
+        [](OrderService& s, Database&) { s.payOrder(1, QStringLiteral("cash"), 1); });
     QTest::addRow("cancelOrderItem") << Call([](OrderService& s, Database&) { s.cancelOrderItem(1); });
     QTest::addRow("fetchActiveOrders") << Call([](OrderService& s, Database&) { s.fetchActiveOrders(); });
     QTest::addRow("fetchOrderById") << Call([](OrderService& s, Database&) { s.fetchOrderById(1); });
@@ -129,12 +129,14 @@ void OrderIndexesTest::reportQueriesUseIndexes_data()
     // The paid-in-period reads of the sales report and the CSV export.
     QTest::addColumn<QString>("sql");
     QTest::addRow("report orders") << QStringLiteral(
-        "SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, o.payment_method, o.created_at, "
+        "SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, o.payment_method, "
+        "o.created_at, "
         "o.paid_at, t.number AS table_number, u_payer.name AS paid_by_name FROM orders o "
         "LEFT JOIN tables t ON t.id = o.table_id LEFT JOIN users u_payer ON u_payer.id = o.paid_by_user_id "
         "WHERE o.status = 'paid' AND o.paid_at >= ? AND o.paid_at < ? ORDER BY o.paid_at DESC");
     QTest::addRow("export lines") << QStringLiteral(
-        "SELECT o.order_number, o.paid_at, oi.name_snapshot, oi.name_lao_snapshot, oi.price_snapshot, oi.quantity, "
+        "SELECT o.order_number, o.paid_at, oi.name_snapshot, oi.name_lao_snapshot, oi.price_snapshot, "
+        "oi.quantity, "
         "oi.station, oi.is_cancelled, oi.note FROM order_items oi JOIN orders o ON o.id = oi.order_id "
         "WHERE o.status = 'paid' AND o.paid_at >= ? AND o.paid_at < ? ORDER BY o.paid_at DESC, oi.id");
 }
@@ -146,7 +148,8 @@ void OrderIndexesTest::reportQueriesUseIndexes()
     Database& db = folder.database();
     const QStringList plan = planOf(db, sql);
     QVERIFY2(fullScanIn(sql, plan).isEmpty(), qPrintable(plan.join(u'\n')));
-    QVERIFY2(plan.join(u'\n').contains(QLatin1String("idx_orders_status_paid_at")), qPrintable(plan.join(u'\n')));
+    QVERIFY2(plan.join(u'\n').contains(QLatin1String("idx_orders_status_paid_at")),
+             qPrintable(plan.join(u'\n')));
 }
 
 void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
@@ -177,7 +180,8 @@ void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
     // Opening again is harmless.
     const QVariant objects = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     DatabaseHelper::instance().reset();
-    QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")), objects);
+    QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")),
+             objects);
 }
 
 QTEST_GUILESS_MAIN(OrderIndexesTest)

@@ -21,9 +21,12 @@ qint64 count(Database& db, const QString& sql, const QVariantList& params = {})
 // Coffee 15000 × 2 and tea 12000 × 1, the lines of the worked example.
 QList<CartItem> coffeeAndTea()
 {
-    return {cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Lao Coffee"), 15000, QStringLiteral("counter")), 2,
-                     QStringLiteral("less sugar")),
-            cartLine(menuItem(QStringLiteral("2"), QStringLiteral("Iced Tea"), 12000, QStringLiteral("counter")), 1)};
+    return {
+        cartLine(
+            menuItem(QStringLiteral("1"), QStringLiteral("Lao Coffee"), 15000, QStringLiteral("counter")), 2,
+            QStringLiteral("less sugar")),
+        cartLine(menuItem(QStringLiteral("2"), QStringLiteral("Iced Tea"), 12000, QStringLiteral("counter")),
+                 1)};
 }
 } // namespace
 
@@ -130,9 +133,10 @@ void OrderServiceTest::orderNumbersFollowTheLocalDay()
     Database& db = folder.seededDatabase();
     OrderService service(db);
     // Numbers of the neighbouring days must not be counted as today's.
-    db.execute(QStringLiteral("INSERT INTO orders (order_number, created_at) VALUES "
-                              "('20250306-0001', '2025-03-06 10:00:00'), ('20250306-0002', '2025-03-06 10:00:00'), "
-                              "('20250308-0007', '2025-03-08 10:00:00'), ('20250307', '2025-03-07 10:00:00')"));
+    db.execute(
+        QStringLiteral("INSERT INTO orders (order_number, created_at) VALUES "
+                       "('20250306-0001', '2025-03-06 10:00:00'), ('20250306-0002', '2025-03-06 10:00:00'), "
+                       "('20250308-0007', '2025-03-08 10:00:00'), ('20250307', '2025-03-07 10:00:00')"));
 
     QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber, QStringLiteral("20250307-0001"));
     QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber, QStringLiteral("20250307-0002"));
@@ -150,14 +154,17 @@ void OrderServiceTest::sequenceGrowsPastFourDigits()
     {
         Transaction tx(db);
         for (int n = 1; n <= 9999; ++n) {
-            db.execute(QStringLiteral("INSERT INTO orders (order_number, created_at) VALUES (?, '2025-03-07 08:00:00')"),
+            db.execute(QStringLiteral(
+                           "INSERT INTO orders (order_number, created_at) VALUES (?, '2025-03-07 08:00:00')"),
                        {QStringLiteral("20250307-%1").arg(n, 4, 10, QLatin1Char('0'))});
         }
         tx.commit();
     }
     OrderService service(db);
-    QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber, QStringLiteral("20250307-10000"));
-    QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber, QStringLiteral("20250307-10001"));
+    QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber,
+             QStringLiteral("20250307-10000"));
+    QCOMPARE(service.createOrder(coffeeAndTea(), {}, {}, {}, 0).orderNumber,
+             QStringLiteral("20250307-10001"));
 }
 
 void OrderServiceTest::failedCreateLeavesNothingBehind()

@@ -95,7 +95,8 @@ void ShopSettingsServiceTest::updateCreatesAMissingRow()
     service.updateSettings(sample());
 
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM shop")).toLongLong(), 1);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT currency FROM shop WHERE id = 1")).toString(), QStringLiteral("LAK"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT currency FROM shop WHERE id = 1")).toString(),
+             QStringLiteral("LAK"));
     ShopSettingsService afterRestart(db);
     afterRestart.load();
     QCOMPARE(afterRestart.settings(), std::optional<ShopSettings>(sample()));
@@ -135,10 +136,13 @@ void ShopSettingsServiceTest::picturesCarryTheirPrefix()
 
     const QString logo = ShopSettingsService::saveImageFile(source, QStringLiteral("logo"));
     const QString qr = ShopSettingsService::saveImageFile(source, QStringLiteral("qr"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^logo_\\d{13}\\.jpeg$")).match(QFileInfo(logo).fileName()).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^logo_\\d{13}\\.jpeg$"))
+                 .match(QFileInfo(logo).fileName())
+                 .hasMatch(),
              qPrintable(logo));
-    QVERIFY2(QRegularExpression(QStringLiteral("^qr_\\d{13}\\.jpeg$")).match(QFileInfo(qr).fileName()).hasMatch(),
-             qPrintable(qr));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^qr_\\d{13}\\.jpeg$")).match(QFileInfo(qr).fileName()).hasMatch(),
+        qPrintable(qr));
     QVERIFY(QFileInfo::exists(source));
 }
 

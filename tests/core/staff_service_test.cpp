@@ -65,10 +65,12 @@ void StaffServiceTest::createRefusesDuplicatesAndUnknownRoles()
 {
     TempDataFolder folder;
     StaffService service(folder.seededDatabase());
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, service.create(QStringLiteral("Other"), QStringLiteral("pw"),
-                                                           QStringLiteral("cashier"), QStringLiteral(" owner")));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, service.create(QStringLiteral("Boss"), QStringLiteral("pw"),
-                                                           QStringLiteral("manager"), QStringLiteral("boss")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             service.create(QStringLiteral("Other"), QStringLiteral("pw"),
+                                            QStringLiteral("cashier"), QStringLiteral(" owner")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             service.create(QStringLiteral("Boss"), QStringLiteral("pw"),
+                                            QStringLiteral("manager"), QStringLiteral("boss")));
     QCOMPARE(service.fetchAll().size(), 1);
 }
 
@@ -93,7 +95,8 @@ void StaffServiceTest::updateChangesOnlyWhatIsGiven()
     QVERIFY(!user.isActive);
 
     service.update(id, StaffChanges{}); // nothing given: nothing runs, nothing fails
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, service.update(id, StaffChanges{std::nullopt, QStringLiteral("chef"), {}}));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             service.update(id, StaffChanges{std::nullopt, QStringLiteral("chef"), {}}));
     QCOMPARE(service.fetchAll().last(), user);
 }
 

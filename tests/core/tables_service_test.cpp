@@ -61,8 +61,8 @@ void TablesServiceTest::deletingATableKeepsItsOrders()
     Database& db = folder.seededDatabase();
     TablesService tables(db);
     OrderService orders(db);
-    const Order order =
-        orders.createOrder({cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)}, {}, 4, 1, 0);
+    const Order order = orders.createOrder(
+        {cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)}, {}, 4, 1, 0);
     orders.payOrder(order.id.toLongLong(), QStringLiteral("cash"), 1);
     QCOMPARE(order.tableNumber, QStringLiteral("4"));
 

@@ -104,8 +104,8 @@ void CartProvider::setTable(qint64 tableId, const QString& tableNumber)
 
 void CartProvider::clear()
 {
-    if (m_items.isEmpty() && !m_tableId && m_tableNumber == kNoTable && m_discountAmount == 0
-        && m_discountPercent == 0)
+    if (m_items.isEmpty() && !m_tableId && m_tableNumber == kNoTable && m_discountAmount == 0 &&
+        m_discountPercent == 0)
         return;
     m_items.clear();
     m_tableId.reset();

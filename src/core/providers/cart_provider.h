@@ -6,7 +6,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <optional>
 
 namespace zolvo {
@@ -35,7 +34,8 @@ public:
     QList<CartItem> items() const { return m_items; }
     /// Sum of price × quantity over the lines.
     double subtotal() const;
-    /// The discount in kip: a percentage (floored to whole kip) wins; else the fixed amount capped at the subtotal.
+    /// The discount in kip: a percentage (floored to whole kip) wins; else the fixed amount capped at the
+    /// subtotal.
     double discount() const;
     /// Subtotal less discount, never below 0.
     double total() const;

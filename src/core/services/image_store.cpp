@@ -25,8 +25,8 @@ QString ImageStore::copyIntoImages(const QString& sourcePath, const QString& pre
         throw StateError(QStringLiteral("Cannot copy picture %1: the file does not exist").arg(sourcePath));
 
     const QDir folder(AppPaths::imagesDir());
-    const QString stem = (prefix.isEmpty() ? QString() : prefix + u'_')
-                         + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString stem =
+        (prefix.isEmpty() ? QString() : prefix + u'_') + QString::number(QDateTime::currentMSecsSinceEpoch());
     const QString extension = extensionOf(sourcePath);
 
     QString target = folder.filePath(stem + extension);

@@ -21,8 +21,8 @@ QList<MenuItem> MenuService::fetchItems()
 QList<MenuCategory> MenuService::fetchCategories()
 {
     QList<MenuCategory> categories;
-    const auto rows =
-        m_db.query(QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id"));
+    const auto rows = m_db.query(
+        QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id"));
     for (const Row& row : rows)
         categories.append(MenuCategory::fromRow(row));
     return categories;
@@ -54,22 +54,25 @@ void MenuService::deleteCategory(const QString& id)
 }
 
 qint64 MenuService::createItem(const QString& categoryId, const std::optional<QString>& imagePath,
-                               const QString& name, const QString& nameLao, const QString& station, double price)
+                               const QString& name, const QString& nameLao, const QString& station,
+                               double price)
 {
     const auto category = parseDecimalId(categoryId);
     if (!category)
         throw ArgumentError(QStringLiteral("createItem: categoryId not parseable as int"));
     const QString now = localNowText();
-    m_db.execute(QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
-                                "image_path, station, is_available, sort_order, created_at, updated_at) "
-                                "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
-                 {*category, name.trimmed(), nameLao.trimmed(), price,
-                  imagePath ? QVariant(*imagePath) : QVariant(), station, now, now});
+    m_db.execute(
+        QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
+                       "image_path, station, is_available, sort_order, created_at, updated_at) "
+                       "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
+        {*category, name.trimmed(), nameLao.trimmed(), price, imagePath ? QVariant(*imagePath) : QVariant(),
+         station, now, now});
     return m_db.lastInsertId();
 }
 
-void MenuService::updateItem(const QString& id, const QString& categoryId, const std::optional<QString>& imagePath,
-                             const QString& name, const QString& nameLao, const QString& station, double price)
+void MenuService::updateItem(const QString& id, const QString& categoryId,
+                             const std::optional<QString>& imagePath, const QString& name,
+                             const QString& nameLao, const QString& station, double price)
 {
     const auto key = parseDecimalId(id);
     if (!key)
@@ -99,7 +102,8 @@ void MenuService::toggleAvailability(const QString& id, bool available)
     const auto key = parseDecimalId(id);
     if (!key)
         return;
-    m_db.execute(QStringLiteral("UPDATE menu_items SET is_available = ? WHERE id = ?"), {available ? 1 : 0, *key});
+    m_db.execute(QStringLiteral("UPDATE menu_items SET is_available = ? WHERE id = ?"),
+                 {available ? 1 : 0, *key});
 }
 
 QString MenuService::saveImageFile(const QString& sourcePath)

@@ -35,19 +35,19 @@ OrderService::OrderService(Database& db) : m_db(db) {}
 
 const QString& OrderService::orderSelect()
 {
-    static const QString sql = QStringLiteral(
-        "SELECT     o.id, o.order_number, o.table_id, o.status, "
-        "o.subtotal, o.discount, o.total, "
-        "o.payment_method, o.note, "
-        "o.created_by_user_id, o.paid_by_user_id, "
-        "o.created_at, o.paid_at, "
-        "t.number       AS table_number, "
-        "u_creator.name AS created_by_name, "
-        "u_payer.name   AS paid_by_name "
-        "FROM orders o "
-        "LEFT JOIN tables t        ON t.id = o.table_id "
-        "LEFT JOIN users  u_creator ON u_creator.id = o.created_by_user_id "
-        "LEFT JOIN users  u_payer   ON u_payer.id   = o.paid_by_user_id ");
+    static const QString sql =
+        QStringLiteral("SELECT     o.id, o.order_number, o.table_id, o.status, "
+                       "o.subtotal, o.discount, o.total, "
+                       "o.payment_method, o.note, "
+                       "o.created_by_user_id, o.paid_by_user_id, "
+                       "o.created_at, o.paid_at, "
+                       "t.number       AS table_number, "
+                       "u_creator.name AS created_by_name, "
+                       "u_payer.name   AS paid_by_name "
+                       "FROM orders o "
+                       "LEFT JOIN tables t        ON t.id = o.table_id "
+                       "LEFT JOIN users  u_creator ON u_creator.id = o.created_by_user_id "
+                       "LEFT JOIN users  u_payer   ON u_payer.id   = o.paid_by_user_id ");
     return sql;
 }
 
@@ -73,13 +73,14 @@ Order OrderService::loadOrderById(qint64 orderId)
     const auto row = m_db.queryOne(orderSelect() + QStringLiteral("WHERE o.id = ? LIMIT 1"), {orderId});
     if (!row)
         throw StateError(notFound(orderId));
-    const QList<Row> lines = m_db.query(QStringLiteral("SELECT * FROM order_items WHERE order_id = ? ORDER BY id"),
-                                        {orderId});
+    const QList<Row> lines =
+        m_db.query(QStringLiteral("SELECT * FROM order_items WHERE order_id = ? ORDER BY id"), {orderId});
     return Order::fromRowWithItems(*row, lines);
 }
 
 Order OrderService::createOrder(const QList<CartItem>& items, const std::optional<QString>& paymentMethod,
-                                std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount)
+                                std::optional<qint64> tableId, std::optional<qint64> createdByUserId,
+                                double discount)
 {
     if (items.isEmpty())
         throw ArgumentError(QStringLiteral("createOrder: items must not be empty"));
@@ -92,11 +93,12 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
     const double total = std::max(0.0, subtotal - discount);
     const QString now = localNowText();
 
-    m_db.execute(QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, "
-                                "payment_method, note, created_by_user_id, created_at) "
-                                "VALUES (?, ?, 'pending', ?, ?, ?, ?, NULL, ?, ?)"),
-                 {orderNumber, optionalValue(tableId), subtotal, discount, total, optionalValue(paymentMethod),
-                  optionalValue(createdByUserId), now});
+    m_db.execute(
+        QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, "
+                       "payment_method, note, created_by_user_id, created_at) "
+                       "VALUES (?, ?, 'pending', ?, ?, ?, ?, NULL, ?, ?)"),
+        {orderNumber, optionalValue(tableId), subtotal, discount, total, optionalValue(paymentMethod),
+         optionalValue(createdByUserId), now});
     const qint64 orderId = m_db.lastInsertId();
 
     for (const CartItem& item : items) {
@@ -151,12 +153,13 @@ QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
 
     m_db.execute(QStringLiteral("UPDATE order_items SET is_cancelled = 1, cancelled_at = ? WHERE id = ?"),
                  {localNowText(), orderItemId});
-    const auto active = m_db.queryOne(QStringLiteral("SELECT "
-                                                     "COALESCE(SUM(price_snapshot * quantity), 0) AS subtotal, "
-                                                     "COUNT(*)                                    AS active_count "
-                                                     "FROM order_items "
-                                                     "WHERE order_id = ? AND is_cancelled = 0"),
-                                      {orderId});
+    const auto active =
+        m_db.queryOne(QStringLiteral("SELECT "
+                                     "COALESCE(SUM(price_snapshot * quantity), 0) AS subtotal, "
+                                     "COUNT(*)                                    AS active_count "
+                                     "FROM order_items "
+                                     "WHERE order_id = ? AND is_cancelled = 0"),
+                      {orderId});
     const auto order =
         m_db.queryOne(QStringLiteral("SELECT discount, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
     if (!order)
@@ -168,8 +171,9 @@ QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
     const bool cancelled = active->value(QStringLiteral("active_count")).toLongLong() == 0;
 
     if (cancelled) {
-        m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, total = ?, status = 'cancelled' WHERE id = ?"),
-                     {newSubtotal, newTotal, orderId});
+        m_db.execute(
+            QStringLiteral("UPDATE orders SET subtotal = ?, total = ?, status = 'cancelled' WHERE id = ?"),
+            {newSubtotal, newTotal, orderId});
     } else {
         m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, total = ? WHERE id = ?"),
                      {newSubtotal, newTotal, orderId});
@@ -185,8 +189,8 @@ QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
 QList<Order> OrderService::fetchActiveOrders()
 {
     // The id breaks ties between orders stamped in the same second, so the list never reshuffles.
-    const QList<Row> rows =
-        m_db.query(orderSelect() + QStringLiteral("WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
+    const QList<Row> rows = m_db.query(
+        orderSelect() + QStringLiteral("WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
     QList<Order> orders;
     orders.reserve(rows.size());
     for (const Row& row : rows) {

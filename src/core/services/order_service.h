@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
 #include <optional>
 
 namespace zolvo {
@@ -16,10 +15,10 @@ class Database;
 /// The owner's figures for the current local day.
 struct DashboardData
 {
-    double todaySales = 0;      // sum of totals paid today
-    qint64 todayOrders = 0;     // orders created today, any status
-    QList<TopItem> topItems;    // today's ten best sellers
-    QList<Order> recentOrders;  // the ten newest orders, without lines
+    double todaySales = 0;     // sum of totals paid today
+    qint64 todayOrders = 0;    // orders created today, any status
+    QList<TopItem> topItems;   // today's ten best sellers
+    QList<Order> recentOrders; // the ten newest orders, without lines
 };
 
 /// The only writer of orders and their lines; holds no state between calls.

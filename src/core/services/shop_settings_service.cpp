@@ -61,11 +61,12 @@ void ShopSettingsService::updateSettings(const ShopSettings& s)
         // Without the row the owner's changes would live only until the next start.
         QVariantList insertValues = values;
         insertValues << values.last(); // created_at
-        m_db.execute(QStringLiteral("INSERT INTO shop (id, name, phone, whatsapp, address, logo_path, qr_image_path, "
-                                    "receipt_footer, paper_width, usd_rate, thb_rate, vat_enabled, tax_rate, "
-                                    "printer_config_json, updated_at, created_at) "
-                                    "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     insertValues);
+        m_db.execute(
+            QStringLiteral("INSERT INTO shop (id, name, phone, whatsapp, address, logo_path, qr_image_path, "
+                           "receipt_footer, paper_width, usd_rate, thb_rate, vat_enabled, tax_rate, "
+                           "printer_config_json, updated_at, created_at) "
+                           "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            insertValues);
     }
     tx.commit();
 

@@ -22,9 +22,10 @@ qint64 StaffService::create(const QString& name, const QString& password, const 
                             const QString& username)
 {
     const QString hash = PasswordHasher::hash(password);
-    m_db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
-                                "VALUES (?, ?, ?, ?, 1, ?)"),
-                 {username.trimmed(), hash, name.trimmed(), role, localNowText()});
+    m_db.execute(
+        QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
+                       "VALUES (?, ?, ?, ?, 1, ?)"),
+        {username.trimmed(), hash, name.trimmed(), role, localNowText()});
     return m_db.lastInsertId();
 }
 
@@ -48,8 +49,9 @@ void StaffService::update(qint64 id, const StaffChanges& changes)
     if (assignments.isEmpty())
         return;
     params << id;
-    m_db.execute(QStringLiteral("UPDATE users SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
-                 params);
+    m_db.execute(
+        QStringLiteral("UPDATE users SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+        params);
 }
 
 void StaffService::changePassword(qint64 id, const QString& newPassword)
