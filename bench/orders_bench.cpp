@@ -267,6 +267,18 @@ void BM_CountTodayWithLike(benchmark::State& state)
     state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 
+// The count the day's number uses now: a range of the same unique index.
+void BM_CountTodayWithRange(benchmark::State& state)
+{
+    BenchFile& f = files().at(static_cast<int>(state.range(0)));
+    const QString prefix = kToday.toString(QStringLiteral("yyyyMMdd"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.db->scalar(
+            QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE order_number >= ? AND order_number < ?"),
+            {prefix + u'-', prefix + u'.'}));
+    state.SetLabel(label(static_cast<int>(state.range(0))));
+}
+
 void configure(benchmark::internal::Benchmark* b)
 {
     b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -278,6 +290,7 @@ BENCHMARK(BM_FetchActiveOrders)->Apply(configure);
 BENCHMARK(BM_PaidLast30Days)->Apply(configure);
 BENCHMARK(BM_PaidLast2Days)->Apply(configure);
 BENCHMARK(BM_CountTodayWithLike)->Apply(configure);
+BENCHMARK(BM_CountTodayWithRange)->Apply(configure);
 
 // Prints the usual table, then each benchmark's large-file median as a multiple of its
 // small-file median.
