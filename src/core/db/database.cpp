@@ -8,6 +8,25 @@
 
 namespace zolvo {
 
+void Row::insert(const QString& column, const QVariant& value)
+{
+    const qsizetype i = m_columns.indexOf(column);
+    if (i >= 0) {
+        m_values[i] = value;
+        return;
+    }
+    m_columns.append(column);
+    m_values.append(value);
+}
+
+QVariantMap Row::toVariantMap() const
+{
+    QVariantMap map;
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        map.insert(m_columns.at(i), m_values.at(i));
+    return map;
+}
+
 Database::Database(const QString& path) : m_path(path)
 {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
@@ -154,10 +173,11 @@ QList<Row> Database::query(const QString& sql, const QVariantList& params)
             break;
         if (rc != SQLITE_ROW)
             fail(rc);
-        Row row;
+        QVariantList values;
+        values.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.insert(names.at(i), columnValue(stmt, i));
-        rows.append(std::move(row));
+            values.append(columnValue(stmt, i));
+        rows.append(Row(names, std::move(values)));
     }
     return rows;
 }

@@ -13,8 +13,31 @@ struct sqlite3_stmt;
 
 namespace zolvo {
 
-/// One result row: column name → value; SQL NULL is a null QVariant.
-using Row = QVariantMap;
+/// One result row: column name → value; SQL NULL (and a missing column) is a null QVariant.
+/// Rows of one result share their column-name list, so a large read costs one allocation per
+/// row instead of one per cell.
+class Row
+{
+public:
+    Row() = default;
+    Row(QStringList columns, QVariantList values) : m_columns(std::move(columns)), m_values(std::move(values)) {}
+
+    QVariant value(const QString& column, const QVariant& fallback = {}) const
+    {
+        const qsizetype i = m_columns.indexOf(column);
+        return i < 0 ? fallback : m_values.at(i);
+    }
+    bool contains(const QString& column) const { return m_columns.contains(column); }
+    /// Sets a column, adding it when missing (tests and fixtures build rows this way).
+    void insert(const QString& column, const QVariant& value);
+    qsizetype size() const { return m_columns.size(); }
+    const QStringList& columns() const { return m_columns; }
+    QVariantMap toVariantMap() const;
+
+private:
+    QStringList m_columns;
+    QVariantList m_values;
+};
 
 /// A SQLite connection with cached prepared statements. Every statement is parameterised;
 /// failures throw DatabaseError carrying SQLite's message.
