@@ -4,8 +4,11 @@
 #include <QString>
 
 class QQmlApplicationEngine;
+class QQmlEngine;
 
 namespace zolvo {
+
+class AuthService;
 
 /// Runs the start-up steps from the SQLite binding to the first window, and owns what they
 /// create for the life of the process. Any failure ends on the fatal screen instead.
@@ -19,6 +22,9 @@ public:
     /// True when the main window is up; false when the fatal screen is shown instead.
     bool run();
 
+    /// Makes the engine find the module's files from every folder (tests call it too).
+    static void prepareEngine(QQmlEngine& engine);
+
     static inline const QString kMainUrl = QStringLiteral("qrc:/qt/qml/Zolvo/Main.qml");
     static inline const QString kFatalUrl = QStringLiteral("qrc:/qt/qml/Zolvo/FatalErrorApp.qml");
 
@@ -27,6 +33,7 @@ private:
     void showFatal(const QString& errorText, const QString& stackText);
 
     QQmlApplicationEngine& m_engine;
+    AuthService* m_auth = nullptr;
 };
 
 } // namespace zolvo
