@@ -15,25 +15,25 @@ Item {
         id: firstRun
     }
 
-    readonly property bool knownRole: AuthService.role === "owner" || AuthService.role === "cashier"
+    // Read straight from the service in one expression: an intermediate binding could lag one
+    // notification behind and flash the wrong screen (or sign a valid user out).
     readonly property string page: firstRun.needed ? "firstRun"
                                  : AuthService.isLoading ? "waiting"
-                                 : !AuthService.signedIn || !knownRole ? "login"
-                                 : AuthService.role
+                                 : !AuthService.signedIn ? "login"
+                                 : AuthService.role === "owner" || AuthService.role === "cashier" ? AuthService.role
+                                 : "login"
 
     // After the first frame, so the waiting screen is what the window shows meanwhile.
     Component.onCompleted: Qt.callLater(AuthService.checkAuth)
 
     // A role this program does not know gets the login screen and is signed out, so the
     // remembered user is forgotten.
-    onKnownRoleChanged: signOutUnknownRole()
     Connections {
         target: AuthService
-        function onChanged() { gate.signOutUnknownRole() }
-    }
-    function signOutUnknownRole() {
-        if (AuthService.signedIn && !knownRole)
-            Qt.callLater(AuthService.logout)
+        function onChanged() {
+            if (AuthService.signedIn && AuthService.role !== "owner" && AuthService.role !== "cashier")
+                Qt.callLater(AuthService.logout)
+        }
     }
 
     Loader {
