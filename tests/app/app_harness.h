@@ -109,12 +109,13 @@ public:
         QTest::qWait(50);
     }
 
-    /// Every visible control a person can use that has no accessible name.
-    QStringList controlsWithoutName() const
+    /// The accessible names of every visible control a person can use ("" where one is missing,
+    /// followed by the control's class in brackets).
+    QStringList accessibleNames() const
     {
-        QStringList missing;
-        collectUnnamed(m_window->contentItem(), missing);
-        return missing;
+        QStringList names;
+        collectNames(m_window->contentItem(), names);
+        return names;
     }
 
 private:
@@ -136,7 +137,7 @@ private:
         return nullptr;
     }
 
-    static void collectUnnamed(QQuickItem* item, QStringList& missing)
+    static void collectNames(QQuickItem* item, QStringList& names)
     {
         if (!item || !isShown(item))
             return;
@@ -144,13 +145,14 @@ private:
                             || item->inherits("QQuickTextEdit");
         if (usable) {
             QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(item);
-            if (!a11y || a11y->text(QAccessible::Name).trimmed().isEmpty())
-                missing << QStringLiteral("%1 '%2'").arg(QLatin1String(item->metaObject()->className()),
-                                                         item->objectName());
+            const QString name = a11y ? a11y->text(QAccessible::Name).trimmed() : QString();
+            names << (name.isEmpty() ? QStringLiteral("[%1 %2]").arg(QLatin1String(item->metaObject()->className()),
+                                                                    item->objectName())
+                                     : name);
         }
         const QList<QQuickItem*> children = item->childItems();
         for (QQuickItem* child : children)
-            collectUnnamed(child, missing);
+            collectNames(child, names);
     }
 
     std::unique_ptr<AuthService> m_auth;

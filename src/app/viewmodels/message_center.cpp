@@ -7,6 +7,7 @@ namespace zolvo {
 MessageCenter::MessageCenter()
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MessageCenter::dismiss);
 }
 

@@ -32,7 +32,8 @@ public:
     /// "success", "warning" or "error".
     QString kind() const { return m_kind; }
     bool shown() const { return m_shown; }
-    int remainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : 0; }
+    /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
+    int durationMs() const { return m_timer.isActive() ? m_timer.interval() : 0; }
 
     Q_INVOKABLE void showSuccess(const QString& text);
     Q_INVOKABLE void showWarning(const QString& text);
