@@ -122,8 +122,14 @@ void Schema::createAll(Database& db)
 
 const QStringList& Schema::supportIndexStatements()
 {
-    // Filled by the services that need them; each must be CREATE INDEX IF NOT EXISTS.
-    static const QStringList list = {};
+    // Each is IF NOT EXISTS, so files made before an index was added gain it on their next open.
+    static const QStringList list = {
+        // Paid-in-period reads (dashboard sales, sales report, export): equality on the status,
+        // then the paid_at range, already in paid_at order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_status_paid_at ON orders(status, paid_at)"),
+        // The pending orders, oldest first, without walking the paid ones.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_orders_status_created ON orders(status, created_at)"),
+    };
     return list;
 }
 

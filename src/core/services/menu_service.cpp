@@ -1,0 +1,114 @@
+#include "services/menu_service.h"
+
+#include "db/database.h"
+#include "services/id_text.h"
+#include "services/image_store.h"
+#include "utils/errors.h"
+#include "utils/time_util.h"
+
+namespace zolvo {
+
+MenuService::MenuService(Database& db) : m_db(db) {}
+
+QList<MenuItem> MenuService::fetchItems()
+{
+    QList<MenuItem> items;
+    for (const Row& row : m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")))
+        items.append(MenuItem::fromRow(row));
+    return items;
+}
+
+QList<MenuCategory> MenuService::fetchCategories()
+{
+    QList<MenuCategory> categories;
+    const auto rows = m_db.query(
+        QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id"));
+    for (const Row& row : rows)
+        categories.append(MenuCategory::fromRow(row));
+    return categories;
+}
+
+qint64 MenuService::createCategory(const QString& name, const QString& nameLao, qint64 sortOrder)
+{
+    m_db.execute(QStringLiteral("INSERT INTO menu_categories (name, name_lao, sort_order, created_at) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {name.trimmed(), nameLao.trimmed(), sortOrder, localNowText()});
+    return m_db.lastInsertId();
+}
+
+void MenuService::updateCategory(const QString& id, const QString& name, const QString& nameLao)
+{
+    const auto key = parseDecimalId(id);
+    if (!key)
+        return;
+    m_db.execute(QStringLiteral("UPDATE menu_categories SET name = ?, name_lao = ? WHERE id = ?"),
+                 {name.trimmed(), nameLao.trimmed(), *key});
+}
+
+void MenuService::deleteCategory(const QString& id)
+{
+    const auto key = parseDecimalId(id);
+    if (!key)
+        return;
+    m_db.execute(QStringLiteral("DELETE FROM menu_categories WHERE id = ?"), {*key});
+}
+
+qint64 MenuService::createItem(const QString& categoryId, const std::optional<QString>& imagePath,
+                               const QString& name, const QString& nameLao, const QString& station,
+                               double price)
+{
+    const auto category = parseDecimalId(categoryId);
+    if (!category)
+        throw ArgumentError(QStringLiteral("createItem: categoryId not parseable as int"));
+    const QString now = localNowText();
+    m_db.execute(
+        QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
+                       "image_path, station, is_available, sort_order, created_at, updated_at) "
+                       "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
+        {*category, name.trimmed(), nameLao.trimmed(), price, imagePath ? QVariant(*imagePath) : QVariant(),
+         station, now, now});
+    return m_db.lastInsertId();
+}
+
+void MenuService::updateItem(const QString& id, const QString& categoryId,
+                             const std::optional<QString>& imagePath, const QString& name,
+                             const QString& nameLao, const QString& station, double price)
+{
+    const auto key = parseDecimalId(id);
+    if (!key)
+        return;
+    const auto category = parseDecimalId(categoryId);
+    // COALESCE keeps the stored category and picture when none is given, in one fixed statement.
+    m_db.execute(QStringLiteral("UPDATE menu_items SET "
+                                "category_id = COALESCE(?, category_id), "
+                                "name = ?, name_lao = ?, price = ?, "
+                                "image_path = COALESCE(?, image_path), "
+                                "station = ?, updated_at = ? "
+                                "WHERE id = ?"),
+                 {category ? QVariant(*category) : QVariant(), name.trimmed(), nameLao.trimmed(), price,
+                  imagePath ? QVariant(*imagePath) : QVariant(), station, localNowText(), *key});
+}
+
+void MenuService::deleteItem(const QString& id)
+{
+    const auto key = parseDecimalId(id);
+    if (!key)
+        return;
+    m_db.execute(QStringLiteral("DELETE FROM menu_items WHERE id = ?"), {*key});
+}
+
+void MenuService::toggleAvailability(const QString& id, bool available)
+{
+    const auto key = parseDecimalId(id);
+    if (!key)
+        return;
+    m_db.execute(QStringLiteral("UPDATE menu_items SET is_available = ? WHERE id = ?"),
+                 {available ? 1 : 0, *key});
+}
+
+QString MenuService::saveImageFile(const QString& sourcePath)
+{
+    return ImageStore::copyIntoImages(sourcePath);
+}
+
+} // namespace zolvo

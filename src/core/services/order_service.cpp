@@ -1,0 +1,251 @@
+#include "services/order_service.h"
+
+#include "db/database.h"
+#include "services/id_text.h"
+#include "utils/errors.h"
+#include "utils/time_util.h"
+
+#include <algorithm>
+
+namespace zolvo {
+
+namespace {
+QVariant optionalValue(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariant optionalValue(std::optional<qint64> number)
+{
+    return number ? QVariant(*number) : QVariant();
+}
+
+QString notFound(qint64 orderId)
+{
+    return QStringLiteral("Order id=%1 not found after insert").arg(orderId);
+}
+
+// The day windows take the program's clock as their base (rather than SQLite's own 'now'), so the
+// figures follow the same clock that stamps the orders. The base is local time text already.
+const QString kTodayStart = QStringLiteral("datetime(?1, 'start of day')");
+const QString kTomorrowStart = QStringLiteral("datetime(?1, 'start of day', '+1 day')");
+} // namespace
+
+OrderService::OrderService(Database& db) : m_db(db) {}
+
+const QString& OrderService::orderSelect()
+{
+    static const QString sql =
+        QStringLiteral("SELECT     o.id, o.order_number, o.table_id, o.status, "
+                       "o.subtotal, o.discount, o.total, "
+                       "o.payment_method, o.note, "
+                       "o.created_by_user_id, o.paid_by_user_id, "
+                       "o.created_at, o.paid_at, "
+                       "t.number       AS table_number, "
+                       "u_creator.name AS created_by_name, "
+                       "u_payer.name   AS paid_by_name "
+                       "FROM orders o "
+                       "LEFT JOIN tables t        ON t.id = o.table_id "
+                       "LEFT JOIN users  u_creator ON u_creator.id = o.created_by_user_id "
+                       "LEFT JOIN users  u_payer   ON u_payer.id   = o.paid_by_user_id ");
+    return sql;
+}
+
+QString OrderService::nextOrderNumber()
+{
+    const QDate today = localNow().date();
+    const QString prefix = QStringLiteral("%1%2%3")
+                               .arg(today.year(), 4, 10, QLatin1Char('0'))
+                               .arg(today.month(), 2, 10, QLatin1Char('0'))
+                               .arg(today.day(), 2, 10, QLatin1Char('0'));
+    // "prefix-%" as a LIKE pattern cannot use the unique index and would walk every order ever
+    // taken. The numbers starting with "prefix-" are exactly the text range [prefix-, prefix.),
+    // '.' being the character after '-', which the index answers by reading only today's entries.
+    const QVariant count = m_db.scalar(
+        QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE order_number >= ? AND order_number < ?"),
+        {prefix + u'-', prefix + u'.'});
+    const qint64 sequence = (count.isNull() ? 0 : count.toLongLong()) + 1;
+    return prefix + u'-' + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+}
+
+Order OrderService::loadOrderById(qint64 orderId)
+{
+    const auto row = m_db.queryOne(orderSelect() + QStringLiteral("WHERE o.id = ? LIMIT 1"), {orderId});
+    if (!row)
+        throw StateError(notFound(orderId));
+    const QList<Row> lines =
+        m_db.query(QStringLiteral("SELECT * FROM order_items WHERE order_id = ? ORDER BY id"), {orderId});
+    return Order::fromRowWithItems(*row, lines);
+}
+
+Order OrderService::createOrder(const QList<CartItem>& items, const std::optional<QString>& paymentMethod,
+                                std::optional<qint64> tableId, std::optional<qint64> createdByUserId,
+                                double discount)
+{
+    if (items.isEmpty())
+        throw ArgumentError(QStringLiteral("createOrder: items must not be empty"));
+
+    Transaction tx(m_db);
+    const QString orderNumber = nextOrderNumber();
+    double subtotal = 0;
+    for (const CartItem& item : items)
+        subtotal += item.menuItem.price * static_cast<double>(item.quantity);
+    const double total = std::max(0.0, subtotal - discount);
+    const QString now = localNowText();
+
+    m_db.execute(
+        QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, "
+                       "payment_method, note, created_by_user_id, created_at) "
+                       "VALUES (?, ?, 'pending', ?, ?, ?, ?, NULL, ?, ?)"),
+        {orderNumber, optionalValue(tableId), subtotal, discount, total, optionalValue(paymentMethod),
+         optionalValue(createdByUserId), now});
+    const qint64 orderId = m_db.lastInsertId();
+
+    for (const CartItem& item : items) {
+        m_db.execute(QStringLiteral("INSERT INTO order_items (order_id, menu_item_id, name_snapshot, "
+                                    "name_lao_snapshot, price_snapshot, quantity, note, station, created_at) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {orderId, optionalValue(parseDecimalId(item.menuItem.id)), item.menuItem.name,
+                      item.menuItem.nameLao, item.menuItem.price, item.quantity, optionalValue(item.note),
+                      item.menuItem.station, now});
+    }
+
+    Order order = loadOrderById(orderId);
+    tx.commit();
+    return order;
+}
+
+bool OrderService::payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId)
+{
+    const int changed = m_db.execute(QStringLiteral("UPDATE orders SET "
+                                                    "status          = 'paid', "
+                                                    "payment_method  = ?, "
+                                                    "paid_by_user_id = ?, "
+                                                    "paid_at         = ? "
+                                                    "WHERE id = ? AND status = 'pending'"),
+                                     {paymentMethod, optionalValue(paidByUserId), localNowText(), orderId});
+    return changed > 0;
+}
+
+QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
+{
+    Transaction tx(m_db);
+    const auto line = m_db.queryOne(
+        QStringLiteral("SELECT order_id, is_cancelled FROM order_items WHERE id = ? LIMIT 1"), {orderItemId});
+    if (!line)
+        throw StateError(QStringLiteral("order_item id=%1 not found").arg(orderItemId));
+    const qint64 orderId = line->value(QStringLiteral("order_id")).toLongLong();
+
+    QVariantMap result{{QStringLiteral("order_id"), orderId}, {QStringLiteral("order_item_id"), orderItemId}};
+
+    if (line->value(QStringLiteral("is_cancelled")).toLongLong() == 1) {
+        const auto order = m_db.queryOne(
+            QStringLiteral("SELECT subtotal, total, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
+        if (!order)
+            throw StateError(notFound(orderId));
+        result.insert(QStringLiteral("new_subtotal"), order->value(QStringLiteral("subtotal")).toDouble());
+        result.insert(QStringLiteral("new_total"), order->value(QStringLiteral("total")).toDouble());
+        result.insert(QStringLiteral("order_cancelled"),
+                      order->value(QStringLiteral("status")).toString() == QLatin1String("cancelled"));
+        tx.commit();
+        return result;
+    }
+
+    m_db.execute(QStringLiteral("UPDATE order_items SET is_cancelled = 1, cancelled_at = ? WHERE id = ?"),
+                 {localNowText(), orderItemId});
+    const auto active =
+        m_db.queryOne(QStringLiteral("SELECT "
+                                     "COALESCE(SUM(price_snapshot * quantity), 0) AS subtotal, "
+                                     "COUNT(*)                                    AS active_count "
+                                     "FROM order_items "
+                                     "WHERE order_id = ? AND is_cancelled = 0"),
+                      {orderId});
+    const auto order =
+        m_db.queryOne(QStringLiteral("SELECT discount, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
+    if (!order)
+        throw StateError(notFound(orderId));
+
+    const double newSubtotal = active->value(QStringLiteral("subtotal")).toDouble();
+    // The discount stays the absolute amount the cashier gave; it is neither scaled nor capped.
+    const double newTotal = std::max(0.0, newSubtotal - order->value(QStringLiteral("discount")).toDouble());
+    const bool cancelled = active->value(QStringLiteral("active_count")).toLongLong() == 0;
+
+    if (cancelled) {
+        m_db.execute(
+            QStringLiteral("UPDATE orders SET subtotal = ?, total = ?, status = 'cancelled' WHERE id = ?"),
+            {newSubtotal, newTotal, orderId});
+    } else {
+        m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, total = ? WHERE id = ?"),
+                     {newSubtotal, newTotal, orderId});
+    }
+    tx.commit();
+
+    result.insert(QStringLiteral("new_subtotal"), newSubtotal);
+    result.insert(QStringLiteral("new_total"), newTotal);
+    result.insert(QStringLiteral("order_cancelled"), cancelled);
+    return result;
+}
+
+QList<Order> OrderService::fetchActiveOrders()
+{
+    // The id breaks ties between orders stamped in the same second, so the list never reshuffles.
+    const QList<Row> rows = m_db.query(
+        orderSelect() + QStringLiteral("WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
+    QList<Order> orders;
+    orders.reserve(rows.size());
+    for (const Row& row : rows) {
+        const QList<Row> lines = m_db.query(
+            QStringLiteral("SELECT * FROM order_items WHERE order_id = ? AND is_cancelled = 0 ORDER BY id"),
+            {row.value(QStringLiteral("id"))});
+        orders.append(Order::fromRowWithItems(row, lines));
+    }
+    return orders;
+}
+
+Order OrderService::fetchOrderById(qint64 orderId)
+{
+    return loadOrderById(orderId);
+}
+
+DashboardData OrderService::fetchDashboard()
+{
+    const QVariantList now = {localNowText()};
+    DashboardData data;
+
+    data.todaySales = m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) AS s FROM orders "
+                                                 "WHERE status = 'paid' AND paid_at >= %1 AND paid_at < %2")
+                                      .arg(kTodayStart, kTomorrowStart),
+                                  now)
+                          .toDouble();
+
+    const QVariant count = m_db.scalar(
+        QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE created_at >= %1 AND created_at < %2")
+            .arg(kTodayStart, kTomorrowStart),
+        now);
+    data.todayOrders = count.isNull() ? 0 : count.toLongLong();
+
+    const QList<Row> top = m_db.query(QStringLiteral("SELECT "
+                                                     "oi.name_snapshot     AS name, "
+                                                     "oi.name_lao_snapshot AS name_lao, "
+                                                     "SUM(oi.quantity)     AS count "
+                                                     "FROM order_items oi "
+                                                     "JOIN orders o ON o.id = oi.order_id "
+                                                     "WHERE oi.is_cancelled = 0 "
+                                                     "AND o.created_at >= %1 "
+                                                     "AND o.created_at <  %2 "
+                                                     "GROUP BY oi.menu_item_id, oi.name_snapshot "
+                                                     "ORDER BY count DESC "
+                                                     "LIMIT 10")
+                                          .arg(kTodayStart, kTomorrowStart),
+                                      now);
+    for (const Row& row : top)
+        data.topItems.append(TopItem::fromRow(row));
+
+    const QList<Row> recent =
+        m_db.query(orderSelect() + QStringLiteral("ORDER BY o.created_at DESC, o.id DESC LIMIT 10"));
+    for (const Row& row : recent)
+        data.recentOrders.append(Order::fromRow(row));
+    return data;
+}
+
+} // namespace zolvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/cart_item.h"
+#include "models/order.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace zolvo {
+
+class Database;
+
+/// The owner's figures for the current local day.
+struct DashboardData
+{
+    double todaySales = 0;     // sum of totals paid today
+    qint64 todayOrders = 0;    // orders created today, any status
+    QList<TopItem> topItems;   // today's ten best sellers
+    QList<Order> recentOrders; // the ten newest orders, without lines
+};
+
+/// The only writer of orders and their lines; holds no state between calls.
+class OrderService
+{
+public:
+    explicit OrderService(Database& db);
+
+    /// Stores a pending order with its lines and the day's next number in one transaction and
+    /// returns it as stored. Throws ArgumentError for an empty cart; any failure stores nothing.
+    Order createOrder(const QList<CartItem>& items, const std::optional<QString>& paymentMethod,
+                      std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount);
+    /// Marks a pending order paid; any other order stays as it is. True when the order was paid now.
+    bool payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId);
+    /// Cancels one line and recomputes the order's amounts in one transaction. Answers the keys
+    /// order_id, order_item_id, new_subtotal, new_total and order_cancelled.
+    QVariantMap cancelOrderItem(qint64 orderItemId);
+    /// The pending orders, oldest first, each with its lines that are not cancelled.
+    QList<Order> fetchActiveOrders();
+    /// One order with all its lines, cancelled ones included; throws StateError when missing.
+    Order fetchOrderById(qint64 orderId);
+    /// Today's sales, order count, best sellers and the newest orders.
+    DashboardData fetchDashboard();
+
+    /// The statement every order read starts with; each read adds its own closing line.
+    static const QString& orderSelect();
+
+private:
+    QString nextOrderNumber();
+    Order loadOrderById(qint64 orderId);
+
+    Database& m_db;
+};
+
+} // namespace zolvo

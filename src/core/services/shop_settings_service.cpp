@@ -1,0 +1,82 @@
+#include "services/shop_settings_service.h"
+
+#include "db/database.h"
+#include "services/image_store.h"
+#include "utils/time_util.h"
+
+namespace zolvo {
+
+namespace {
+QVariant optionalValue(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+} // namespace
+
+ShopSettingsService::ShopSettingsService(Database& db, QObject* parent) : QObject(parent), m_db(db) {}
+
+void ShopSettingsService::load()
+{
+    const auto row = m_db.queryOne(QStringLiteral("SELECT * FROM shop WHERE id = 1 LIMIT 1"));
+    m_settings = row ? std::optional<ShopSettings>(ShopSettings::fromRow(*row)) : std::nullopt;
+    emit changed();
+}
+
+void ShopSettingsService::updateSettings(const ShopSettings& s)
+{
+    const QVariantList values = {s.shopName,
+                                 optionalValue(s.phone),
+                                 optionalValue(s.whatsapp),
+                                 optionalValue(s.address),
+                                 optionalValue(s.logoUrl),
+                                 optionalValue(s.qrUrl),
+                                 optionalValue(s.receiptFooter),
+                                 s.paperWidth,
+                                 s.usdRate,
+                                 s.thbRate,
+                                 s.vatEnabled ? 1 : 0,
+                                 s.taxRate,
+                                 optionalValue(s.printerConfigJson),
+                                 localNowText()};
+
+    Transaction tx(m_db);
+    const int changedRows = m_db.execute(QStringLiteral("UPDATE shop SET "
+                                                        "name                = ?, "
+                                                        "phone               = ?, "
+                                                        "whatsapp            = ?, "
+                                                        "address             = ?, "
+                                                        "logo_path           = ?, "
+                                                        "qr_image_path       = ?, "
+                                                        "receipt_footer      = ?, "
+                                                        "paper_width         = ?, "
+                                                        "usd_rate            = ?, "
+                                                        "thb_rate            = ?, "
+                                                        "vat_enabled         = ?, "
+                                                        "tax_rate            = ?, "
+                                                        "printer_config_json = ?, "
+                                                        "updated_at          = ? "
+                                                        "WHERE id = 1"),
+                                         values);
+    if (changedRows == 0) {
+        // Without the row the owner's changes would live only until the next start.
+        QVariantList insertValues = values;
+        insertValues << values.last(); // created_at
+        m_db.execute(
+            QStringLiteral("INSERT INTO shop (id, name, phone, whatsapp, address, logo_path, qr_image_path, "
+                           "receipt_footer, paper_width, usd_rate, thb_rate, vat_enabled, tax_rate, "
+                           "printer_config_json, updated_at, created_at) "
+                           "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            insertValues);
+    }
+    tx.commit();
+
+    m_settings = s;
+    emit changed();
+}
+
+QString ShopSettingsService::saveImageFile(const QString& sourcePath, const QString& prefix)
+{
+    return ImageStore::copyIntoImages(sourcePath, prefix);
+}
+
+} // namespace zolvo

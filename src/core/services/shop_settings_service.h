@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/shop_settings.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace zolvo {
+
+class Database;
+
+/// Holds the shop's settings for the whole run and notifies after every change.
+class ShopSettingsService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShopSettingsService(Database& db, QObject* parent = nullptr);
+
+    /// The current settings; absent until loaded or when the database has no shop row.
+    const std::optional<ShopSettings>& settings() const { return m_settings; }
+    /// Reads the shop row and notifies.
+    void load();
+    /// Writes every field to the shop row (creating row 1 when it is missing), keeps the record
+    /// and notifies. A failed write changes nothing and notifies nobody.
+    void updateSettings(const ShopSettings& settings);
+    /// Copies a receipt picture into the images folder as "<prefix>_<ms><ext>"; returns its path.
+    static QString saveImageFile(const QString& sourcePath, const QString& prefix);
+
+signals:
+    /// Emitted after every load and every saved change.
+    void changed();
+
+private:
+    Database& m_db;
+    std::optional<ShopSettings> m_settings;
+};
+
+} // namespace zolvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/user.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zolvo {
+
+class Database;
+
+/// The account fields StaffService::update may change; unset ones stay as stored.
+struct StaffChanges
+{
+    std::optional<QString> name;
+    std::optional<QString> role;
+    std::optional<bool> isActive;
+};
+
+/// Reads and writes the user accounts; users are deactivated, never deleted.
+class StaffService
+{
+public:
+    explicit StaffService(Database& db);
+
+    /// Every user, inactive ones included, by role then id (cashiers before owners).
+    QList<User> fetchAll();
+    /// Inserts an active user with the password hashed exactly as typed; returns the new id.
+    qint64 create(const QString& name, const QString& password, const QString& role, const QString& username);
+    /// Applies the given changes (name trimmed); runs nothing when none is given.
+    void update(qint64 id, const StaffChanges& changes);
+    /// Replaces the password hash with one of the new password exactly as typed.
+    void changePassword(qint64 id, const QString& newPassword);
+
+private:
+    Database& m_db;
+};
+
+} // namespace zolvo
