@@ -3,6 +3,7 @@
 #include "db/database_helper.h"
 #include "db/seed.h"
 #include "services/auth_service.h"
+#include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
 #include "utils/errors.h"
 #include "utils/stack_trace.h"
@@ -84,11 +85,13 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: orientations (landscape left, landscape right, portrait up)"));
 
     StartupLog::log(QStringLiteral("step: AuthService + ShopSettingsService.load"));
-    // Owned by the application object, so it outlives the engine whose screens bind to it.
+    // Both are owned by the application object, so they outlive the engine whose screens bind to them.
     m_auth = new AuthService(QCoreApplication::instance());
+    m_shopSettings = new ShopSettingsService(db, QCoreApplication::instance());
+    m_shopSettings->load();
     AppServices::setAuth(m_auth);
-    // Stand-in until the shop-settings service exists: only whether the shop row is there.
-    const bool hasShop = db.queryOne(QStringLiteral("SELECT id FROM shop WHERE id = 1")).has_value();
+    AppServices::setShopSettings(m_shopSettings);
+    const bool hasShop = m_shopSettings->settings().has_value();
     StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
                     + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
 

@@ -9,6 +9,7 @@ class QQmlEngine;
 namespace zolvo {
 
 class AuthService;
+class ShopSettingsService;
 
 /// Runs the start-up steps from the SQLite binding to the first window, and owns what they
 /// create for the life of the process. Any failure ends on the fatal screen instead.
@@ -34,6 +35,7 @@ private:
 
     QQmlApplicationEngine& m_engine;
     AuthService* m_auth = nullptr;
+    ShopSettingsService* m_shopSettings = nullptr;
 };
 
 } // namespace zolvo

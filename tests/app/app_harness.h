@@ -5,7 +5,9 @@
 // a restart.
 
 #include "app_startup.h"
+#include "db/database_helper.h"
 #include "services/auth_service.h"
+#include "services/shop_settings_service.h"
 #include "utils/fonts.h"
 #include "viewmodels/app_services.h"
 
@@ -32,9 +34,13 @@ class RunningApp
 {
 public:
     explicit RunningApp(QSize size = {1280, 800})
-        : m_auth(std::make_unique<AuthService>()), m_engine(std::make_unique<QQmlApplicationEngine>())
+        : m_auth(std::make_unique<AuthService>()),
+          m_shopSettings(std::make_unique<ShopSettingsService>(DatabaseHelper::instance().database())),
+          m_engine(std::make_unique<QQmlApplicationEngine>())
     {
+        m_shopSettings->load();
         AppServices::setAuth(m_auth.get());
+        AppServices::setShopSettings(m_shopSettings.get());
         AppStartup::prepareEngine(*m_engine);
         m_engine->load(QUrl(AppStartup::kMainUrl));
         if (m_engine->rootObjects().isEmpty())
@@ -56,6 +62,7 @@ public:
     {
         m_engine.reset();
         AppServices::setAuth(nullptr);
+        AppServices::setShopSettings(nullptr);
     }
 
     bool loaded() const { return m_loaded; }
@@ -64,6 +71,7 @@ public:
     /// How often the gate changed its page since then.
     int pageChanges() const { return m_pageChanges ? int(m_pageChanges->count()) : -1; }
     AuthService& auth() { return *m_auth; }
+    ShopSettingsService& shopSettings() { return *m_shopSettings; }
     QQuickWindow* window() const { return m_window; }
 
     /// The first visible item with this object name, or null.
@@ -156,6 +164,7 @@ private:
     }
 
     std::unique_ptr<AuthService> m_auth;
+    std::unique_ptr<ShopSettingsService> m_shopSettings;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     bool m_loaded = false;

@@ -157,11 +157,13 @@ void SignInGateTest::firstRunCreatesOwnerAndShowsLogin()
     {
         RunningApp app;
         QTRY_VERIFY(app.find(QStringLiteral("firstRunScreen")));
+        QVERIFY(!app.shopSettings().settings().has_value());
         app.setText(QStringLiteral("newPasswordField"), password);
         app.setText(QStringLiteral("confirmPasswordField"), QStringLiteral(" ") + password);
         app.click(QStringLiteral("createOwnerButton"));
         QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));
         QVERIFY(!app.find(QStringLiteral("firstRunScreen")));
+        QVERIFY(app.shopSettings().settings().has_value());
 
         app.setText(QStringLiteral("usernameField"), QStringLiteral("owner"));
         app.setText(QStringLiteral("passwordField"), password);

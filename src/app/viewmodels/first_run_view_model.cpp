@@ -2,7 +2,9 @@
 
 #include "db/database_helper.h"
 #include "db/seed.h"
+#include "services/shop_settings_service.h"
 #include "utils/errors.h"
+#include "viewmodels/app_services.h"
 
 #include <QDebug>
 
@@ -45,6 +47,14 @@ bool FirstRunViewModel::submit(const QString& password, const QString& confirmat
     } catch (const Error& e) {
         setErrorText(displayErrorText(e.message()));
         return false;
+    }
+    // The seed also wrote the shop row; screens that show it should see it at once.
+    if (ShopSettingsService* shop = AppServices::shopSettings()) {
+        try {
+            shop->load();
+        } catch (const Error& e) {
+            qWarning().noquote() << "[FirstRun] " + e.message();
+        }
     }
     setErrorText({});
     m_needed = false;
