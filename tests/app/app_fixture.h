@@ -18,7 +18,8 @@ struct ScreenFixture
     TempPreferences preferences;
     Database& db;
 
-    explicit ScreenFixture(bool seeded = true) : db(seeded ? folder.seededDatabase(kOwnerPassword) : folder.database())
+    explicit ScreenFixture(bool seeded = true)
+        : db(seeded ? folder.seededDatabase(kOwnerPassword) : folder.database())
     {
         if (!seeded)
             return;
@@ -28,9 +29,10 @@ struct ScreenFixture
 
     qint64 addUser(const QString& username, const QString& password, const QString& role, bool active)
     {
-        db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
-                                  "VALUES (?, ?, ?, ?, ?, '2025-01-01 00:00:00')"),
-                   {username, PasswordHasher::hash(password), username.toUpper(), role, active ? 1 : 0});
+        db.execute(
+            QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
+                           "VALUES (?, ?, ?, ?, ?, '2025-01-01 00:00:00')"),
+            {username, PasswordHasher::hash(password), username.toUpper(), role, active ? 1 : 0});
         return db.lastInsertId();
     }
 

@@ -18,7 +18,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 namespace zolvo::testing {
@@ -75,7 +74,10 @@ public:
     QQuickWindow* window() const { return m_window; }
 
     /// The first visible item with this object name, or null.
-    QQuickItem* find(const QString& name) const { return m_window ? findIn(m_window->contentItem(), name) : nullptr; }
+    QQuickItem* find(const QString& name) const
+    {
+        return m_window ? findIn(m_window->contentItem(), name) : nullptr;
+    }
 
     /// The gate's current page: "firstRun", "waiting", "login", "owner" or "cashier".
     QString page() const
@@ -111,6 +113,17 @@ public:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
+    /// Saves the window as <name>.png when ZOLVO_SCREENSHOT_DIR names a folder (for looking at
+    /// the screens, e.g. under xvfb-run); does nothing otherwise.
+    void shoot(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("ZOLVO_SCREENSHOT_DIR");
+        if (folder.isEmpty() || !m_window)
+            return;
+        QTest::qWait(300); // let spinners and fades settle
+        m_window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+
     void resize(QSize size) const
     {
         m_window->resize(size);
@@ -127,10 +140,7 @@ public:
     }
 
 private:
-    static bool isShown(const QQuickItem* item)
-    {
-        return item->isVisible() && item->opacity() > 0;
-    }
+    static bool isShown(const QQuickItem* item) { return item->isVisible() && item->opacity() > 0; }
 
     static QQuickItem* findIn(QQuickItem* item, const QString& name)
     {
@@ -149,13 +159,13 @@ private:
     {
         if (!item || !isShown(item))
             return;
-        const bool usable = item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
-                            || item->inherits("QQuickTextEdit");
+        const bool usable = item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") ||
+                            item->inherits("QQuickTextEdit");
         if (usable) {
             QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(item);
             const QString name = a11y ? a11y->text(QAccessible::Name).trimmed() : QString();
-            names << (name.isEmpty() ? QStringLiteral("[%1 %2]").arg(QLatin1String(item->metaObject()->className()),
-                                                                    item->objectName())
+            names << (name.isEmpty() ? QStringLiteral("[%1 %2]").arg(
+                                           QLatin1String(item->metaObject()->className()), item->objectName())
                                      : name);
         }
         const QList<QQuickItem*> children = item->childItems();

@@ -28,8 +28,8 @@ QQuickItem* entry(const RunningApp& app, const QString& nav, const QString& capt
     QList<QQuickItem*> todo = bar->childItems();
     while (!todo.isEmpty()) {
         QQuickItem* item = todo.takeFirst();
-        if (item->inherits("QQuickAbstractButton") && item->property("caption").toString() == caption
-            && item->isVisible())
+        if (item->inherits("QQuickAbstractButton") && item->property("caption").toString() == caption &&
+            item->isVisible())
             return item;
         todo << item->childItems();
     }
@@ -96,6 +96,7 @@ void CashierShellTest::reportStartsAfreshOnEverySelection()
         QQuickItem* second = app.find(QStringLiteral("cashierReportScreen"));
         QVERIFY(second);
         QCOMPARE(second->property("reportKey").toInt(), 2);
+        app.shoot(QStringLiteral("report-%1").arg(size.width()));
         app.auth().logout();
     }
 }
@@ -133,6 +134,7 @@ void CashierShellTest::homeButtonOnlyOverOwner()
     QTRY_VERIFY(app.find(QStringLiteral("homeButton")));
     QVERIFY(app.find(QStringLiteral("cashierMainScreen")));
     QTRY_VERIFY(!app.find(QStringLiteral("ownerScreen"))); // covered by the shell once pushed
+    app.shoot(QStringLiteral("cashier-over-owner"));
 
     app.click(QStringLiteral("homeButton"));
     QTRY_VERIFY(app.find(QStringLiteral("ownerScreen")));

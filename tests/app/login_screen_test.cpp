@@ -43,8 +43,12 @@ void LoginScreenTest::signsInWithTrimmedFields_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("home");
 
-    QTest::addRow("owner") << "  owner " << "\towner-pass  " << "ownerScreen";
-    QTest::addRow("cashier") << " noy" << "cash-1234 " << "cashierMainScreen";
+    QTest::addRow("owner") << "  owner "
+                           << "\towner-pass  "
+                           << "ownerScreen";
+    QTest::addRow("cashier") << " noy"
+                             << "cash-1234 "
+                             << "cashierMainScreen";
 }
 
 void LoginScreenTest::signsInWithTrimmedFields()
@@ -73,9 +77,12 @@ void LoginScreenTest::refusedSignInShowsMessage_data()
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("password");
 
-    QTest::addRow("wrong password") << "owner" << "owner-pas";
-    QTest::addRow("unknown user") << "nobody" << "owner-pass";
-    QTest::addRow("inactive user") << "old" << "old-pass";
+    QTest::addRow("wrong password") << "owner"
+                                    << "owner-pas";
+    QTest::addRow("unknown user") << "nobody"
+                                  << "owner-pass";
+    QTest::addRow("inactive user") << "old"
+                                   << "old-pass";
 }
 
 void LoginScreenTest::refusedSignInShowsMessage()
@@ -92,6 +99,7 @@ void LoginScreenTest::refusedSignInShowsMessage()
     app.click(QStringLiteral("signInButton"));
     QTRY_VERIFY(app.find(QStringLiteral("errorBox")));
     QCOMPARE(app.text(QStringLiteral("errorText")), QStringLiteral("ຊື່ຜູ້ໃຊ້ ຫລື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"));
+    app.shoot(QStringLiteral("login-error"));
     QVERIFY(app.find(QStringLiteral("loginScreen")));
     // The fields keep what was typed, and the button is ready for the next attempt.
     QCOMPARE(app.text(QStringLiteral("usernameField")), username);
@@ -211,7 +219,8 @@ void LoginScreenTest::undecryptableRememberedPasswordLeavesFieldEmpty()
 {
     ScreenFixture fixture;
     RememberedSignIn::saveOrClear(true, QStringLiteral("noy"), QStringLiteral("cash-1234"));
-    QSettings().setValue(RememberedSignIn::kProtectedPasswordKey, QStringLiteral("AQIDBAUGBwgJCgsMDQ4PEBESExQVFhc="));
+    QSettings().setValue(RememberedSignIn::kProtectedPasswordKey,
+                         QStringLiteral("AQIDBAUGBwgJCgsMDQ4PEBESExQVFhc="));
     RunningApp app;
     QVERIFY(app.settle());
     QCOMPARE(app.text(QStringLiteral("usernameField")), QStringLiteral("noy"));

@@ -22,10 +22,11 @@ struct WidgetWindow
     {
         AppStartup::prepareEngine(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Zolvo\nApplicationWindow { width: 800; "
-                          "height: 600; visible: true\n"
-                              + widgetQml + "\n}",
-                          QUrl(QStringLiteral("qrc:/test/Harness.qml")));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Zolvo\nApplicationWindow { width: 800; "
+            "height: 600; visible: true\n" +
+                widgetQml + "\n}",
+            QUrl(QStringLiteral("qrc:/test/Harness.qml")));
         root.reset(component.create());
         if (!root)
             qWarning() << component.errors();
@@ -40,8 +41,9 @@ struct WidgetWindow
 
     QQuickItem* find(const QString& name) const
     {
-        QList<QQuickItem*> todo = {window()->contentItem()->parentItem() ? window()->contentItem()->parentItem()
-                                                                          : window()->contentItem()};
+        QList<QQuickItem*> todo = {window()->contentItem()->parentItem()
+                                       ? window()->contentItem()->parentItem()
+                                       : window()->contentItem()};
         while (!todo.isEmpty()) {
             QQuickItem* item = todo.takeFirst();
             if (item->objectName() == name && item->isVisible())
@@ -83,9 +85,15 @@ void SharedWidgetsTest::messageBarKindsAndTimes_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("ms");
 
-    QTest::addRow("success") << "success" << "ບັນທຶກແລ້ວ" << "ບັນທຶກແລ້ວ" << 3000;
-    QTest::addRow("warning") << "warning" << "Exception: ພິມບໍ່ສຳເລັດ" << "Exception: ພິມບໍ່ສຳເລັດ" << 5000;
-    QTest::addRow("error, prefix removed") << "error" << "Exception: Exception: ບໍ່ພົບ" << "ບໍ່ພົບ" << 4000;
+    QTest::addRow("success") << "success"
+                             << "ບັນທຶກແລ້ວ"
+                             << "ບັນທຶກແລ້ວ" << 3000;
+    QTest::addRow("warning") << "warning"
+                             << "Exception: ພິມບໍ່ສຳເລັດ"
+                             << "Exception: ພິມບໍ່ສຳເລັດ" << 5000;
+    QTest::addRow("error, prefix removed") << "error"
+                                           << "Exception: Exception: ບໍ່ພົບ"
+                                           << "ບໍ່ພົບ" << 4000;
 }
 
 void SharedWidgetsTest::messageBarKindsAndTimes()
@@ -94,7 +102,8 @@ void SharedWidgetsTest::messageBarKindsAndTimes()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QFETCH(int, ms);
-    WidgetWindow w("MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }");
+    WidgetWindow w(
+        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }");
     QVERIFY(w.widget);
     QVERIFY(!w.widget->isVisible());
 

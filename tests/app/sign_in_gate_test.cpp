@@ -86,11 +86,13 @@ void SignInGateTest::unknownRoleIsSignedOut()
     ScreenFixture fixture;
     // Only an older or hand-edited database can hold such a role; the schema refuses it now.
     fixture.db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    const qint64 id = fixture.addUser(QStringLiteral("waiter"), QStringLiteral("pass"), QStringLiteral("waiter"), true);
+    const qint64 id =
+        fixture.addUser(QStringLiteral("waiter"), QStringLiteral("pass"), QStringLiteral("waiter"), true);
     fixture.db.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-    fixture.db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('current_user_id', ?, "
-                                      "'2025-01-01 00:00:00')"),
-                       {QString::number(id)});
+    fixture.db.execute(
+        QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('current_user_id', ?, "
+                       "'2025-01-01 00:00:00')"),
+        {QString::number(id)});
 
     RunningApp app;
     QVERIFY(app.settle());
@@ -122,11 +124,16 @@ void SignInGateTest::firstRunAsksForOwnerPassword_data()
 
     const QString tooShort = QStringLiteral("ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ");
     const QString mismatch = QStringLiteral("ລະຫັດຜ່ານທັງສອງຊ່ອງບໍ່ກົງກັນ");
-    QTest::addRow("empty") << "" << "" << tooShort;
-    QTest::addRow("three characters") << "abc" << "abc" << tooShort;
-    QTest::addRow("blanks do not count") << "  ab  " << "  ab  " << tooShort;
-    QTest::addRow("different") << "abcd" << "abce" << mismatch;
-    QTest::addRow("confirmation missing") << "abcd" << "" << mismatch;
+    QTest::addRow("empty") << ""
+                           << "" << tooShort;
+    QTest::addRow("three characters") << "abc"
+                                      << "abc" << tooShort;
+    QTest::addRow("blanks do not count") << "  ab  "
+                                         << "  ab  " << tooShort;
+    QTest::addRow("different") << "abcd"
+                               << "abce" << mismatch;
+    QTest::addRow("confirmation missing") << "abcd"
+                                          << "" << mismatch;
 }
 
 void SignInGateTest::firstRunAsksForOwnerPassword()
@@ -145,6 +152,7 @@ void SignInGateTest::firstRunAsksForOwnerPassword()
     app.click(QStringLiteral("createOwnerButton"));
     QTRY_VERIFY(app.find(QStringLiteral("firstRunError")));
     QCOMPARE(app.text(QStringLiteral("firstRunError")), message);
+    app.shoot(QStringLiteral("first-run-error"));
     QVERIFY(app.find(QStringLiteral("firstRunScreen")));
     QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt(), 0);
 }

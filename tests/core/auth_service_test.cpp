@@ -14,9 +14,10 @@ const QString kCashierPassword = QStringLiteral("ຄີ-1234");
 
 void addUser(Database& db, const QString& username, const QString& password, const QString& role, bool active)
 {
-    db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
-                              "VALUES (?, ?, ?, ?, ?, '2025-01-01 00:00:00')"),
-               {username, PasswordHasher::hash(password), username.toUpper(), role, active ? 1 : 0});
+    db.execute(
+        QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
+                       "VALUES (?, ?, ?, ?, ?, '2025-01-01 00:00:00')"),
+        {username, PasswordHasher::hash(password), username.toUpper(), role, active ? 1 : 0});
 }
 
 QVariant rememberedId(Database& db)
@@ -55,9 +56,11 @@ void AuthServiceTest::loginOutcomes_data()
 
     QTest::addRow("owner") << "owner" << kOwnerPassword << true << "owner";
     QTest::addRow("cashier with Lao password") << "cashier" << kCashierPassword << true << "cashier";
-    QTest::addRow("wrong password") << "owner" << "owner-pas" << false << "";
+    QTest::addRow("wrong password") << "owner"
+                                    << "owner-pas" << false << "";
     QTest::addRow("unknown user") << "nobody" << kOwnerPassword << false << "";
-    QTest::addRow("inactive user, right password") << "retired" << "old-pass" << false << "";
+    QTest::addRow("inactive user, right password") << "retired"
+                                                   << "old-pass" << false << "";
     QTest::addRow("name is case-sensitive") << "Owner" << kOwnerPassword << false << "";
     QTest::addRow("blanks are not trimmed here") << " owner" << kOwnerPassword << false << "";
 }
@@ -97,7 +100,8 @@ void AuthServiceTest::failedSignInAfterSuccessClearsUser()
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
     // A second success for the same key replaces the row rather than failing on it.
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = 'current_user_id'")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = 'current_user_id'")).toInt(),
+             1);
 
     QVERIFY(!login(auth, QStringLiteral("owner"), QStringLiteral("wrong")));
     QVERIFY(!auth.signedIn());
@@ -162,13 +166,15 @@ void AuthServiceTest::checkAuthRestores()
     if (storedValue.isValid()) {
         QVariant value = storedValue;
         if (value.toString() == QLatin1String("CASHIER") || value.toString() == QLatin1String("RETIRED"))
-            value = db.scalar(QStringLiteral("SELECT id FROM users WHERE username = ?"), {value.toString().toLower()})
+            value = db.scalar(QStringLiteral("SELECT id FROM users WHERE username = ?"),
+                              {value.toString().toLower()})
                         .toString();
         if (storedValue.metaType().id() == QMetaType::Nullptr)
             value = QVariant();
-        db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('current_user_id', ?, "
-                                  "'2025-01-01 00:00:00')"),
-                   {value});
+        db.execute(
+            QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('current_user_id', ?, "
+                           "'2025-01-01 00:00:00')"),
+            {value});
     }
 
     AuthService auth;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
-
 #include <sys/stat.h>
 
 using namespace zolvo;
@@ -95,7 +94,9 @@ void SecretProtectionTest::keyFileIsPrivateAndSeparate()
     const QString keyPath = SecretProtection::keyFilePath();
     QVERIFY2(keyPath.startsWith(prefs.configFolder()), qPrintable(keyPath));
     QVERIFY(keyPath != prefs.preferenceFile());
-    struct stat info{};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(keyPath).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0600u);
     QCOMPARE(::stat(QFile::encodeName(QFileInfo(keyPath).absolutePath()).constData(), &info), 0);
@@ -174,7 +175,8 @@ void SecretProtectionTest::olderBase64FormIsReadAndReplaced()
         QSettings settings;
         settings.setValue(RememberedSignIn::kRememberKey, true);
         settings.setValue(RememberedSignIn::kUsernameKey, QStringLiteral("owner"));
-        settings.setValue(RememberedSignIn::kLegacyPasswordKey, QString::fromLatin1(kPassword.toUtf8().toBase64()));
+        settings.setValue(RememberedSignIn::kLegacyPasswordKey,
+                          QString::fromLatin1(kPassword.toUtf8().toBase64()));
     }
     QCOMPARE(RememberedSignIn::load().password, kPassword);
 
@@ -206,9 +208,12 @@ void SecretProtectionTest::syncOnlyForRememberedUser_data()
     QTest::addColumn<QString>("changedUser");
     QTest::addColumn<QString>("expectedPassword");
 
-    QTest::addRow("remembered user, blanks around the name") << true << " owner " << " new pass ";
-    QTest::addRow("another user") << true << "cashier" << "old-pass";
-    QTest::addRow("nothing remembered") << false << "owner" << "";
+    QTest::addRow("remembered user, blanks around the name") << true << " owner "
+                                                             << " new pass ";
+    QTest::addRow("another user") << true << "cashier"
+                                  << "old-pass";
+    QTest::addRow("nothing remembered") << false << "owner"
+                                        << "";
 }
 
 void SecretProtectionTest::syncOnlyForRememberedUser()

@@ -39,7 +39,8 @@ public:
     static ShopSettingsService* create(QQmlEngine*, QJSEngine*)
     {
         ShopSettingsService* service = AppServices::shopSettings();
-        Q_ASSERT_X(service, "ShopSettingsService", "start-up must create the service before the first screen");
+        Q_ASSERT_X(service, "ShopSettingsService",
+                   "start-up must create the service before the first screen");
         QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
         return service;
     }

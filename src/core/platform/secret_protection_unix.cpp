@@ -8,13 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,16 +112,16 @@ QByteArray SecretProtection::protect(const QByteArray& plain)
     int finalLen = 0;
     const auto* k = reinterpret_cast<const unsigned char*>(usedKey.constData());
     const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
-    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1
-                    && EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kContext),
-                                         int(sizeof kContext - 1))
-                           == 1
-                    && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                                         reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()))
-                           == 1
-                    && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &finalLen)
-                           == 1
-                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) == 1;
+    const bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kContext),
+                          int(sizeof kContext - 1)) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
+                          int(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &finalLen) ==
+            1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) == 1;
     if (!ok)
         throw StateError(QStringLiteral("encryption failed"));
     return QByteArray(1, kVersion) + nonce + cipher + tag;
@@ -147,16 +145,15 @@ std::optional<QByteArray> SecretProtection::unprotect(const QByteArray& sealed)
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     const auto* k = reinterpret_cast<const unsigned char*>(key->constData());
     const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
-    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1
-                    && EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kContext),
-                                         int(sizeof kContext - 1))
-                           == 1
-                    && EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,
-                                         reinterpret_cast<const unsigned char*>(cipher.constData()), int(cipher.size()))
-                           == 1
-                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1
-                    && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + len, &finalLen)
-                           == 1;
+    const bool ok =
+        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kContext),
+                          int(sizeof kContext - 1)) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,
+                          reinterpret_cast<const unsigned char*>(cipher.constData()),
+                          int(cipher.size())) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + len, &finalLen) == 1;
     if (!ok)
         return std::nullopt;
     return plain;

@@ -4,9 +4,8 @@
 
 #include "utils/errors.h"
 
-#include <windows.h>
-
 #include <dpapi.h>
+#include <windows.h>
 
 namespace zolvo::platform {
 

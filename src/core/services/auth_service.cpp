@@ -35,8 +35,8 @@ void logFailure(const char* stage, std::exception_ptr error)
         text = QStringLiteral("unknown error");
         stack = currentStackTrace();
     }
-    qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + text + u'\n'
-                                       + stack;
+    qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + text +
+                                       u'\n' + stack;
 }
 
 // PBKDF2 takes a noticeable moment; running it on a worker keeps the window drawing its spinner.
@@ -73,12 +73,13 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
 
     try {
         Database& db = DatabaseHelper::instance().database();
-        const std::optional<Row> row =
-            db.queryOne(QStringLiteral("SELECT * FROM users WHERE username = ? AND is_active = 1 LIMIT 1"), {username});
+        const std::optional<Row> row = db.queryOne(
+            QStringLiteral("SELECT * FROM users WHERE username = ? AND is_active = 1 LIMIT 1"), {username});
         if (!row)
             co_return failLogin(QStringLiteral("invalid_credentials"));
 
-        const bool matches = co_await verifyOffThread(password, row->value(QStringLiteral("password_hash")).toString());
+        const bool matches =
+            co_await verifyOffThread(password, row->value(QStringLiteral("password_hash")).toString());
         if (!self)
             co_return false;
         if (!matches)
@@ -112,8 +113,8 @@ void AuthService::checkAuth()
     std::optional<User> restored;
     try {
         Database& db = DatabaseHelper::instance().database();
-        const std::optional<Row> meta =
-            db.queryOne(QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {kCurrentUserKey});
+        const std::optional<Row> meta = db.queryOne(
+            QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {kCurrentUserKey});
         if (meta) {
             const QVariant value = meta->value(QStringLiteral("value"));
             bool isNumber = false;

@@ -12,7 +12,8 @@ namespace {
 
 QString decodeProtected(const QString& text)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     const std::optional<QByteArray> plain = platform::SecretProtection::unprotect(*decoded);
@@ -21,7 +22,8 @@ QString decodeProtected(const QString& text)
 
 QString decodeLegacy(const QString& text)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? QString::fromUtf8(*decoded) : QString();
 }
 

@@ -19,7 +19,7 @@ Button {
     font.family: Theme.fontFamily
     font.pixelSize: 16
     Accessible.name: text
-    Accessible.description: busy ? "busy" : ""
+    Accessible.description: busy ? "ກຳລັງດຳເນີນການ" : ""
 
     contentItem: Item {
         implicitWidth: caption.implicitWidth
