@@ -58,6 +58,7 @@ private Q_SLOTS:
     void keyFileIsPrivateAndSeparate();
     void damagedOrForeignValuesDoNotOpen_data();
     void damagedOrForeignValuesDoNotOpen();
+    void damagedKeyFileIsReplaced();
     void rememberedSignInRoundTrip();
     void passwordNeverStoredInClear();
     void preferenceCopiedToAnotherKeyLeavesPasswordEmpty();
@@ -130,6 +131,18 @@ void SecretProtectionTest::damagedOrForeignValuesDoNotOpen()
     else
         sealed = QByteArray("\x01not a sealed value at all, but long enough");
     QCOMPARE(SecretProtection::unprotect(sealed), std::nullopt);
+}
+
+void SecretProtectionTest::damagedKeyFileIsReplaced()
+{
+    TempPreferences prefs;
+    SecretProtection::protect("x");
+    replaceKeyFile("short");
+    const QByteArray sealed = SecretProtection::protect(kPassword.toUtf8());
+    QCOMPARE(SecretProtection::unprotect(sealed), std::optional<QByteArray>(kPassword.toUtf8()));
+    QCOMPARE(QFileInfo(SecretProtection::keyFilePath()).size(), 32);
+    QCOMPARE(QFileInfo(SecretProtection::keyFilePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
 }
 
 void SecretProtectionTest::rememberedSignInRoundTrip()

@@ -68,18 +68,22 @@ QByteArray createKey(const QString& path)
     QByteArray key(kKeyBytes, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1)
         throw StateError(QStringLiteral("no secure random source"));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            if (auto existing = readKey(path))
-                return *existing;
-        }
-        throw StateError(QStringLiteral("cannot create the key file ") + path);
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Another start made one meanwhile; use it. A damaged key opens nothing any more, so it
+        // is replaced rather than blocking every later remembered sign-in.
+        if (auto existing = readKey(path))
+            return *existing;
+        ::unlink(name.constData());
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     }
+    if (fd < 0)
+        throw StateError(QStringLiteral("cannot create the key file ") + path);
     const bool written = ::write(fd, key.constData(), kKeyBytes) == kKeyBytes && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
-        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(name.constData());
         throw StateError(QStringLiteral("cannot write the key file ") + path);
     }
     return key;
