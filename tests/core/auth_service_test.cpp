@@ -141,7 +141,9 @@ void AuthServiceTest::databaseFailureIsReportedAsDatabaseError()
 
 void AuthServiceTest::checkAuthRestores_data()
 {
-    QTest::addColumn<QVariant>("storedValue"); // invalid QVariant: no row at all
+    // An invalid QVariant means no row at all; "CASHIER" and "RETIRED" stand for those users' ids,
+    // which are known only once they are inserted.
+    QTest::addColumn<QVariant>("storedValue");
     QTest::addColumn<QString>("expectedUser");
     QTest::addColumn<bool>("rowKept");
 
