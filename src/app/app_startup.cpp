@@ -2,11 +2,15 @@
 
 #include "db/database_helper.h"
 #include "db/seed.h"
+#include "services/auth_service.h"
+#include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
 #include "utils/errors.h"
 #include "utils/stack_trace.h"
 #include "utils/startup_log.h"
+#include "viewmodels/app_services.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -73,6 +77,7 @@ void AppStartup::runSteps()
     const QString ownerPassword = qEnvironmentVariable(Seed::kPasswordVariable);
     qunsetenv(Seed::kPasswordVariable);
     if (Seed::isDue(db) && ownerPassword.isEmpty()) {
+        // The first-run screen asks the owner for it before the login screen.
         StartupLog::log(QStringLiteral("step: seed deferred (no initial owner password)"));
     } else {
         const bool inserted = Seed::seedIfEmpty(db, ownerPassword);
@@ -84,7 +89,13 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: orientations (landscape left, landscape right, portrait up)"));
 
     StartupLog::log(QStringLiteral("step: AuthService + ShopSettingsService.load"));
-    const bool hasShop = db.queryOne(QStringLiteral("SELECT id FROM shop WHERE id = 1")).has_value();
+    // Both are owned by the application object, so they outlive the engine whose screens bind to them.
+    m_auth = new AuthService(QCoreApplication::instance());
+    m_shopSettings = new ShopSettingsService(db, QCoreApplication::instance());
+    m_shopSettings->load();
+    AppServices::setAuth(m_auth);
+    AppServices::setShopSettings(m_shopSettings);
+    const bool hasShop = m_shopSettings->settings().has_value();
     StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
                     + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
 
@@ -94,6 +105,7 @@ void AppStartup::runSteps()
         for (const QQmlError& e : w)
             qmlErrors << e.toString();
     });
+    prepareEngine(m_engine);
     m_engine.load(QUrl(kMainUrl));
     disconnect(collect);
     if (m_engine.rootObjects().isEmpty())
@@ -101,10 +113,18 @@ void AppStartup::runSteps()
     QTimer::singleShot(0, this, [] { StartupLog::log(QStringLiteral("step: UI event loop entered")); });
 }
 
+void AppStartup::prepareEngine(QQmlEngine& engine)
+{
+    // Qt 6.4 does not yet search the resource root for modules, so screens in sub-folders would
+    // not find the module's own files and singletons through "import Zolvo".
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
 void AppStartup::showFatal(const QString& errorText, const QString& stackText)
 {
     for (QObject* root : m_engine.rootObjects())
         root->deleteLater();
+    prepareEngine(m_engine);
     const QString logPath = StartupLog::path();
     m_engine.setInitialProperties({
         {QStringLiteral("errorText"), errorText},

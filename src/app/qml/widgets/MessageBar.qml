@@ -1,0 +1,42 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+
+// The short result message at the bottom of the window (see MessageCenter for colours and times).
+Rectangle {
+    id: bar
+    objectName: "messageBar"
+    readonly property color tone: MessageCenter.kind === "success" ? Theme.success
+                                : MessageCenter.kind === "warning" ? Theme.warning : Theme.error
+
+    visible: MessageCenter.shown
+    height: messageText.implicitHeight + 28
+    radius: 6
+    color: tone
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: MessageCenter.text
+
+    Label {
+        id: messageText
+        objectName: "messageText"
+        anchors.left: parent.left
+        anchors.right: closeButton.left
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 16
+        text: MessageCenter.text
+        color: "white"
+        wrapMode: Text.Wrap
+        font.pixelSize: 15
+    }
+    ToolButton {
+        id: closeButton
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: "✕"
+        Accessible.name: "ປິດ"
+        ToolTip.text: "ປິດ"
+        ToolTip.visible: hovered
+        palette.buttonText: "white"
+        onClicked: MessageCenter.dismiss()
+    }
+}

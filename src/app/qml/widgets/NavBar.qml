@@ -1,0 +1,42 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The bottom navigation of the narrow layout (at or below Theme.railBreakpoint).
+Rectangle {
+    id: bar
+    objectName: "navBar"
+    // Each entry: { caption, icon, selectedIcon }.
+    property var entries: []
+    property int currentIndex: 0
+    signal entrySelected(int index)
+
+    implicitHeight: 68
+    color: Theme.surface
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        color: "#E0E0E0"
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        Repeater {
+            model: bar.entries
+            delegate: NavEntry {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                caption: modelData.caption
+                iconName: selected ? modelData.selectedIcon : modelData.icon
+                selected: index === bar.currentIndex
+                onClicked: bar.entrySelected(index)
+            }
+        }
+    }
+}

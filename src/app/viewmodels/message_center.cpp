@@ -1,0 +1,61 @@
+#include "viewmodels/message_center.h"
+
+#include "utils/errors.h"
+
+namespace zolvo {
+
+MessageCenter::MessageCenter()
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &MessageCenter::dismiss);
+}
+
+MessageCenter& MessageCenter::instance()
+{
+    static MessageCenter* center = new MessageCenter; // lives as long as the process
+    return *center;
+}
+
+MessageCenter* MessageCenter::create(QQmlEngine*, QJSEngine*)
+{
+    MessageCenter* center = &instance();
+    QJSEngine::setObjectOwnership(center, QJSEngine::CppOwnership);
+    return center;
+}
+
+void MessageCenter::showSuccess(const QString& text)
+{
+    show(text, QStringLiteral("success"), kSuccessMs);
+}
+
+void MessageCenter::showWarning(const QString& text)
+{
+    show(text, QStringLiteral("warning"), kWarningMs);
+}
+
+void MessageCenter::showError(const QString& text)
+{
+    show(displayErrorText(text), QStringLiteral("error"), kErrorMs);
+}
+
+void MessageCenter::dismiss()
+{
+    m_timer.stop();
+    if (!m_shown)
+        return;
+    m_shown = false;
+    Q_EMIT changed();
+}
+
+void MessageCenter::show(const QString& text, const QString& kind, int ms)
+{
+    // A newer message replaces the one on screen and gets its own full time.
+    m_text = text;
+    m_kind = kind;
+    m_shown = true;
+    m_timer.start(ms);
+    Q_EMIT changed();
+}
+
+} // namespace zolvo

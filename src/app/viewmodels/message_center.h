@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QTimer>
+
+namespace zolvo {
+
+/// The short result messages at the bottom of the window: green for success (3 s), orange
+/// when something was stored but printing failed (5 s), red for errors and refusals (4 s).
+class MessageCenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+
+public:
+    static constexpr int kSuccessMs = 3000;
+    static constexpr int kWarningMs = 5000;
+    static constexpr int kErrorMs = 4000;
+
+    /// The one process-wide instance, for C++ callers.
+    static MessageCenter& instance();
+    /// QML's way to the same instance.
+    static MessageCenter* create(QQmlEngine*, QJSEngine*);
+
+    QString text() const { return m_text; }
+    /// "success", "warning" or "error".
+    QString kind() const { return m_kind; }
+    bool shown() const { return m_shown; }
+    /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
+    int durationMs() const { return m_timer.isActive() ? m_timer.interval() : 0; }
+
+    Q_INVOKABLE void showSuccess(const QString& text);
+    Q_INVOKABLE void showWarning(const QString& text);
+    /// Shows an error's text with every "Exception: " removed.
+    Q_INVOKABLE void showError(const QString& text);
+    Q_INVOKABLE void dismiss();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    MessageCenter();
+    void show(const QString& text, const QString& kind, int ms);
+
+    QString m_text;
+    QString m_kind;
+    bool m_shown = false;
+    QTimer m_timer;
+};
+
+} // namespace zolvo

@@ -1,0 +1,152 @@
+#include "services/auth_service.h"
+
+#include "db/database_helper.h"
+#include "db/password_hasher.h"
+#include "utils/errors.h"
+#include "utils/stack_trace.h"
+#include "utils/time_util.h"
+
+#include <QCoroFuture>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+
+namespace zolvo {
+
+Q_LOGGING_CATEGORY(lcAuth, "zolvo.auth")
+
+namespace {
+
+// The console line for a failure: stage prefix, the error's text, then its stack.
+void logFailure(const char* stage, std::exception_ptr error)
+{
+    QString text;
+    QString stack;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        text = e.message();
+        stack = e.stackTrace();
+    } catch (const std::exception& e) {
+        text = exceptionMessage(e);
+        stack = currentStackTrace();
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+        stack = currentStackTrace();
+    }
+    qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + text +
+                                       u'\n' + stack;
+}
+
+// PBKDF2 takes a noticeable moment; running it on a worker keeps the window drawing its spinner.
+QFuture<bool> verifyOffThread(const QString& password, const QString& stored)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, password, stored] {
+        promise->addResult(PasswordHasher::verify(password, stored));
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace
+
+AuthService::AuthService(QObject* parent) : QObject(parent) {}
+
+QString AuthService::messageFor(const QString& code)
+{
+    if (code == QLatin1String("invalid_credentials"))
+        return kInvalidCredentialsMessage;
+    if (code == QLatin1String("db_error"))
+        return kDatabaseErrorMessage;
+    return kFailedMessage;
+}
+
+QCoro::Task<bool> AuthService::login(QString username, QString password)
+{
+    QPointer<AuthService> self(this);
+    m_errorMessage.clear();
+    Q_EMIT changed();
+
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        const std::optional<Row> row = db.queryOne(
+            QStringLiteral("SELECT * FROM users WHERE username = ? AND is_active = 1 LIMIT 1"), {username});
+        if (!row)
+            co_return failLogin(QStringLiteral("invalid_credentials"));
+
+        const bool matches =
+            co_await verifyOffThread(password, row->value(QStringLiteral("password_hash")).toString());
+        if (!self)
+            co_return false;
+        if (!matches)
+            co_return failLogin(QStringLiteral("invalid_credentials"));
+
+        User user = User::fromRow(*row);
+        DatabaseHelper::instance().database().execute(
+            QStringLiteral("INSERT OR REPLACE INTO app_meta (key, value, updated_at) VALUES (?, ?, ?)"),
+            {kCurrentUserKey, QString::number(user.id), localNowText()});
+        m_currentUser = std::move(user);
+    } catch (...) {
+        logFailure("login", std::current_exception());
+        co_return failLogin(QStringLiteral("db_error"));
+    }
+    m_isLoading = false;
+    Q_EMIT changed();
+    co_return true;
+}
+
+bool AuthService::failLogin(const QString& code)
+{
+    m_currentUser.reset();
+    m_errorMessage = messageFor(code);
+    m_isLoading = false;
+    Q_EMIT changed();
+    return false;
+}
+
+void AuthService::checkAuth()
+{
+    std::optional<User> restored;
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        const std::optional<Row> meta = db.queryOne(
+            QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {kCurrentUserKey});
+        if (meta) {
+            const QVariant value = meta->value(QStringLiteral("value"));
+            bool isNumber = false;
+            const qint64 id = (value.isNull() ? QString() : value.toString()).toLongLong(&isNumber);
+            if (isNumber) {
+                const std::optional<Row> row = db.queryOne(
+                    QStringLiteral("SELECT * FROM users WHERE id = ? AND is_active = 1 LIMIT 1"), {id});
+                if (row)
+                    restored = User::fromRow(*row);
+                else
+                    db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {kCurrentUserKey});
+            }
+        }
+    } catch (...) {
+        logFailure("checkAuth", std::current_exception());
+        restored.reset();
+    }
+    m_currentUser = std::move(restored);
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+void AuthService::logout()
+{
+    try {
+        DatabaseHelper::instance().database().execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"),
+                                                      {kCurrentUserKey});
+    } catch (...) {
+        logFailure("logout", std::current_exception());
+    }
+    m_currentUser.reset();
+    Q_EMIT changed();
+}
+
+} // namespace zolvo

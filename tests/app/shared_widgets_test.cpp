@@ -1,0 +1,220 @@
+#include "app_harness.h"
+#include "viewmodels/message_center.h"
+
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+// A window holding one widget of the module, built from a line of QML.
+struct WidgetWindow
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickItem* widget = nullptr;
+
+    explicit WidgetWindow(const QByteArray& widgetQml)
+    {
+        AppStartup::prepareEngine(engine);
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Zolvo\nApplicationWindow { width: 800; "
+            "height: 600; visible: true\n" +
+                widgetQml + "\n}",
+            QUrl(QStringLiteral("qrc:/test/Harness.qml")));
+        root.reset(component.create());
+        if (!root)
+            qWarning() << component.errors();
+        if (auto* window = qobject_cast<QQuickWindow*>(root.get())) {
+            exposed = QTest::qWaitForWindowExposed(window);
+            widget = qobject_cast<QQuickItem*>(object());
+        }
+    }
+    bool exposed = false;
+    QObject* object() const { return root->findChild<QObject*>(QStringLiteral("widget")); }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(root.get()); }
+
+    QQuickItem* find(const QString& name) const
+    {
+        QList<QQuickItem*> todo = {window()->contentItem()->parentItem()
+                                       ? window()->contentItem()->parentItem()
+                                       : window()->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            todo << item->childItems();
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item) const
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+};
+} // namespace
+
+class SharedWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+    void cleanup() { MessageCenter::instance().dismiss(); }
+    void messageBarKindsAndTimes_data();
+    void messageBarKindsAndTimes();
+    void newerMessageReplacesOlder();
+    void confirmDeleteDialog_data();
+    void confirmDeleteDialog();
+    void formDialogCountsClosingAsCancel();
+    void errorViewRetries();
+    void busyButtonRefusesSecondTap();
+};
+
+void SharedWidgetsTest::messageBarKindsAndTimes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("ms");
+
+    QTest::addRow("success") << "success"
+                             << "ບັນທຶກແລ້ວ"
+                             << "ບັນທຶກແລ້ວ" << 3000;
+    QTest::addRow("warning") << "warning"
+                             << "Exception: ພິມບໍ່ສຳເລັດ"
+                             << "Exception: ພິມບໍ່ສຳເລັດ" << 5000;
+    QTest::addRow("error, prefix removed") << "error"
+                                           << "Exception: Exception: ບໍ່ພົບ"
+                                           << "ບໍ່ພົບ" << 4000;
+}
+
+void SharedWidgetsTest::messageBarKindsAndTimes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, ms);
+    WidgetWindow w(
+        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }");
+    QVERIFY(w.widget);
+    QVERIFY(!w.widget->isVisible());
+
+    MessageCenter& center = MessageCenter::instance();
+    if (kind == QLatin1String("success"))
+        center.showSuccess(text);
+    else if (kind == QLatin1String("warning"))
+        center.showWarning(text);
+    else
+        center.showError(text);
+    QVERIFY(w.widget->isVisible());
+    QCOMPARE(w.widget->property("tone").value<QColor>(),
+             QColor(kind == QLatin1String("success")   ? "#2E7D32"
+                    : kind == QLatin1String("warning") ? "#EF6C00"
+                                                       : "#C62828"));
+    QCOMPARE(center.text(), shown);
+    QCOMPARE(center.durationMs(), ms);
+    if (kind == QLatin1String("success")) // the shortest one is seen to go by itself
+        QTRY_VERIFY_WITH_TIMEOUT(!w.widget->isVisible(), ms + 1000);
+}
+
+void SharedWidgetsTest::newerMessageReplacesOlder()
+{
+    MessageCenter& center = MessageCenter::instance();
+    center.showError(QStringLiteral("one"));
+    center.showSuccess(QStringLiteral("two"));
+    QCOMPARE(center.text(), QStringLiteral("two"));
+    QCOMPARE(center.kind(), QStringLiteral("success"));
+    QCOMPARE(center.durationMs(), 3000);
+    center.dismiss();
+}
+
+void SharedWidgetsTest::confirmDeleteDialog_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addRow("ລົບ") << "deleteButton" << true;
+    QTest::addRow("ຍົກເລີກ") << "cancelButton" << false;
+    QTest::addRow("Escape") << "escape" << false;
+}
+
+void SharedWidgetsTest::confirmDeleteDialog()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, confirmed);
+    WidgetWindow w("ConfirmDeleteDialog { objectName: \"widget\"; message: \"ລົບ ກາເຟລາວ?\" }");
+    QObject* dialog = w.object();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("ຢືນຢັນລົບ"));
+    QSignalSpy yes(dialog, SIGNAL(confirmed()));
+    QSignalSpy no(dialog, SIGNAL(cancelled()));
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(w.find(QStringLiteral("deleteButton"))->property("text").toString(), QStringLiteral("ລົບ"));
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(w.window(), Qt::Key_Escape);
+    else
+        w.click(w.find(how));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(yes.count(), confirmed ? 1 : 0);
+    QCOMPARE(no.count(), confirmed ? 0 : 1);
+}
+
+void SharedWidgetsTest::formDialogCountsClosingAsCancel()
+{
+    WidgetWindow w("FormDialog { objectName: \"widget\"; title: \"ໂຕະ\"; TextField { objectName: \"f\" } }");
+    QObject* dialog = w.object();
+    QVERIFY(dialog);
+    QSignalSpy save(dialog, SIGNAL(saveRequested()));
+    QSignalSpy cancel(dialog, SIGNAL(cancelled()));
+
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(w.find(QStringLiteral("saveButton"))->property("text").toString(), QStringLiteral("ບັນທຶກ"));
+    w.click(w.find(QStringLiteral("saveButton")));
+    QCOMPARE(save.count(), 1);
+    QVERIFY(dialog->property("visible").toBool()); // the caller decides when a save is done
+    QMetaObject::invokeMethod(dialog, "finish");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(cancel.count(), 0);
+
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    w.click(w.find(QStringLiteral("cancelButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(cancel.count(), 1);
+}
+
+void SharedWidgetsTest::errorViewRetries()
+{
+    WidgetWindow w("ErrorView { objectName: \"widget\"; anchors.fill: parent; message: \"ໂຫຼດບໍ່ໄດ້\" }");
+    QVERIFY(w.widget);
+    QSignalSpy retry(w.widget, SIGNAL(retryRequested()));
+    QQuickItem* button = w.find(QStringLiteral("retryButton"));
+    QCOMPARE(button->property("text").toString(), QStringLiteral("ລອງໃຫມ່"));
+    w.click(button);
+    QCOMPARE(retry.count(), 1);
+}
+
+void SharedWidgetsTest::busyButtonRefusesSecondTap()
+{
+    WidgetWindow w("BusyButton { objectName: \"widget\"; text: \"ຊຳລະເງິນ\"; property int taps: 0;"
+                   " onClicked: { taps += 1; busy = true } }");
+    QVERIFY(w.widget);
+    w.click(w.widget);
+    w.click(w.widget);
+    QCOMPARE(w.widget->property("taps").toInt(), 1);
+    QVERIFY(w.find(QStringLiteral("busySpinner")));
+    w.widget->setProperty("busy", false);
+    QVERIFY(!w.find(QStringLiteral("busySpinner")));
+}
+
+QTEST_MAIN(SharedWidgetsTest)
+#include "shared_widgets_test.moc"
