@@ -21,8 +21,7 @@ namespace zolvo {
 
 AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
 {
-    // Qt 6.4 does not search the resource root of statically linked modules on its own.
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareEngine(m_engine);
 }
 
 AppStartup::~AppStartup() = default;
@@ -105,7 +104,6 @@ void AppStartup::runSteps()
         for (const QQmlError& e : w)
             qmlErrors << e.toString();
     });
-    prepareEngine(m_engine);
     m_engine.load(QUrl(kMainUrl));
     disconnect(collect);
     if (m_engine.rootObjects().isEmpty())
@@ -124,7 +122,6 @@ void AppStartup::showFatal(const QString& errorText, const QString& stackText)
 {
     for (QObject* root : m_engine.rootObjects())
         root->deleteLater();
-    prepareEngine(m_engine);
     const QString logPath = StartupLog::path();
     m_engine.setInitialProperties({
         {QStringLiteral("errorText"), errorText},
