@@ -97,6 +97,10 @@ QCoro::Task<bool> sendRawBytes(QString printer, QByteArray bytes)
     const std::shared_ptr<const platform::Spooler> spooler = platform::systemSpooler();
     const qint64 stamp = localNow().toMSecsSinceEpoch();
     const QString folder = QDir::tempPath();
+    // Qt answers an empty path when TMPDIR names a missing folder; job files must never land in
+    // whatever the working folder happens to be.
+    if (folder.isEmpty() || !QDir(folder).exists())
+        throw PlatformError(QStringLiteral("The temporary folder does not exist: %1").arg(qEnvironmentVariable("TMPDIR")));
 
     qCDebug(lcPrintJob).noquote() << "[Print] Printer   :" << printer;
     qCDebug(lcPrintJob).noquote() << "[Print] Data size :" << bytes.size() << "bytes";
