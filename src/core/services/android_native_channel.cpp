@@ -14,8 +14,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Wakes at least this often while waiting for the flush, so a broken connection is noticed soon.
-constexpr milliseconds kFlushSlice{200};
+// Waits wake at least this often, so a refused or broken connection is noticed soon.
+constexpr milliseconds kWaitSlice{50};
 
 QString seconds(milliseconds span)
 {
@@ -44,12 +44,16 @@ QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port
     QTcpSocket socket;
     SocketTeardown teardown(socket);
 
-    const bool connected = co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite,
-                                                                QAbstractSocket::AnyIPProtocol, connectLimit);
-    if (!connected) {
-        if (socket.error() == QAbstractSocket::UnknownSocketError || socket.state() != QAbstractSocket::UnconnectedState)
+    // Waited in slices: a refused connection ends the attempt at once, not at the limit.
+    const QDeadlineTimer connectDeadline(connectLimit);
+    socket.connectToHost(host, port);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            throw PlatformError(QStringLiteral("Connection to %1 failed: %2").arg(peer, socket.errorString()));
+        const milliseconds left{connectDeadline.remainingTime()};
+        if (left.count() <= 0)
             throw PlatformError(QStringLiteral("Connection to %1 timed out after %2 s").arg(peer, seconds(connectLimit)));
-        throw PlatformError(QStringLiteral("Connection to %1 failed: %2").arg(peer, socket.errorString()));
+        co_await qCoro(socket).waitForConnected(std::min(left, kWaitSlice));
     }
 
     if (bytes.isEmpty())
@@ -65,7 +69,7 @@ QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port
         if (left.count() <= 0)
             throw PlatformError(QStringLiteral("Sending to %1 did not finish within %2 s; the printer is not taking data")
                                     .arg(peer, seconds(sendLimit)));
-        co_await qCoro(socket).waitForBytesWritten(std::min(left, kFlushSlice));
+        co_await qCoro(socket).waitForBytesWritten(std::min(left, kWaitSlice));
     }
     // A connection that broke while bytes were still queued empties Qt's buffer too; only a peer
     // that hung up after taking everything counts as delivered.
