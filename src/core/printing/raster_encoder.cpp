@@ -1,8 +1,8 @@
 #include "printing/raster_encoder.h"
 
-#include "printing/printing_log.h"
 #include "utils/errors.h"
 
+#include <QDebug>
 #include <QtGlobal>
 
 namespace zolvo {
@@ -114,9 +114,9 @@ QByteArray imageToEscposRaster(const QImage& image)
     out.append("\x1b\x64\x02", 3);
     out.append("\x1d\x56\x41\x00", 4);
 
-    qCDebug(lcPrinting).noquote().nospace()
-        << "[ESC/POS] " << width << "×" << height << "px → " << bands << " GS v 0 batch"
-        << (bands > 1 ? "es" : "") << ", " << out.size() << "B total";
+    qDebug().noquote().nospace() << "[ESC/POS] " << width << "×" << height << "px → " << bands
+                                 << " GS v 0 batch" << (bands > 1 ? "es" : "") << ", " << out.size()
+                                 << "B total";
     return out;
 }
 
@@ -149,16 +149,16 @@ QByteArray imageToTsplBytes(const QImage& image, int paperWidthMm)
             dst[k] = static_cast<uchar>(~dst[k]);
     }
 
-    qCDebug(lcPrinting).noquote().nospace()
-        << "[TSPL] " << width << "×" << height << " dots  widthBytes=" << wb << "  size=" << paperWidthMm
-        << "mm×" << lengthMm << "mm  black dots=" << black;
+    qDebug().noquote().nospace() << "[TSPL] " << width << "×" << height << " dots  widthBytes=" << wb
+                                 << "  size=" << paperWidthMm << "mm×" << lengthMm
+                                 << "mm  black dots=" << black;
     if (black == 0)
-        qCDebug(lcPrinting).noquote() << "[TSPL] ⚠ All-white bitmap — check Canvas rendering above";
+        qDebug().noquote() << "[TSPL] ⚠ All-white bitmap — check Canvas rendering above";
 
     out.append("\r\n", 2);
     appendLine(out, "PRINT 1,1");
     appendLine(out, "FEED 30");
-    qCDebug(lcPrinting).noquote().nospace() << "[TSPL] Total command buffer: " << out.size() << " bytes";
+    qDebug().noquote().nospace() << "[TSPL] Total command buffer: " << out.size() << " bytes";
     return out;
 }
 

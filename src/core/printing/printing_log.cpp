@@ -1,7 +1,0 @@
-#include "printing/printing_log.h"
-
-namespace zolvo {
-
-Q_LOGGING_CATEGORY(lcPrinting, "zolvo.printing")
-
-} // namespace zolvo
