@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QImageReader>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace zolvo {
@@ -57,6 +58,25 @@ QImage readPicture(const QString& path)
         return {};
     QImageReader reader(path);
     return reader.read(); // first frame; a null image when unreadable
+}
+
+// Nearest-neighbour resize sampling each target dot at its centre, so a QR code's modules keep
+// hard edges and equal sizes wherever the ratio allows.
+QImage scaleNearest(const QImage& source, int width, int height)
+{
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    QVarLengthArray<int, 512> columns(width);
+    for (int x = 0; x < width; ++x)
+        columns[x] = int((qint64(2 * x + 1) * src.width()) / (2 * qint64(width)));
+    for (int y = 0; y < height; ++y) {
+        const int sy = int((qint64(2 * y + 1) * src.height()) / (2 * qint64(height)));
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            dst[x] = in[columns[x]];
+    }
+    return out;
 }
 
 struct TextStyle
@@ -278,7 +298,7 @@ BwBitmap renderReceipt(const ReceiptInput& input)
     const QImage logo = readPicture(input.logoPath);
     QImage qr = readPicture(input.qrPath);
     if (!qr.isNull())
-        qr = qr.scaled(kQrSide, kQrSide, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        qr = scaleNearest(qr, kQrSide, kQrSide);
     const int estimate = 1200 + 110 * int(input.lines.size()) + (input.vatEnabled ? 120 : 0) +
                          (input.qrPath.isEmpty() ? 0 : 360);
 
