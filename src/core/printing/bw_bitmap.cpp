@@ -1,0 +1,80 @@
+#include "printing/bw_bitmap.h"
+
+#include "utils/errors.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <cstring>
+
+namespace zolvo {
+
+namespace {
+
+constexpr int kWhiteFrom = 180;
+
+inline bool isWhite(QRgb premultiplied)
+{
+    const int a = qAlpha(premultiplied);
+    int r, g, b;
+    if (a == 255) {
+        r = qRed(premultiplied);
+        g = qGreen(premultiplied);
+        b = qBlue(premultiplied);
+    } else if (a == 0) {
+        return true;
+    } else {
+        // Back to straight colour first, as an RGBA reader would see it, then over white.
+        const QRgb straight = qUnpremultiply(premultiplied);
+        r = (qRed(straight) * a + (255 - a) * 255) / 255;
+        g = (qGreen(straight) * a + (255 - a) * 255) / 255;
+        b = (qBlue(straight) * a + (255 - a) * 255) / 255;
+    }
+    return ((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
+}
+
+} // namespace
+
+BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
+{
+    Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
+    const int width = canvas.width();
+    height = qBound(0, height, canvas.height());
+    BwBitmap out;
+    if (width == 0 || height == 0)
+        return out;
+    out.image = QImage(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        uchar* dst = out.image.scanLine(y);
+        int x = 0;
+        while (x < width) {
+            // Paper is mostly white: copy runs of opaque white with one memset.
+            if (src[x] == 0xffffffffu) {
+                int end = x + 1;
+                while (end < width && src[end] == 0xffffffffu)
+                    ++end;
+                std::memset(dst + 3 * x, 0xff, size_t(end - x) * 3);
+                x = end;
+                continue;
+            }
+            const uchar v = isWhite(src[x]) ? 0xff : 0x00;
+            out.blackPixels += v == 0 ? 1 : 0;
+            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
+            ++x;
+        }
+    }
+    return out;
+}
+
+QByteArray encodeBwPng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        throw StateError(QStringLiteral("PNG encoding failed: %1").arg(writer.errorString()));
+    return png;
+}
+
+} // namespace zolvo

@@ -1,0 +1,136 @@
+#include "printing/print_canvas.h"
+
+#include "utils/fonts.h"
+
+#include <QTextOption>
+
+namespace zolvo {
+
+PrintCanvas::PrintCanvas(int width, int height, int whiteHeight)
+    : m_image(width, qMax(height, 1), QImage::Format_ARGB32_Premultiplied)
+{
+    registerEmbeddedFonts();
+    // Rows below the white area stay transparent; they come out white when composited later.
+    if (whiteHeight >= m_image.height()) {
+        m_image.fill(Qt::white);
+        m_painter.begin(&m_image);
+    } else {
+        m_image.fill(Qt::transparent);
+        m_painter.begin(&m_image);
+        m_painter.fillRect(QRectF(0, 0, width, whiteHeight), Qt::white);
+    }
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+PrintCanvas::~PrintCanvas()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+const QFont& PrintCanvas::font(int size, bool bold)
+{
+    // One QFont per size and weight for the whole printout: resolving the family and its
+    // fallbacks is the costly part of setting text, so it is done once, not per line.
+    const int key = size * 2 + (bold ? 1 : 0);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        QFont font(kUiFontFamily);
+        font.setPixelSize(size);
+        font.setWeight(bold ? QFont::Bold : QFont::Normal);
+        it = m_fonts.insert(key, font);
+    }
+    return *it;
+}
+
+TextBlock PrintCanvas::layout(const QString& text, int size, bool bold, qreal maxWidth, TextAlign align)
+{
+    TextBlock block;
+    block.layout = std::make_shared<QTextLayout>(text, font(size, bold), &m_image);
+    QTextLayout& layout = *block.layout;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax<qreal>(maxWidth, 1));
+        line.setPosition(QPointF(0, block.height));
+        block.height += line.height();
+        block.width = qMax(block.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    block.width = qMin(block.width, maxWidth);
+
+    // Lines are aligned inside the block's own width, like a paragraph that shrinks to its text.
+    if (align != TextAlign::Left) {
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            QTextLine line = layout.lineAt(i);
+            const qreal slack = block.width - line.naturalTextWidth();
+            line.setPosition(QPointF(align == TextAlign::Center ? slack / 2 : slack, line.y()));
+        }
+    }
+    return block;
+}
+
+void PrintCanvas::draw(const TextBlock& block, qreal left, qreal top, const QColor& color)
+{
+    if (!block.layout)
+        return;
+    m_painter.setPen(color);
+    block.layout->draw(&m_painter, QPointF(left, top));
+}
+
+void PrintCanvas::fillRect(const QRectF& rect, const QColor& color)
+{
+    m_painter.fillRect(rect, color);
+}
+
+void PrintCanvas::hLine(qreal x0, qreal x1, qreal y, qreal thickness, bool antialias)
+{
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+    QPen pen(Qt::black, thickness);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    m_painter.drawLine(QPointF(x0, y), QPointF(x1, y));
+    m_painter.restore();
+}
+
+void PrintCanvas::drawImage(const QRectF& target, const QImage& image, bool smooth)
+{
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    m_painter.setRenderHint(QPainter::Antialiasing, smooth);
+    m_painter.drawImage(target, image);
+    m_painter.restore();
+}
+
+QImage PrintCanvas::finish()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    return std::move(m_image);
+}
+
+BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw)
+{
+    int height = 0;
+    QImage pixels;
+    {
+        PrintCanvas canvas(width, whiteHeight, whiteHeight);
+        height = qMax(draw(canvas), 0);
+        pixels = canvas.finish();
+    }
+    if (height > pixels.height()) {
+        PrintCanvas canvas(width, height, whiteHeight);
+        draw(canvas);
+        pixels = canvas.finish();
+    }
+    return thresholdToBlackWhite(pixels, height);
+}
+
+} // namespace zolvo

@@ -1,0 +1,325 @@
+#include "printing/receipt_renderer.h"
+
+#include "printing/print_canvas.h"
+#include "utils/formatter.h"
+
+#include <QDebug>
+#include <QImageReader>
+#include <QVarLengthArray>
+#include <cmath>
+
+namespace zolvo {
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kLogoMaxWidth = 320;
+constexpr int kQrSide = 396;
+const QColor kRed(0xCC, 0x00, 0x00);
+const QColor kHeaderGrey(0xDD, 0xDD, 0xDD);
+const QColor kStripeGrey(0xF5, 0xF5, 0xF5);
+
+// Widths of the "#", quantity, unit price and line total columns; the name column takes the rest.
+struct Columns
+{
+    int number, quantity, price, total;
+};
+
+Columns columnsFor(int paperWidthMm)
+{
+    switch (paperWidthMm) {
+    case 58:
+        return {20, 50, 60, 80};
+    case 76:
+        return {28, 70, 80, 100};
+    default:
+        return {32, 80, 90, 110};
+    }
+}
+
+QString amount(qint64 kip)
+{
+    return Formatter::number(double(kip));
+}
+
+QString amountWithCurrency(qint64 kip)
+{
+    return amount(kip) + QStringLiteral(" ກີບ");
+}
+
+QString lineName(const OrderItem& line)
+{
+    return line.nameLaoSnapshot.isEmpty() ? line.nameSnapshot : line.nameLaoSnapshot;
+}
+
+QImage readPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    return reader.read(); // first frame; a null image when unreadable
+}
+
+// Nearest-neighbour resize sampling each target dot at its centre, so a QR code's modules keep
+// hard edges and equal sizes wherever the ratio allows.
+QImage scaleNearest(const QImage& source, int width, int height)
+{
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    QVarLengthArray<int, 512> columns(width);
+    for (int x = 0; x < width; ++x)
+        columns[x] = int((qint64(2 * x + 1) * src.width()) / (2 * qint64(width)));
+    for (int y = 0; y < height; ++y) {
+        const int sy = int((qint64(2 * y + 1) * src.height()) / (2 * qint64(height)));
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            dst[x] = in[columns[x]];
+    }
+    return out;
+}
+
+struct TextStyle
+{
+    int size = 28;
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    QColor color = Qt::black;
+    qreal maxW = -1;
+};
+
+// The receipt's own drawing primitives: margins of 20 dots, right-aligned text ending at W − 20.
+class ReceiptPainter
+{
+public:
+    explicit ReceiptPainter(PrintCanvas& canvas) : m_canvas(canvas), m_w(canvas.width()) {}
+
+    int width() const { return m_w; }
+
+    qreal drawText(const QString& text, qreal x, qreal y, const TextStyle& style = {})
+    {
+        if (text.isEmpty())
+            return 0;
+        const qreal maxW = style.maxW < 0 ? m_w - 2 * kMargin : style.maxW;
+        const TextBlock block = m_canvas.layout(text, style.size, style.bold, maxW, style.align);
+        qreal left = x;
+        if (style.align == TextAlign::Center)
+            left = (m_w - block.width) / 2;
+        else if (style.align == TextAlign::Right)
+            left = m_w - kMargin - block.width;
+        m_canvas.draw(block, left, y, style.color);
+        return block.height;
+    }
+
+    void hLine(qreal y) { m_canvas.hLine(kMargin, m_w - kMargin, y, 1.5, true); }
+
+    PrintCanvas& canvas() { return m_canvas; }
+
+private:
+    PrintCanvas& m_canvas;
+    int m_w;
+};
+
+int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo, const QImage& qr)
+{
+    ReceiptPainter p(canvas);
+    const int w = p.width();
+    const Columns cols = columnsFor(in.paperWidth);
+    const int nameWidth = w - 2 * kMargin - cols.number - cols.quantity - cols.price - cols.total;
+    const qreal nameX = kMargin + cols.number;
+    const qreal quantityX = nameX + nameWidth;
+    const qreal priceX = quantityX + cols.quantity;
+
+    qreal y = 24;
+    if (!logo.isNull()) {
+        const qreal scale = logo.width() > kLogoMaxWidth ? qreal(kLogoMaxWidth) / logo.width() : 1.0;
+        const qreal drawW = logo.width() * scale;
+        const qreal drawH = logo.height() * scale;
+        canvas.drawImage(QRectF((w - drawW) / 2, 24, drawW, drawH), logo, true);
+        y = 24 + drawH + 16;
+    }
+
+    if (!in.shopName.isEmpty()) {
+        const qreal h = p.drawText(in.shopName, 0, y, {.size = 48, .bold = true, .align = TextAlign::Center});
+        y += h > 100 ? h + 8 : 60;
+    }
+    for (const QString& contact :
+         {in.phone.isEmpty() ? QString() : QStringLiteral("Tel: ") + in.phone,
+          in.whatsapp.isEmpty() ? QString() : QStringLiteral("WhatsApp: ") + in.whatsapp}) {
+        if (contact.isEmpty())
+            continue;
+        const qreal h = p.drawText(contact, 0, y, {.size = 28, .align = TextAlign::Center});
+        y += h > 50 ? h + 4 : 38;
+    }
+    p.hLine(y + 4);
+    y += 16;
+
+    p.drawText(QStringLiteral("ໂຕະ: ") + in.tableNumber, kMargin, y, {.size = 30, .bold = true});
+    p.drawText(u'#' + in.orderNumber, 0, y, {.size = 30, .bold = true, .align = TextAlign::Right});
+    y += 42;
+    p.drawText(in.dateText, kMargin, y, {.size = 30});
+    y += 40;
+    if (!in.cashierName.isEmpty()) {
+        p.drawText(QStringLiteral("ຮັບໂດຍ: ") + in.cashierName, kMargin, y, {.size = 30});
+        y += 40;
+    }
+    p.hLine(y);
+    y += 12;
+
+    // Column header band: the grey is lighter than the threshold and prints white.
+    canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + 44)), kHeaderGrey);
+    const TextStyle head{.size = 28, .bold = true};
+    p.drawText(QStringLiteral("#"), kMargin, y + 10, head);
+    p.drawText(QStringLiteral("ລາຍການ"), nameX, y + 10, head);
+    p.drawText(QStringLiteral("ຈຳນວນ"), quantityX, y + 10,
+               {.size = 28, .bold = true, .maxW = qreal(cols.quantity)});
+    p.drawText(QStringLiteral("ລາຄາ"), priceX, y + 10, {.size = 28, .bold = true, .maxW = qreal(cols.price)});
+    p.drawText(QStringLiteral("ລວມ"), 0, y + 10, {.size = 28, .bold = true, .align = TextAlign::Right});
+    y += 46;
+
+    for (qsizetype i = 0; i < in.lines.size(); ++i) {
+        const OrderItem& line = in.lines[i];
+        const TextBlock name = canvas.layout(lineName(line), 28, false, nameWidth - 4);
+        const qreal rowH = name.height > 48 ? name.height + 20 : 48;
+        canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + rowH)),
+                        i % 2 == 1 ? kStripeGrey : QColor(Qt::white));
+        const qreal textY = y + 10;
+        p.drawText(QString::number(i + 1), kMargin, textY);
+        canvas.draw(name, nameX, textY);
+        p.drawText(QString::number(line.quantity) + u'x', quantityX, textY, {.maxW = qreal(cols.quantity)});
+        p.drawText(Formatter::number(line.priceSnapshot), priceX, textY, {.maxW = qreal(cols.price)});
+        p.drawText(Formatter::number(line.priceSnapshot * double(line.quantity)), 0, textY,
+                   {.align = TextAlign::Right});
+        y += rowH + 2;
+    }
+
+    p.hLine(y);
+    const qint64 grand = receiptGrandTotal(in.total, in.vatEnabled);
+    y += 12;
+    if (in.vatEnabled) {
+        p.drawText(QStringLiteral("ລວມກ່ອນ VAT:"), kMargin, y);
+        p.drawText(amountWithCurrency(in.total), 0, y, {.align = TextAlign::Right});
+        p.drawText(QStringLiteral("VAT 10%:"), kMargin, y + 40);
+        p.drawText(amountWithCurrency(grand - in.total), 0, y + 40, {.align = TextAlign::Right});
+        y += 80;
+        p.hLine(y);
+        y += 12;
+    }
+    p.drawText(QStringLiteral("ລວມທັງໝົດ:"), kMargin, y, {.size = 38, .bold = true});
+    p.drawText(amountWithCurrency(grand), 0, y, {.size = 38, .bold = true, .align = TextAlign::Right});
+    y += 54;
+    if (in.usdRate > 0) {
+        const QString usd = QString::number(double(grand) / double(in.usdRate), 'f', 2);
+        p.drawText(QStringLiteral("$ ") + usd + QStringLiteral(" USD"), 0, y,
+                   {.size = 26, .align = TextAlign::Right});
+        y += 36;
+    }
+    if (in.thbRate > 0) {
+        const qint64 baht = std::llround(double(grand) / double(in.thbRate));
+        p.drawText(QStringLiteral("THB ") + QString::number(baht), 0, y,
+                   {.size = 26, .align = TextAlign::Right});
+        y += 36;
+    }
+    p.hLine(y);
+    y += 12;
+
+    if (in.isPrecheck) {
+        p.drawText(QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
+                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        y += 40;
+    } else {
+        p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kMargin, y);
+        y += 38;
+        const bool cash = in.paymentMethod == u"cash" || in.paymentMethod == u"ເງິນສົດ";
+        if (in.showCashLines && cash) {
+            p.drawText(QStringLiteral("ຮັບ:"), kMargin, y);
+            p.drawText(amountWithCurrency(in.cashReceived), 0, y, {.align = TextAlign::Right});
+            p.drawText(QStringLiteral("ທອນ:"), kMargin, y + 38, {.bold = true});
+            p.drawText(amountWithCurrency(in.change), 0, y + 38, {.bold = true, .align = TextAlign::Right});
+            y += 76;
+        }
+    }
+    p.hLine(y);
+    y += 16;
+
+    if (!qr.isNull()) {
+        // Nearest-neighbour only: a smoothed QR code loses its sharp module edges.
+        canvas.drawImage(QRectF((w - kQrSide) / 2.0, y, kQrSide, kQrSide), qr, false);
+        y += 412;
+    }
+    p.drawText(QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ"), 0, y, {.size = 26, .align = TextAlign::Center});
+    y += 40;
+    if (in.testMark) {
+        p.drawText(QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
+                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        y += 40;
+    }
+    if (in.isReprint) {
+        p.drawText(QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
+                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        y += 40;
+    }
+    return int(std::ceil(y + 32));
+}
+
+} // namespace
+
+QString methodLabel(const QString& code)
+{
+    if (code == u"cash")
+        return QStringLiteral("ເງິນສົດ");
+    if (code == u"qr" || code == u"qr_transfer")
+        return QStringLiteral("QR ໂອນເງິນ");
+    if (code == u"bank_transfer" || code == u"bank")
+        return QStringLiteral("ໂອນທະນາຄານ");
+    return code;
+}
+
+int receiptWidthDots(int paperWidthMm)
+{
+    switch (paperWidthMm) {
+    case 58:
+        return 384;
+    case 76:
+        return 512;
+    default:
+        return 576;
+    }
+}
+
+qint64 receiptGrandTotal(qint64 total, bool vatEnabled)
+{
+    return vatEnabled ? std::llround(double(total) * 1.1) : total;
+}
+
+BwBitmap renderReceipt(const ReceiptInput& input)
+{
+    const int width = receiptWidthDots(input.paperWidth);
+    const QImage logo = readPicture(input.logoPath);
+    QImage qr = readPicture(input.qrPath);
+    if (!qr.isNull())
+        qr = scaleNearest(qr, kQrSide, kQrSide);
+    const int estimate = 1200 + 110 * int(input.lines.size()) + (input.vatEnabled ? 120 : 0) +
+                         (input.qrPath.isEmpty() ? 0 : 360);
+
+    BwBitmap bitmap = renderToBlackWhite(
+        width, estimate, [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
+
+    const int height = bitmap.image.height();
+    const qint64 pixels = qint64(width) * height;
+    const double percent = pixels > 0 ? double(bitmap.blackPixels) * 100.0 / double(pixels) : 0.0;
+    qDebug().noquote().nospace() << "[Canvas] Rendered " << width << "×" << height
+                                 << " px — black pixels: " << bitmap.blackPixels << " ("
+                                 << QString::number(percent, 'f', 1) << "%)";
+    if (bitmap.blackPixels == 0)
+        qDebug().noquote()
+            << "[Canvas] ⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+    return bitmap;
+}
+
+QByteArray buildReceiptBitmap(const ReceiptInput& input)
+{
+    return encodeBwPng(renderReceipt(input).image);
+}
+
+} // namespace zolvo
