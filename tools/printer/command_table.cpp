@@ -5,6 +5,9 @@ namespace zolvo::tool {
 // Entry points, one per file.
 int runRender(const QStringList& args);
 int runEncode(const QStringList& args);
+int runPrinters(const QStringList& args);
+int runSend(const QStringList& args);
+int runTestConnection(const QStringList& args);
 
 const QList<Command>& commands()
 {
@@ -19,6 +22,12 @@ const QList<Command>& commands()
          "encode escpos IN.png -o OUT.bin\n"
          "encode tspl IN.png --paper MM -o OUT.bin",
          runEncode},
+        {"printers", "printers", runPrinters},
+        {"send",
+         "send --printer NAME FILE\n"
+         "send --tcp HOST:PORT FILE",
+         runSend},
+        {"test-connection", "test-connection HOST:PORT", runTestConnection},
     };
     return table;
 }
