@@ -305,6 +305,23 @@ private slots:
         QVERIFY(!result.message.startsWith(QStringLiteral("Exception: ")));
         QCOMPARE(m_fakes->runs(), QStringList()); // no second attempt on the receipt printer
     }
+
+    // The send bound reaches the kitchen job: once it has run out the job fails naming the printer.
+    // (A printer that never reads is shown against the transport with a stream larger than the
+    // kernel's socket buffers; a real ticket fits in them on loopback.)
+    void kitchenSendBoundGovernsTheJob()
+    {
+        FakeNetworkPrinter printer;
+        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), printer.port());
+        PrintService::setKitchenSendLimitForTesting(0ms);
+
+        const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
+
+        QCOMPARE(result.success, false);
+        QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(printer.port())) &&
+                     result.message.contains(QStringLiteral("did not finish")),
+                 qPrintable(result.message));
+    }
 };
 
 QTEST_MAIN(PrintServiceTest)

@@ -202,10 +202,20 @@ public:
     }
     const QList<QByteArray>& received() const { return m_received; }
 
+    ~FakeNetworkPrinter()
+    {
+        // Sockets still open emit disconnected() while they are destroyed; their handlers must not
+        // reach the members below.
+        for (QTcpSocket* peer : m_server.findChildren<QTcpSocket*>())
+            QObject::disconnect(peer, nullptr, nullptr, nullptr);
+    }
+    FakeNetworkPrinter(const FakeNetworkPrinter&) = delete;
+    FakeNetworkPrinter& operator=(const FakeNetworkPrinter&) = delete;
+
 private:
-    QTcpServer m_server;
     QList<QByteArray> m_received;
     int m_closed = 0;
+    QTcpServer m_server; // last, so it and its sockets go first
 };
 
 } // namespace zolvo::testing
