@@ -61,8 +61,8 @@ private:
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
         tool.start(program, arguments);
-        const bool ok = tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit &&
-                        tool.exitCode() == 0;
+        const bool ok =
+            tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
         if (output)
             *output = QString::fromUtf8(tool.readAll());
         return ok;
@@ -116,14 +116,15 @@ private slots:
             },
             10000);
         if (!up || m_cupsd.state() == QProcess::NotRunning)
-            QSKIP(qPrintable(QStringLiteral("cupsd did not come up in a private folder (it may need root here): %1 %2")
-                                 .arg(QString::fromUtf8(m_cupsd.readAll()), readFile(path("log/error_log")))));
+            QSKIP(qPrintable(
+                QStringLiteral("cupsd did not come up in a private folder (it may need root here): %1 %2")
+                    .arg(QString::fromUtf8(m_cupsd.readAll()), readFile(path("log/error_log")))));
 
         m_printer = std::make_unique<FakeNetworkPrinter>();
         QString output;
         QVERIFY2(runTool(QStringLiteral("lpadmin"),
-                         {"-p", kQueue, "-E", "-v", QStringLiteral("socket://127.0.0.1:%1").arg(m_printer->port()),
-                          "-m", "raw"},
+                         {"-p", kQueue, "-E", "-v",
+                          QStringLiteral("socket://127.0.0.1:%1").arg(m_printer->port()), "-m", "raw"},
                          &output),
                  qPrintable(output));
         platform::setSpoolerOverride(std::make_shared<platform::CupsSpooler>());

@@ -150,8 +150,8 @@ private slots:
         QCOMPARE(receipt(o, std::nullopt, false).message, kNoPrinter);
         QCOMPARE(run(PrintService::printCounterTicket(o)).message, kNoPrinter);
         QCOMPARE(run(PrintService::printKitchenTicket(o)).message, kNoPrinter);
-        const PrintResult test = run(PrintService::printTestReceipt(std::nullopt, 80, std::nullopt, std::nullopt,
-                                                                   "Zolvo Lite", 0, 0, false, std::nullopt));
+        const PrintResult test = run(PrintService::printTestReceipt(
+            std::nullopt, 80, std::nullopt, std::nullopt, "Zolvo Lite", 0, 0, false, std::nullopt));
         QCOMPARE(test.success, false);
         QCOMPARE(test.message, kNoPrinter);
         choosePrinter(QString()); // an empty name is no choice either
@@ -200,7 +200,9 @@ private slots:
 
         QCOMPARE(result.message, kKitchenOnCounter);
         const QImage printed = decodeEscpos(onlySpooledJob());
-        QVERIFY(printed == renderKitchenTicket(stationLines(o, "kitchen"), o).image.convertToFormat(QImage::Format_RGB888));
+        QVERIFY(
+            printed ==
+            renderKitchenTicket(stationLines(o, "kitchen"), o).image.convertToFormat(QImage::Format_RGB888));
         QCOMPARE(m_fakes->arguments(m_fakes->onlyRun()).mid(0, 2), (QStringList{"-d", "Counter XP"}));
     }
 
@@ -223,8 +225,8 @@ private slots:
         const Order o = order({line("A", "kitchen"), line("B", "counter")});
         QCOMPARE(receipt(o, std::nullopt, false).message, QStringLiteral("ພິມໃບບິນສຳເລັດ"));
         QCOMPARE(run(PrintService::printCounterTicket(o)).message, QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
-        QCOMPARE(run(PrintService::printTestReceipt(std::nullopt, 58, std::nullopt, std::nullopt, "Zolvo Lite", 0,
-                                                    0, true, std::nullopt))
+        QCOMPARE(run(PrintService::printTestReceipt(std::nullopt, 58, std::nullopt, std::nullopt,
+                                                    "Zolvo Lite", 0, 0, true, std::nullopt))
                      .message,
                  QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     }
@@ -261,10 +263,14 @@ private slots:
         QTest::addColumn<QString>("protocol");
         QTest::addColumn<QString>("job");
         QTest::addColumn<QByteArray>("start");
-        QTest::addRow("escpos receipt") << "escpos" << "receipt" << QByteArray("\x1B\x40\x1D\x76\x30\x00", 6);
-        QTest::addRow("tspl receipt 58") << "tspl" << "receipt" << QByteArray("SIZE 58 mm, ");
-        QTest::addRow("windows receipt 58") << "windows" << "receipt" << QByteArray("SIZE 58 mm, ");
-        QTest::addRow("tspl counter ticket") << "tspl" << "counter" << QByteArray("SIZE 80 mm, ");
+        QTest::addRow("escpos receipt") << "escpos"
+                                        << "receipt" << QByteArray("\x1B\x40\x1D\x76\x30\x00", 6);
+        QTest::addRow("tspl receipt 58") << "tspl"
+                                         << "receipt" << QByteArray("SIZE 58 mm, ");
+        QTest::addRow("windows receipt 58") << "windows"
+                                            << "receipt" << QByteArray("SIZE 58 mm, ");
+        QTest::addRow("tspl counter ticket") << "tspl"
+                                             << "counter" << QByteArray("SIZE 80 mm, ");
     }
     void protocolChoosesTheEncoder()
     {
@@ -301,7 +307,8 @@ private slots:
         const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
 
         QCOMPARE(result.success, false);
-        QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)),
+                 qPrintable(result.message));
         QVERIFY(!result.message.startsWith(QStringLiteral("Exception: ")));
         QCOMPARE(m_fakes->runs(), QStringList()); // no second attempt on the receipt printer
     }

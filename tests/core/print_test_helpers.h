@@ -26,8 +26,7 @@ struct Settled
 
 /// Runs a task to its end on a local event loop and catches what it throws (QCoro's own waitFor
 /// never returns when the task throws).
-template<typename T>
-Settled settle(QCoro::Task<T> task, T* value = nullptr)
+template <typename T> Settled settle(QCoro::Task<T> task, T* value = nullptr)
 {
     return QCoro::waitFor([](QCoro::Task<T> inner, T* out) -> QCoro::Task<Settled> {
         try {

@@ -55,7 +55,8 @@ private:
     QStringList tempFiles() const { return QDir(m_temp->path()).entryList(QDir::Files); }
     QString logPath(const QDate& day) const
     {
-        return m_data->dataFolder() + QStringLiteral("/logs/print-error-%1.log").arg(day.toString("yyyyMMdd"));
+        return m_data->dataFolder() +
+               QStringLiteral("/logs/print-error-%1.log").arg(day.toString("yyyyMMdd"));
     }
 
 private slots:
@@ -101,9 +102,10 @@ private slots:
         const QString run = m_fakes->onlyRun();
         QVERIFY(!run.isEmpty());
         const QString stem = m_temp->path() + QStringLiteral("/rawjob_%1").arg(kNow.toMSecsSinceEpoch());
-        const QStringList expected{"-NoProfile", "-ExecutionPolicy", "Bypass",     "-InputFormat", "None",
-                                   "-OutputFormat", "Text",          "-NonInteractive", "-File",   stem + ".ps1",
-                                   "-P",         printer,            "-F",          stem + ".bin"};
+        const QStringList expected{"-NoProfile", "-ExecutionPolicy", "Bypass", "-InputFormat",
+                                   "None",       "-OutputFormat",    "Text",   "-NonInteractive",
+                                   "-File",      stem + ".ps1",      "-P",     printer,
+                                   "-F",         stem + ".bin"};
         QCOMPARE(m_fakes->arguments(run), expected);
         QCOMPARE(m_fakes->data(run), bytes);
         const QByteArray script = m_fakes->script(run);
@@ -123,7 +125,8 @@ private slots:
         QVERIFY(QCoro::waitFor(sendRawBytes(QStringLiteral("Counter"), bytes)));
 
         const QString run = m_fakes->onlyRun();
-        const QString dataFile = m_temp->path() + QStringLiteral("/rawjob_%1.bin").arg(kNow.toMSecsSinceEpoch());
+        const QString dataFile =
+            m_temp->path() + QStringLiteral("/rawjob_%1.bin").arg(kNow.toMSecsSinceEpoch());
         QCOMPARE(m_fakes->arguments(run), (QStringList{"-d", "Counter", "-o", "raw", dataFile}));
         QCOMPARE(m_fakes->data(run), bytes);
         QCOMPARE(tempFiles(), QStringList());
@@ -136,11 +139,17 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::addColumn<QString>("message");
-        QTest::addRow("powershell, stderr") << "powershell" << "OK:12" << "OpenPrinter failed (Win32 error 1801)\n"
+        QTest::addRow("powershell, stderr") << "powershell"
+                                            << "OK:12"
+                                            << "OpenPrinter failed (Win32 error 1801)\n"
                                             << "Print failed: OpenPrinter failed (Win32 error 1801)";
-        QTest::addRow("powershell, stdout only") << "powershell" << "  script broke  " << ""
+        QTest::addRow("powershell, stdout only") << "powershell"
+                                                 << "  script broke  "
+                                                 << ""
                                                  << "Print failed: script broke";
-        QTest::addRow("cups, stderr") << "cups" << "" << "lp: Error - The printer or class does not exist."
+        QTest::addRow("cups, stderr") << "cups"
+                                      << ""
+                                      << "lp: Error - The printer or class does not exist."
                                       << "Print failed: lp: Error - The printer or class does not exist.";
     }
     void failedJobIsReportedAndLogged()
@@ -254,7 +263,8 @@ private slots:
     {
         QFETCH(QString, road);
         useRoad(road);
-        qputenv("FAKE_PRINTERS", QStringLiteral("XP-80C\r\nເຄື່ອງພິມຄົວ\r\n\r\nMicrosoft Print to PDF\r\n").toUtf8());
+        qputenv("FAKE_PRINTERS",
+                QStringLiteral("XP-80C\r\nເຄື່ອງພິມຄົວ\r\n\r\nMicrosoft Print to PDF\r\n").toUtf8());
         const QStringList names = QCoro::waitFor(platform::systemSpooler()->installedPrinters());
         QCOMPARE(names, (QStringList{"XP-80C", "ເຄື່ອງພິມຄົວ", "Microsoft Print to PDF"}));
     }

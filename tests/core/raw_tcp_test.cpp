@@ -9,13 +9,11 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -97,8 +95,8 @@ private slots:
         QRandomGenerator generator(7);
         generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
 
-        const Settled result = settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"),
-                                                                              printer.port(), bytes, 5s));
+        const Settled result = settle(
+            AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), printer.port(), bytes, 5s));
         QVERIFY2(!result.failed(), qPrintable(result.message));
         QVERIFY(printer.waitForClosed());
         QCOMPARE(printer.received().size(), 1);
@@ -126,8 +124,8 @@ private slots:
         QVERIFY(!reachable);
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 
-        const Settled send = settle(
-            AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), port, "x", 5s));
+        const Settled send =
+            settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), port, "x", 5s));
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(send.message));
     }
@@ -143,10 +141,11 @@ private slots:
         bool reachable = true;
         settle(RawTcpService::testConnection(QStringLiteral("127.0.0.1"), listener.port()), &reachable);
         QVERIFY(!reachable);
-        QVERIFY2(clock.elapsed() >= 2500 && clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 2500 && clock.elapsed() < 6000,
+                 qPrintable(QString::number(clock.elapsed())));
 
-        const Settled send = settle(
-            AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), listener.port(), "x", 500ms));
+        const Settled send = settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"),
+                                                                            listener.port(), "x", 500ms));
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(listener.port())) &&
                      send.message.contains(QStringLiteral("timed out")),
@@ -161,8 +160,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
 
-        const Settled send = settle(AndroidNativeChannel::tcpConnectAndSend(
-            QStringLiteral("127.0.0.1"), listener.port(), bytes, 3s, 1s));
+        const Settled send = settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"),
+                                                                            listener.port(), bytes, 3s, 1s));
 
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(listener.port())) &&

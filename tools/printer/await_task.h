@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-
 #include <exception>
 #include <optional>
 
@@ -9,18 +8,18 @@ namespace zolvo::tool {
 
 /// Runs a coroutine to its end on a local event loop and hands back its value or rethrows its
 /// error (QCoro's own waitFor never returns when the task throws).
-template<typename T>
-T awaitTask(QCoro::Task<T> task)
+template <typename T> T awaitTask(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     std::optional<T> value;
-    QCoro::waitFor([](QCoro::Task<T> inner, std::optional<T>& out, std::exception_ptr& failed) -> QCoro::Task<> {
-        try {
-            out.emplace(co_await std::move(inner));
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    }(std::move(task), value, error));
+    QCoro::waitFor(
+        [](QCoro::Task<T> inner, std::optional<T>& out, std::exception_ptr& failed) -> QCoro::Task<> {
+            try {
+                out.emplace(co_await std::move(inner));
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }(std::move(task), value, error));
     if (error)
         std::rethrow_exception(error);
     return std::move(*value);

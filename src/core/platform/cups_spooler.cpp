@@ -3,15 +3,13 @@
 #include "printing/print_errors.h"
 #include "printing/process_runner.h"
 
-#include <QCoroIODevice>
 #include <QCoroAbstractSocket>
+#include <QCoroIODevice>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QTcpSocket>
-
 #include <memory>
-
 
 namespace zolvo::platform {
 
@@ -47,8 +45,8 @@ QCoro::Task<QString> schedulerVersion()
         const QString host = colon > 0 ? server.left(colon) : server;
         const quint16 port = colon > 0 ? server.mid(colon + 1).toUShort() : 631;
         auto tcp = std::make_unique<QTcpSocket>();
-        if (!co_await qCoro(*tcp).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol,
-                                                kVersionLimit))
+        if (!co_await qCoro(*tcp).connectToHost(host, port, QIODevice::ReadWrite,
+                                                QAbstractSocket::AnyIPProtocol, kVersionLimit))
             co_return QString();
         device = std::move(tcp);
     }

@@ -10,10 +10,10 @@ const QString kPowerShell = QStringLiteral("powershell");
 constexpr std::chrono::seconds kProbeLimit{30};
 constexpr qsizetype kLogHeadLength = 1000;
 
-const QString kListPrinters = QStringLiteral(
-    "[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding $false; "
-    "Add-Type -AssemblyName System.Drawing; "
-    "[System.Drawing.Printing.PrinterSettings]::InstalledPrinters");
+const QString kListPrinters =
+    QStringLiteral("[Console]::OutputEncoding = New-Object System.Text.UTF8Encoding $false; "
+                   "Add-Type -AssemblyName System.Drawing; "
+                   "[System.Drawing.Printing.PrinterSettings]::InstalledPrinters");
 } // namespace
 
 QCoro::Task<QStringList> PowerShellSpooler::installedPrinters() const

@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 namespace zolvo::platform {

@@ -13,8 +13,8 @@ namespace zolvo {
 QString printErrorLogPath(const QDate& day)
 {
     const QString folder = QDir(AppPaths::appDataRoot()).filePath(QStringLiteral("logs"));
-    return QDir::toNativeSeparators(
-        QDir(folder).filePath(QStringLiteral("print-error-%1.log").arg(day.toString(QStringLiteral("yyyyMMdd")))));
+    return QDir::toNativeSeparators(QDir(folder).filePath(
+        QStringLiteral("print-error-%1.log").arg(day.toString(QStringLiteral("yyyyMMdd")))));
 }
 
 QString printErrorLogBlock(const QDateTime& time, const QString& printer, qsizetype byteCount,
@@ -43,8 +43,9 @@ QCoro::Task<> writePrintErrorLog(qsizetype byteCount, QString printer, ProcessOu
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             throw PlatformError(QStringLiteral("Cannot create the folder of %1").arg(path));
         const QString systemInfo = co_await spooler->probeSystemInfo();
-        const QString block = printErrorLogBlock(now, printer, byteCount, systemInfo, outcome,
-                                                 spooler->errorLogHead(printer, files.dataFile, files.helperFile));
+        const QString block =
+            printErrorLogBlock(now, printer, byteCount, systemInfo, outcome,
+                               spooler->errorLogHead(printer, files.dataFile, files.helperFile));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             throw PlatformError(file.errorString());

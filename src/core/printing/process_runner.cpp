@@ -8,13 +8,15 @@
 
 namespace zolvo {
 
-QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments, std::chrono::milliseconds limit)
+QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments,
+                                       std::chrono::milliseconds limit)
 {
     // Resolve through the search path ourselves, so a program name can never be taken for a path
     // relative to the working folder.
     const QString executable = QStandardPaths::findExecutable(program);
     if (executable.isEmpty())
-        throw PlatformError(QStringLiteral("Cannot start %1: program not found on the search path").arg(program));
+        throw PlatformError(
+            QStringLiteral("Cannot start %1: program not found on the search path").arg(program));
 
     QProcess process;
     process.setProgram(executable);
@@ -28,7 +30,8 @@ QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments, s
     if (!finished) {
         process.kill();
         process.waitForFinished(1000);
-        throw PlatformError(QStringLiteral("%1 did not finish within %2 s").arg(program).arg(limit.count() / 1000.0));
+        throw PlatformError(
+            QStringLiteral("%1 did not finish within %2 s").arg(program).arg(limit.count() / 1000.0));
     }
     ProcessOutcome outcome;
     // A crashed child has no exit code of its own; it must never read as success.

@@ -4,7 +4,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
 #include <chrono>
 
 namespace zolvo {
@@ -12,7 +11,7 @@ namespace zolvo {
 /// What a finished child process left behind.
 struct ProcessOutcome
 {
-    int exitCode = -1; // -1 when the child crashed
+    int exitCode = -1;      // -1 when the child crashed
     QString standardOutput; // decoded as UTF-8, untrimmed
     QString standardError;  // decoded as UTF-8, untrimmed
 };

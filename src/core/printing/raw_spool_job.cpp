@@ -54,7 +54,8 @@ SpoolJobFiles createSpoolJobFiles(const QString& folder, qint64 stamp, const QBy
         if (!data.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (data.exists())
                 continue;
-            throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(data.fileName(), data.errorString()));
+            throw PlatformError(
+                QStringLiteral("Cannot create %1: %2").arg(data.fileName(), data.errorString()));
         }
         SpoolJobFiles files{data.fileName(), {}};
         if (!suffix.isEmpty()) {
@@ -100,7 +101,8 @@ QCoro::Task<bool> sendRawBytes(QString printer, QByteArray bytes)
     // Qt answers an empty path when TMPDIR names a missing folder; job files must never land in
     // whatever the working folder happens to be.
     if (folder.isEmpty() || !QDir(folder).exists())
-        throw PlatformError(QStringLiteral("The temporary folder does not exist: %1").arg(qEnvironmentVariable("TMPDIR")));
+        throw PlatformError(
+            QStringLiteral("The temporary folder does not exist: %1").arg(qEnvironmentVariable("TMPDIR")));
 
     qCDebug(lcPrintJob).noquote() << "[Print] Printer   :" << printer;
     qCDebug(lcPrintJob).noquote() << "[Print] Data size :" << bytes.size() << "bytes";
@@ -112,7 +114,8 @@ QCoro::Task<bool> sendRawBytes(QString printer, QByteArray bytes)
     const platform::SpoolCommand command = spooler->jobCommand(printer, files.dataFile, files.helperFile);
     const qsizetype helperSize = spooler->helperFileContent().size();
     if (helperSize > 0)
-        qCDebug(lcPrintJob).noquote() << QStringLiteral("[Print] Running PowerShell (UTF-8 BOM, %1B)...").arg(helperSize);
+        qCDebug(lcPrintJob).noquote()
+            << QStringLiteral("[Print] Running PowerShell (UTF-8 BOM, %1B)...").arg(helperSize);
     else
         qCDebug(lcPrintJob).noquote() << QStringLiteral("[Print] Running %1...").arg(command.program);
 

@@ -5,7 +5,6 @@
 #include <QCoroAbstractSocket>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
-
 #include <algorithm>
 
 namespace zolvo {
@@ -49,10 +48,12 @@ QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port
     socket.connectToHost(host, port);
     while (socket.state() != QAbstractSocket::ConnectedState) {
         if (socket.state() == QAbstractSocket::UnconnectedState)
-            throw PlatformError(QStringLiteral("Connection to %1 failed: %2").arg(peer, socket.errorString()));
+            throw PlatformError(
+                QStringLiteral("Connection to %1 failed: %2").arg(peer, socket.errorString()));
         const milliseconds left{connectDeadline.remainingTime()};
         if (left.count() <= 0)
-            throw PlatformError(QStringLiteral("Connection to %1 timed out after %2 s").arg(peer, seconds(connectLimit)));
+            throw PlatformError(
+                QStringLiteral("Connection to %1 timed out after %2 s").arg(peer, seconds(connectLimit)));
         co_await qCoro(socket).waitForConnected(std::min(left, kWaitSlice));
     }
 
@@ -67,13 +68,15 @@ QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port
             throw PlatformError(QStringLiteral("Sending to %1 failed: %2").arg(peer, socket.errorString()));
         const milliseconds left{deadline.remainingTime()};
         if (left.count() <= 0)
-            throw PlatformError(QStringLiteral("Sending to %1 did not finish within %2 s; the printer is not taking data")
-                                    .arg(peer, seconds(sendLimit)));
+            throw PlatformError(
+                QStringLiteral("Sending to %1 did not finish within %2 s; the printer is not taking data")
+                    .arg(peer, seconds(sendLimit)));
         co_await qCoro(socket).waitForBytesWritten(std::min(left, kWaitSlice));
     }
     // A connection that broke while bytes were still queued empties Qt's buffer too; only a peer
     // that hung up after taking everything counts as delivered.
-    if (socket.state() != QAbstractSocket::ConnectedState && socket.error() != QAbstractSocket::UnknownSocketError &&
+    if (socket.state() != QAbstractSocket::ConnectedState &&
+        socket.error() != QAbstractSocket::UnknownSocketError &&
         socket.error() != QAbstractSocket::RemoteHostClosedError)
         throw PlatformError(QStringLiteral("Sending to %1 failed: %2").arg(peer, socket.errorString()));
 }

@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QSettings>
-
 #include <cmath>
 
 namespace zolvo {
@@ -45,24 +44,24 @@ PrintResult PrintService::failure(const std::exception& e)
 {
     // The printing subsystem's own refusals read "Exception: ..."; the machine's failures (files,
     // processes, sockets, pictures) keep their own description.
-    const QString text = dynamic_cast<const PrintError*>(&e) ? QStringLiteral("Exception: ") + exceptionMessage(e)
-                                                             : exceptionMessage(e);
+    const QString text = dynamic_cast<const PrintError*>(&e)
+                             ? QStringLiteral("Exception: ") + exceptionMessage(e)
+                             : exceptionMessage(e);
     qDebug().noquote() << "[Print] Failed:" << text;
     return PrintResult{false, text, std::nullopt};
 }
 
-QCoro::Task<PrintResult> PrintService::printReceipt(Order order, QString shopName, std::optional<QString> phone,
-                                                    std::optional<QString> whatsapp, std::optional<QString> logoPath,
-                                                    std::optional<QString> qrPath, int paperWidth, bool vatEnabled,
-                                                    qint64 usdRate, qint64 thbRate,
-                                                    std::optional<double> cashReceived, bool isPrecheck,
-                                                    bool isReprint)
+QCoro::Task<PrintResult> PrintService::printReceipt(
+    Order order, QString shopName, std::optional<QString> phone, std::optional<QString> whatsapp,
+    std::optional<QString> logoPath, std::optional<QString> qrPath, int paperWidth, bool vatEnabled,
+    qint64 usdRate, qint64 thbRate, std::optional<double> cashReceived, bool isPrecheck, bool isReprint)
 {
     try {
         const auto total = static_cast<qint64>(std::trunc(order.total));
         const qint64 grandTotal = receiptGrandTotal(total, vatEnabled);
         const qint64 change =
-            cashReceived ? static_cast<qint64>(std::trunc(std::max(0.0, *cashReceived - double(grandTotal)))) : 0;
+            cashReceived ? static_cast<qint64>(std::trunc(std::max(0.0, *cashReceived - double(grandTotal))))
+                         : 0;
 
         ReceiptInput input;
         input.cashReceived = cashReceived ? static_cast<qint64>(std::trunc(*cashReceived)) : 0;
@@ -139,9 +138,10 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order)
 }
 
 QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<QString> logoPath, int paperWidth,
-                                                        std::optional<QString> phone, std::optional<QString> qrPath,
-                                                        QString shopName, qint64 thbRate, qint64 usdRate,
-                                                        bool vatEnabled, std::optional<QString> whatsapp)
+                                                        std::optional<QString> phone,
+                                                        std::optional<QString> qrPath, QString shopName,
+                                                        qint64 thbRate, qint64 usdRate, bool vatEnabled,
+                                                        std::optional<QString> whatsapp)
 {
     try {
         ReceiptInput input = testReceiptSample();
@@ -201,8 +201,8 @@ QCoro::Task<> PrintService::dispatchPrint(QByteArray png, int paperWidth, QStrin
 QCoro::Task<> PrintService::dispatchPrintTo(QByteArray png, int paperWidth, QString jobName, QString printer)
 {
     const QString protocol = QSettings().value(kProtocolKey, QStringLiteral("escpos")).toString();
-    qDebug().noquote().nospace() << "[Print] " << jobName << " → \"" << printer << "\" (proto=" << protocol << ", "
-                                 << png.size() << "B)";
+    qDebug().noquote().nospace() << "[Print] " << jobName << " → \"" << printer << "\" (proto=" << protocol
+                                 << ", " << png.size() << "B)";
     if (protocol == QLatin1String("escpos"))
         co_await sendWithESCPOS(png, printer);
     else

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
 #include <chrono>
 #include <optional>
 
@@ -32,9 +31,10 @@ public:
     /// Prints the customer receipt, the bill before payment (`isPrecheck`) or a reprint of `order`.
     /// With `cashReceived` the receipt shows the cash lines and the result carries the change.
     static QCoro::Task<PrintResult> printReceipt(Order order, QString shopName, std::optional<QString> phone,
-                                                 std::optional<QString> whatsapp, std::optional<QString> logoPath,
-                                                 std::optional<QString> qrPath, int paperWidth, bool vatEnabled,
-                                                 qint64 usdRate, qint64 thbRate,
+                                                 std::optional<QString> whatsapp,
+                                                 std::optional<QString> logoPath,
+                                                 std::optional<QString> qrPath, int paperWidth,
+                                                 bool vatEnabled, qint64 usdRate, qint64 thbRate,
                                                  std::optional<double> cashReceived = std::nullopt,
                                                  bool isPrecheck = false, bool isReprint = false);
     /// Prints the kitchen lines of `order`: on the network kitchen printer when it is enabled and
@@ -44,9 +44,10 @@ public:
     static QCoro::Task<PrintResult> printCounterTicket(Order order);
     /// Prints the fixed sample receipt with the shop's own values.
     static QCoro::Task<PrintResult> printTestReceipt(std::optional<QString> logoPath, int paperWidth,
-                                                     std::optional<QString> phone, std::optional<QString> qrPath,
-                                                     QString shopName, qint64 thbRate, qint64 usdRate,
-                                                     bool vatEnabled, std::optional<QString> whatsapp);
+                                                     std::optional<QString> phone,
+                                                     std::optional<QString> qrPath, QString shopName,
+                                                     qint64 thbRate, qint64 usdRate, bool vatEnabled,
+                                                     std::optional<QString> whatsapp);
 
     /// The kitchen printer preferences: "enabled" (bool), "ip" (text), "port" (int), with defaults.
     static QVariantMap getSavedKitchenPrefs();
