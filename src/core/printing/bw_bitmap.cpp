@@ -1,9 +1,7 @@
 #include "printing/bw_bitmap.h"
 
-#include "utils/errors.h"
+#include "printing/png_codec.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <cstring>
 
 namespace zolvo {
@@ -68,13 +66,7 @@ BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
 
 QByteArray encodeBwPng(const QImage& image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        throw StateError(QStringLiteral("PNG encoding failed: %1").arg(writer.errorString()));
-    return png;
+    return encodeRgbPng(image);
 }
 
 } // namespace zolvo

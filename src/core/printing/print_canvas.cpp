@@ -116,21 +116,26 @@ QImage PrintCanvas::finish()
     return std::move(m_image);
 }
 
-BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw)
+DrawnCanvas drawOnCanvas(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw)
 {
-    int height = 0;
-    QImage pixels;
+    DrawnCanvas out;
     {
         PrintCanvas canvas(width, whiteHeight, whiteHeight);
-        height = qMax(draw(canvas), 0);
-        pixels = canvas.finish();
+        out.height = qMax(draw(canvas), 0);
+        out.pixels = canvas.finish();
     }
-    if (height > pixels.height()) {
-        PrintCanvas canvas(width, height, whiteHeight);
+    if (out.height > out.pixels.height()) {
+        PrintCanvas canvas(width, out.height, whiteHeight);
         draw(canvas);
-        pixels = canvas.finish();
+        out.pixels = canvas.finish();
     }
-    return thresholdToBlackWhite(pixels, height);
+    return out;
+}
+
+BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw)
+{
+    const DrawnCanvas drawn = drawOnCanvas(width, whiteHeight, draw);
+    return thresholdToBlackWhite(drawn.pixels, drawn.height);
 }
 
 } // namespace zolvo

@@ -67,9 +67,19 @@ private:
     QHash<int, QFont> m_fonts;
 };
 
-/// Draws a printout `width` dots wide and reduces it to black and white. `draw` paints on a canvas
-/// white down to `whiteHeight` and returns the printout's final height; when that is taller than
-/// the canvas, the drawing is repeated on a canvas tall enough, so nothing is cut off.
+/// A finished drawing: the canvas pixels and the printout's height (rows below it are unused).
+struct DrawnCanvas
+{
+    QImage pixels; // premultiplied ARGB32, at least `height` rows
+    int height = 0;
+};
+
+/// Draws a printout `width` dots wide. `draw` paints on a canvas white down to `whiteHeight` and
+/// returns the printout's final height; when that is taller than the canvas, the drawing is
+/// repeated on a canvas tall enough, so nothing is cut off.
+DrawnCanvas drawOnCanvas(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw);
+
+/// Draws a printout `width` dots wide and reduces it to black and white. See drawOnCanvas.
 BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw);
 
 } // namespace zolvo

@@ -1,5 +1,6 @@
 #include "printing/raster_encoder.h"
 
+#include "printing/png_codec.h"
 #include "utils/errors.h"
 
 #include <QDebug>
@@ -9,26 +10,46 @@ namespace zolvo {
 
 namespace {
 
-QImage decodePicture(const QByteArray& png)
+QImage decodePrintout(const QByteArray& png)
 {
-    QImage image;
-    if (!image.loadFromData(png))
+    const QImage image = decodePicture(png);
+    if (image.isNull())
         throw ArgumentError(QStringLiteral("Cannot decode the printout picture (%1 bytes)").arg(png.size()));
     return image;
 }
 
-// Reads dots straight from the decoded rows: RGB888 and 32-bit pixels need no conversion, and
-// anything else is brought to non-premultiplied ARGB so that "red" means the stored red.
+// Reads dots straight from the decoded rows: byte layouts with a plain red byte need no
+// conversion; anything else is brought to non-premultiplied ARGB so that "red" means the stored red.
 class RowPacker
 {
 public:
-    explicit RowPacker(const QImage& image)
-        : m_image(image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32 ||
-                          image.format() == QImage::Format_ARGB32
-                      ? image
-                      : image.convertToFormat(QImage::Format_ARGB32)),
-          m_width(image.width()), m_rgb888(m_image.format() == QImage::Format_RGB888)
+    explicit RowPacker(const QImage& image) : m_width(image.width())
     {
+        constexpr int argbRed = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 1; // B, G, R, A in memory
+        switch (image.format()) {
+        case QImage::Format_RGB888:
+            m_image = image;
+            m_step = 3;
+            m_redOffset = 0;
+            break;
+        case QImage::Format_RGBA8888:
+        case QImage::Format_RGBX8888:
+            m_image = image;
+            m_step = 4;
+            m_redOffset = 0;
+            break;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+            m_image = image;
+            m_step = 4;
+            m_redOffset = argbRed;
+            break;
+        default:
+            m_image = image.convertToFormat(QImage::Format_ARGB32);
+            m_step = 4;
+            m_redOffset = argbRed;
+            break;
+        }
     }
 
     int widthBytes() const { return (m_width + 7) / 8; }
@@ -37,11 +58,8 @@ public:
     // padding bits past the right edge clear. Returns the number of black dots.
     int pack(int y, uchar* out) const
     {
-        const uchar* line = m_image.constScanLine(y);
-        const int step = m_rgb888 ? 3 : 4;
-        // In memory a 32-bit pixel is B, G, R, A on little-endian machines.
-        const int redOffset = m_rgb888 ? 0 : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 1);
-        const uchar* red = line + redOffset;
+        const int step = m_step;
+        const uchar* red = m_image.constScanLine(y) + m_redOffset;
         int black = 0;
         const int fullBytes = m_width / 8;
         for (int k = 0; k < fullBytes; ++k) {
@@ -65,7 +83,8 @@ public:
 private:
     QImage m_image;
     int m_width;
-    bool m_rgb888;
+    int m_step = 4;
+    int m_redOffset = 0;
 };
 
 void appendLine(QByteArray& out, const QByteArray& text)
@@ -164,12 +183,12 @@ QByteArray imageToTsplBytes(const QImage& image, int paperWidthMm)
 
 QByteArray pngToEscposRaster(const QByteArray& png)
 {
-    return imageToEscposRaster(decodePicture(png));
+    return imageToEscposRaster(decodePrintout(png));
 }
 
 QByteArray pngToTsplBytes(const QByteArray& png, int paperWidthMm)
 {
-    return imageToTsplBytes(decodePicture(png), paperWidthMm);
+    return imageToTsplBytes(decodePrintout(png), paperWidthMm);
 }
 
 } // namespace zolvo

@@ -292,7 +292,7 @@ qint64 receiptGrandTotal(qint64 total, bool vatEnabled)
     return vatEnabled ? std::llround(double(total) * 1.1) : total;
 }
 
-BwBitmap renderReceipt(const ReceiptInput& input)
+DrawnCanvas drawReceiptCanvas(const ReceiptInput& input)
 {
     const int width = receiptWidthDots(input.paperWidth);
     const QImage logo = readPicture(input.logoPath);
@@ -302,9 +302,15 @@ BwBitmap renderReceipt(const ReceiptInput& input)
     const int estimate = 1200 + 110 * int(input.lines.size()) + (input.vatEnabled ? 120 : 0) +
                          (input.qrPath.isEmpty() ? 0 : 360);
 
-    BwBitmap bitmap = renderToBlackWhite(
-        width, estimate, [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
+    return drawOnCanvas(width, estimate,
+                        [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
+}
 
+BwBitmap renderReceipt(const ReceiptInput& input)
+{
+    const DrawnCanvas drawn = drawReceiptCanvas(input);
+    BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
+    const int width = receiptWidthDots(input.paperWidth);
     const int height = bitmap.image.height();
     const qint64 pixels = qint64(width) * height;
     const double percent = pixels > 0 ? double(bitmap.blackPixels) * 100.0 / double(pixels) : 0.0;
