@@ -174,7 +174,7 @@ private slots:
         const QString name = QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກ ແບບລາວແທ້ ເຜັດຫຼາຍ ບໍ່ໃສ່ຜັກ");
         longName.lines = {line(name, 1, 30000)};
 
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         const qreal h = canvas.layout(name, 28, false, 576 - 40 - 32 - 80 - 90 - 110 - 4).height;
         QVERIFY(h > 48);
         const int grown = renderReceipt(longName).image.height() - renderReceipt(shortName).image.height();
@@ -261,7 +261,7 @@ private slots:
     void textFallsBackToGlyphs()
     {
         QFETCH(QString, text);
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         for (const bool bold : {false, true}) {
             const TextBlock block = canvas.layout(text, 28, bold, 536);
             int glyphs = 0;
@@ -354,7 +354,7 @@ private slots:
         Order order = ticketSampleOrder();
         const QList<OrderItem> one = {line(QStringLiteral("ເຝີ"), 1, 0)};
         const QList<OrderItem> two = {one.first(), line(QStringLiteral("ເຂົ້າຜັດ"), 2, 0)};
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         const qreal kitchenRow = canvas.layout(QStringLiteral("2x  ເຂົ້າຜັດ"), 32, true, 536).height + 8;
         const int grown =
             renderKitchenTicket(two, order).image.height() - renderKitchenTicket(one, order).image.height();

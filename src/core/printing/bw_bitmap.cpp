@@ -30,38 +30,61 @@ inline bool isWhite(QRgb premultiplied)
     return ((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
 }
 
+// One canvas row to RGB bytes; returns the number of black dots.
+qint64 thresholdRow(const QRgb* src, int width, uchar* dst)
+{
+    qint64 black = 0;
+    int x = 0;
+    while (x < width) {
+        // Paper is mostly white or untouched: copy such runs with one memset.
+        if (src[x] == 0xffffffffu || src[x] == 0) {
+            int end = x + 1;
+            while (end < width && (src[end] == 0xffffffffu || src[end] == 0))
+                ++end;
+            std::memset(dst + 3 * x, 0xff, size_t(end - x) * 3);
+            x = end;
+            continue;
+        }
+        const uchar v = isWhite(src[x]) ? 0xff : 0x00;
+        black += v == 0 ? 1 : 0;
+        dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
+        ++x;
+    }
+    return black;
+}
+
 } // namespace
 
 BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
 {
     Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
-    const int width = canvas.width();
     height = qBound(0, height, canvas.height());
     BwBitmap out;
-    if (width == 0 || height == 0)
+    if (canvas.width() == 0 || height == 0)
         return out;
-    out.image = QImage(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        uchar* dst = out.image.scanLine(y);
-        int x = 0;
-        while (x < width) {
-            // Paper is mostly white: copy runs of opaque white with one memset.
-            if (src[x] == 0xffffffffu) {
-                int end = x + 1;
-                while (end < width && src[end] == 0xffffffffu)
-                    ++end;
-                std::memset(dst + 3 * x, 0xff, size_t(end - x) * 3);
-                x = end;
-                continue;
-            }
-            const uchar v = isWhite(src[x]) ? 0xff : 0x00;
-            out.blackPixels += v == 0 ? 1 : 0;
-            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
-            ++x;
-        }
-    }
+    out.image = QImage(canvas.width(), height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        out.blackPixels += thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
+                                        canvas.width(), out.image.scanLine(y));
     return out;
+}
+
+QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels)
+{
+    Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
+    height = qBound(0, height, canvas.height());
+    const int width = canvas.width();
+    QByteArray row(qsizetype(width) * 3, Qt::Uninitialized);
+    PngRgbWriter writer(width, height);
+    qint64 black = 0;
+    for (int y = 0; y < height; ++y) {
+        black += thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), width,
+                              reinterpret_cast<uchar*>(row.data()));
+        writer.addRow(reinterpret_cast<const uchar*>(row.constData()));
+    }
+    if (blackPixels)
+        *blackPixels = black;
+    return writer.finish();
 }
 
 QByteArray encodeBwPng(const QImage& image)

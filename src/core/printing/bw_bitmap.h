@@ -16,6 +16,10 @@ struct BwBitmap
 /// the luminance (77 R + 150 G + 29 B) >> 8 at 180: lighter is white, darker is black.
 BwBitmap thresholdToBlackWhite(const QImage& canvas, int height);
 
+/// The same thresholding written straight into PNG bytes (8-bit RGB), row by row, without
+/// building the black-and-white picture first. `blackPixels` receives the count of black dots.
+QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels);
+
 /// PNG bytes (8-bit RGB) of a black-and-white printout.
 QByteArray encodeBwPng(const QImage& image);
 

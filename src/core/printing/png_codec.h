@@ -2,16 +2,59 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <memory>
 
 namespace zolvo {
 
-/// PNG bytes (8-bit RGB, no interlace) of an RGB888 picture. Built for printouts: rows are
-/// coded as runs, so a mostly white page encodes in a fraction of a general encoder's time.
-QByteArray encodeRgbPng(const QImage& rgb888);
+/// Writes an 8-bit RGB PNG (no interlace) row by row. Built for printouts: rows are coded as
+/// runs of equal bytes and a row equal to the one above costs a few bytes, so a mostly white
+/// page encodes in a fraction of a general encoder's time.
+class PngRgbWriter
+{
+public:
+    PngRgbWriter(int width, int height);
+    ~PngRgbWriter();
+    PngRgbWriter(const PngRgbWriter&) = delete;
+    PngRgbWriter& operator=(const PngRgbWriter&) = delete;
 
-/// Decodes 8-bit RGB or RGBA PNGs without interlace straight from their rows (RGB888 or
-/// RGBA8888); any other PNG, or bytes that are not one, go through Qt's decoder.
-/// Returns a null image when the bytes are not a picture.
+    /// Adds the next row: width × 3 bytes of R, G, B.
+    void addRow(const uchar* rgb);
+    /// The finished PNG; call once, after all rows.
+    QByteArray finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// PNG bytes (8-bit RGB) of a picture; anything not RGB888 is converted first.
+QByteArray encodeRgbPng(const QImage& image);
+
+/// Reads the rows of an 8-bit RGB or RGBA PNG without interlace one at a time, without holding
+/// the whole picture. Other PNGs (and other bytes) are not valid() here; decode them with Qt.
+class PngRowReader
+{
+public:
+    explicit PngRowReader(const QByteArray& png);
+    ~PngRowReader();
+    PngRowReader(const PngRowReader&) = delete;
+    PngRowReader& operator=(const PngRowReader&) = delete;
+
+    bool valid() const;
+    int width() const;
+    int height() const;
+    /// 3 for RGB, 4 for RGBA; red is the first byte of each pixel.
+    int bytesPerPixel() const;
+    /// The next row, unfiltered; nullptr when the data ends early or is damaged.
+    const uchar* nextRow();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// Any picture: simple PNGs through PngRowReader (RGB888 or RGBA8888), the rest through Qt.
+/// A null image when the bytes are not a picture.
 QImage decodePicture(const QByteArray& bytes);
 
 } // namespace zolvo

@@ -306,26 +306,37 @@ DrawnCanvas drawReceiptCanvas(const ReceiptInput& input)
                         [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
 }
 
+namespace {
+
+void logCanvas(int width, int height, qint64 black)
+{
+    const qint64 pixels = qint64(width) * height;
+    const double percent = pixels > 0 ? double(black) * 100.0 / double(pixels) : 0.0;
+    qDebug().noquote().nospace() << "[Canvas] Rendered " << width << "×" << height
+                                 << " px — black pixels: " << black << " ("
+                                 << QString::number(percent, 'f', 1) << "%)";
+    if (black == 0)
+        qDebug().noquote()
+            << "[Canvas] ⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+}
+
+} // namespace
+
 BwBitmap renderReceipt(const ReceiptInput& input)
 {
     const DrawnCanvas drawn = drawReceiptCanvas(input);
     BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
-    const int width = receiptWidthDots(input.paperWidth);
-    const int height = bitmap.image.height();
-    const qint64 pixels = qint64(width) * height;
-    const double percent = pixels > 0 ? double(bitmap.blackPixels) * 100.0 / double(pixels) : 0.0;
-    qDebug().noquote().nospace() << "[Canvas] Rendered " << width << "×" << height
-                                 << " px — black pixels: " << bitmap.blackPixels << " ("
-                                 << QString::number(percent, 'f', 1) << "%)";
-    if (bitmap.blackPixels == 0)
-        qDebug().noquote()
-            << "[Canvas] ⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+    logCanvas(drawn.pixels.width(), drawn.height, bitmap.blackPixels);
     return bitmap;
 }
 
 QByteArray buildReceiptBitmap(const ReceiptInput& input)
 {
-    return encodeBwPng(renderReceipt(input).image);
+    const DrawnCanvas drawn = drawReceiptCanvas(input);
+    qint64 black = 0;
+    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
+    logCanvas(drawn.pixels.width(), drawn.height, black);
+    return png;
 }
 
 } // namespace zolvo
