@@ -1,7 +1,8 @@
 // One 80 mm receipt of 20 lines with a logo and a QR code, stage by stage and as a whole print
 // job, against a plain QPainter + QImage pipeline doing the same work in the same run.
 #include "printing/bw_bitmap.h"
-#include "printing/png_codec.h"
+#include "printing/bw_png_writer.h"
+#include "printing/png_reader.h"
 #include "printing/print_samples.h"
 #include "printing/raster_encoder.h"
 #include "printing/receipt_renderer.h"
@@ -158,21 +159,23 @@ void BM_Stage2_Threshold(benchmark::State& state)
     const DrawnCanvas drawn = drawReceiptCanvas(receipt());
     state.SetLabel(QStringLiteral("%1x%2").arg(drawn.pixels.width()).arg(drawn.height).toStdString());
     for (auto _ : state)
-        benchmark::DoNotOptimize(thresholdToBlackWhite(drawn.pixels, drawn.height));
+        benchmark::DoNotOptimize(thresholdToPacked(drawn.pixels, drawn.height));
 }
 BENCHMARK(BM_Stage2_Threshold)->Unit(benchmark::kMillisecond);
 
 void BM_Stage3_PngEncode(benchmark::State& state)
 {
-    const BwBitmap bw = renderReceipt(receipt());
+    const DrawnCanvas drawn = drawReceiptCanvas(receipt());
+    const PackedBitmap packed = thresholdToPacked(drawn.pixels, drawn.height);
     for (auto _ : state)
-        benchmark::DoNotOptimize(encodeBwPng(bw.image));
-    state.SetLabel(std::to_string(encodeBwPng(bw.image).size()) + " B");
+        benchmark::DoNotOptimize(encodePackedPng(packed));
+    state.SetLabel(std::to_string(encodePackedPng(packed).size()) + " B");
 }
 BENCHMARK(BM_Stage3_PngEncode)->Unit(benchmark::kMillisecond);
 
 void BM_Stage4_PngDecode(benchmark::State& state)
 {
+    // The whole picture; the encoders below read the same rows one at a time instead.
     const QByteArray png = buildReceiptBitmap(receipt());
     for (auto _ : state)
         benchmark::DoNotOptimize(decodePicture(png));

@@ -1,7 +1,8 @@
 #include "printing/bw_bitmap.h"
 
-#include "printing/png_codec.h"
+#include "printing/bw_png_writer.h"
 
+#include <array>
 #include <cstring>
 
 namespace zolvo {
@@ -9,6 +10,15 @@ namespace zolvo {
 namespace {
 
 constexpr int kWhiteFrom = 180;
+
+// Set bits of every byte value (popcount without relying on the CPU having the instruction).
+constexpr auto kBitCount = [] {
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = uchar((i & 1) + (i >> 1 & 1) + (i >> 2 & 1) + (i >> 3 & 1) + (i >> 4 & 1) + (i >> 5 & 1) +
+                     (i >> 6 & 1) + (i >> 7 & 1));
+    return t;
+}();
 
 inline bool isWhite(QRgb premultiplied)
 {
@@ -30,66 +40,85 @@ inline bool isWhite(QRgb premultiplied)
     return ((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
 }
 
-// One canvas row to RGB bytes; returns the number of black dots.
-qint64 thresholdRow(const QRgb* src, int width, uchar* dst)
+// One canvas row to packed bits (set = black, leftmost dot in the top bit); returns the number
+// of black dots. Untouched (transparent) and opaque white dots are skipped eight at a time.
+qint64 thresholdRow(const QRgb* src, int width, uchar* packed)
 {
     qint64 black = 0;
     int x = 0;
-    while (x < width) {
-        // Paper is mostly white or untouched: copy such runs with one memset.
-        if (src[x] == 0xffffffffu || src[x] == 0) {
-            int end = x + 1;
-            while (end < width && (src[end] == 0xffffffffu || src[end] == 0))
-                ++end;
-            std::memset(dst + 3 * x, 0xff, size_t(end - x) * 3);
-            x = end;
-            continue;
+    for (; x + 8 <= width; x += 8) {
+        const QRgb* p = src + x;
+        quint64 words[4];
+        std::memcpy(words, p, sizeof words);
+        const quint64 all = words[0] & words[1] & words[2] & words[3];
+        const quint64 any = words[0] | words[1] | words[2] | words[3];
+        uint byte = 0;
+        if (any != 0 && all != ~quint64(0)) {
+            for (int i = 0; i < 8; ++i)
+                byte = (byte << 1) | (isWhite(p[i]) ? 0u : 1u);
+            black += kBitCount[byte];
         }
-        const uchar v = isWhite(src[x]) ? 0xff : 0x00;
-        black += v == 0 ? 1 : 0;
-        dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
-        ++x;
+        packed[x / 8] = uchar(byte);
+    }
+    if (x < width) {
+        uint byte = 0;
+        const int rest = width - x;
+        for (int i = 0; i < rest; ++i)
+            byte = (byte << 1) | (isWhite(src[x + i]) ? 0u : 1u);
+        byte <<= 8 - rest;
+        black += kBitCount[byte];
+        packed[x / 8] = uchar(byte);
     }
     return black;
 }
 
 } // namespace
 
-BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
+PackedBitmap thresholdToPacked(const QImage& canvas, int height)
 {
     Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
-    height = qBound(0, height, canvas.height());
+    PackedBitmap out;
+    out.width = canvas.width();
+    out.height = qBound(0, height, canvas.height());
+    out.bits.resize(qsizetype(out.bytesPerRow()) * out.height);
+    auto* dst = reinterpret_cast<uchar*>(out.bits.data());
+    for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow())
+        out.blackPixels +=
+            thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), out.width, dst);
+    return out;
+}
+
+QByteArray encodePackedPng(const PackedBitmap& bitmap)
+{
+    BwPngWriter writer(bitmap.width, bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y)
+        writer.addRow(bitmap.row(y));
+    return writer.finish();
+}
+
+BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
+{
+    const PackedBitmap packed = thresholdToPacked(canvas, height);
     BwBitmap out;
-    if (canvas.width() == 0 || height == 0)
+    out.blackPixels = packed.blackPixels;
+    if (packed.width == 0 || packed.height == 0)
         return out;
-    out.image = QImage(canvas.width(), height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y)
-        out.blackPixels += thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
-                                        canvas.width(), out.image.scanLine(y));
+    out.image = QImage(packed.width, packed.height, QImage::Format_RGB888);
+    for (int y = 0; y < packed.height; ++y) {
+        const uchar* bits = packed.row(y);
+        uchar* dst = out.image.scanLine(y);
+        for (int x = 0; x < packed.width; ++x, dst += 3)
+            dst[0] = dst[1] = dst[2] = ((bits[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00 : 0xff;
+    }
     return out;
 }
 
 QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels)
 {
-    Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
-    height = qBound(0, height, canvas.height());
-    const int width = canvas.width();
-    QByteArray row(qsizetype(width) * 3, Qt::Uninitialized);
-    PngRgbWriter writer(width, height);
-    qint64 black = 0;
-    for (int y = 0; y < height; ++y) {
-        black += thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), width,
-                              reinterpret_cast<uchar*>(row.data()));
-        writer.addRow(reinterpret_cast<const uchar*>(row.constData()));
-    }
+    const PackedBitmap packed = thresholdToPacked(canvas, height);
     if (blackPixels)
-        *blackPixels = black;
-    return writer.finish();
-}
-
-QByteArray encodeBwPng(const QImage& image)
-{
-    return encodeRgbPng(image);
+        *blackPixels = packed.blackPixels;
+    return encodePackedPng(packed);
 }
 
 } // namespace zolvo

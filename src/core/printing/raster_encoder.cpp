@@ -1,10 +1,11 @@
 #include "printing/raster_encoder.h"
 
-#include "printing/png_codec.h"
+#include "printing/png_reader.h"
 #include "utils/errors.h"
 
 #include <QDebug>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 namespace zolvo {
@@ -77,6 +78,15 @@ private:
     PngRowReader& m_reader;
 };
 
+// Set bits of every byte value (popcount without relying on the CPU having the instruction).
+constexpr auto kBitCount = [] {
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        for (int b = 0; b < 8; ++b)
+            t[i] = uchar(t[i] + ((i >> b) & 1));
+    return t;
+}();
+
 int widthBytes(int width)
 {
     return (width + 7) / 8;
@@ -95,7 +105,7 @@ int packRow(const uchar* row, const DotRows& rows, uchar* out)
         for (int i = 0; i < 8; ++i, red += step)
             byte = (byte << 1) | (*red < 128 ? 1u : 0u);
         out[k] = static_cast<uchar>(byte);
-        black += qPopulationCount(byte);
+        black += kBitCount[byte];
     }
     if (const int rest = rows.width % 8) {
         uint byte = 0;
@@ -103,7 +113,7 @@ int packRow(const uchar* row, const DotRows& rows, uchar* out)
             byte = (byte << 1) | (*red < 128 ? 1u : 0u);
         byte <<= 8 - rest;
         out[fullBytes] = static_cast<uchar>(byte);
-        black += qPopulationCount(byte);
+        black += kBitCount[byte];
     }
     return black;
 }

@@ -6,30 +6,6 @@
 
 namespace zolvo {
 
-/// Writes an 8-bit RGB PNG (no interlace) row by row. Built for printouts: rows are coded as
-/// runs of equal bytes and a row equal to the one above costs a few bytes, so a mostly white
-/// page encodes in a fraction of a general encoder's time.
-class PngRgbWriter
-{
-public:
-    PngRgbWriter(int width, int height);
-    ~PngRgbWriter();
-    PngRgbWriter(const PngRgbWriter&) = delete;
-    PngRgbWriter& operator=(const PngRgbWriter&) = delete;
-
-    /// Adds the next row: width × 3 bytes of R, G, B.
-    void addRow(const uchar* rgb);
-    /// The finished PNG; call once, after all rows.
-    QByteArray finish();
-
-private:
-    struct State;
-    std::unique_ptr<State> m_state;
-};
-
-/// PNG bytes (8-bit RGB) of a picture; anything not RGB888 is converted first.
-QByteArray encodeRgbPng(const QImage& image);
-
 /// Reads the rows of an 8-bit RGB or RGBA PNG without interlace one at a time, without holding
 /// the whole picture. Other PNGs (and other bytes) are not valid() here; decode them with Qt.
 class PngRowReader
