@@ -181,6 +181,42 @@ private slots:
         QVERIFY2(qAbs(grown - (h + 20 - 48)) <= 1, qPrintable(QString::number(grown)));
     }
 
+    // Numbers too wide for their column are set smaller rather than running into the next
+    // column; what still does not fit wraps and the row grows, never overlapping the rule below.
+    void numbersKeepToTheirColumns_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("gapFrom");
+        QTest::addColumn<int>("gapTo");
+        // Between the price column's end (less its 6-dot margin) and the widest line total.
+        QTest::addRow("58") << 58 << 20 + 20 + 134 + 50 + 60 - 6 << 384 - 20 - 80 + 6;
+        QTest::addRow("76") << 76 << 20 + 28 + 194 + 70 + 80 - 6 << 512 - 20 - 100 + 6;
+        QTest::addRow("80") << 80 << 20 + 32 + 224 + 80 + 90 - 6 << 576 - 20 - 110 + 6;
+    }
+
+    void numbersKeepToTheirColumns()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, gapFrom);
+        QFETCH(int, gapTo);
+        ReceiptInput in = baseReceipt();
+        in.paperWidth = paper;
+        in.lines = {line(QStringLiteral("ກາເຟ"), 3, 125000)};
+        const QImage image = renderReceipt(in).image;
+        // The only row spans y 240 to 288 (shop name, table, date and header above it).
+        for (int y = 240; y < 288; ++y)
+            for (int x = gapFrom; x < gapTo; ++x)
+                if (isBlack(image, x, y))
+                    QFAIL(qPrintable(QStringLiteral("dot %1,%2 black").arg(x).arg(y)));
+        QVERIFY(blackBox(image, 240, 288).isValid());
+
+        // A unit price of seven digits cannot fit 58 mm even when smaller: its row grows.
+        ReceiptInput large = in;
+        large.lines = {line(QStringLiteral("ກາເຟ"), 3, 1250000)};
+        const int grown = renderReceipt(large).image.height() - image.height();
+        QVERIFY(paper == 58 ? grown > 0 : grown == 0);
+    }
+
     void logoScaledToAtMost320_data()
     {
         QTest::addColumn<int>("paper");

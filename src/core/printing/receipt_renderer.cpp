@@ -15,6 +15,8 @@ namespace {
 constexpr int kMargin = 20;
 constexpr int kLogoMaxWidth = 320;
 constexpr int kQrSide = 396;
+constexpr int kPairGap = 12; // least space between a label and its amount
+constexpr int kCellGap = 6;  // least space a number leaves at the end of its column
 const QColor kRed(0xCC, 0x00, 0x00);
 const QColor kHeaderGrey(0xDD, 0xDD, 0xDD);
 const QColor kStripeGrey(0xF5, 0xF5, 0xF5);
@@ -86,6 +88,10 @@ struct TextStyle
     TextAlign align = TextAlign::Left;
     QColor color = Qt::black;
     qreal maxW = -1;
+    // Room for the text on one line. A wider text is set smaller, down to 60 % of its size, rather
+    // than wrapping into or running over its neighbours: on narrow paper a unit price would
+    // otherwise run into the line total and print as one bigger number.
+    qreal fit = -1;
 };
 
 // The receipt's own drawing primitives: margins of 20 dots, right-aligned text ending at W − 20.
@@ -98,17 +104,63 @@ public:
 
     qreal drawText(const QString& text, qreal x, qreal y, const TextStyle& style = {})
     {
+        return drawBlock(text, x, y, style).height;
+    }
+
+    // A label at the left margin and its amount right-aligned on the same line, kept apart.
+    void drawPair(const QString& label, const QString& amount, qreal y, TextStyle style)
+    {
+        const TextBlock left = drawBlock(label, kMargin, y, style);
+        style.align = TextAlign::Right;
+        style.fit = m_w - 2 * kMargin - left.width - kPairGap;
+        drawBlock(amount, 0, y, style);
+    }
+
+    // Text laid out and ready to place; `top` shifts text set smaller down onto the baseline
+    // the full size would have had.
+    struct Prepared
+    {
+        TextBlock block;
+        qreal top = 0;
+    };
+
+    Prepared prepare(const QString& text, const TextStyle& style)
+    {
+        Prepared out;
         if (text.isEmpty())
-            return 0;
+            return out;
         const qreal maxW = style.maxW < 0 ? m_w - 2 * kMargin : style.maxW;
-        const TextBlock block = m_canvas.layout(text, style.size, style.bold, maxW, style.align);
+        out.block = m_canvas.layout(text, style.size, style.bold, maxW, style.align);
+        if (style.fit > 0) {
+            const TextBlock natural = out.block.layout->lineCount() == 1
+                                          ? out.block
+                                          : m_canvas.layout(text, style.size, style.bold, 1e6);
+            if (natural.width > style.fit) {
+                const int size = qMax(int(style.size * style.fit / natural.width), (style.size * 3 + 4) / 5);
+                out.block = m_canvas.layout(text, size, style.bold, maxW, style.align);
+                out.top = natural.layout->lineAt(0).ascent() - out.block.layout->lineAt(0).ascent();
+            }
+        }
+        return out;
+    }
+
+    void place(const Prepared& text, qreal x, qreal y, const TextStyle& style)
+    {
+        if (!text.block.layout)
+            return;
         qreal left = x;
         if (style.align == TextAlign::Center)
-            left = (m_w - block.width) / 2;
+            left = (m_w - text.block.width) / 2;
         else if (style.align == TextAlign::Right)
-            left = m_w - kMargin - block.width;
-        m_canvas.draw(block, left, y, style.color);
-        return block.height;
+            left = m_w - kMargin - text.block.width;
+        m_canvas.draw(text.block, left, y + text.top, style.color);
+    }
+
+    TextBlock drawBlock(const QString& text, qreal x, qreal y, const TextStyle& style)
+    {
+        const Prepared prepared = prepare(text, style);
+        place(prepared, x, y, style);
+        return prepared.block;
     }
 
     void hLine(qreal y) { m_canvas.hLine(kMargin, m_w - kMargin, y, 1.5, true); }
@@ -154,8 +206,8 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     p.hLine(y + 4);
     y += 16;
 
-    p.drawText(QStringLiteral("ໂຕະ: ") + in.tableNumber, kMargin, y, {.size = 30, .bold = true});
-    p.drawText(u'#' + in.orderNumber, 0, y, {.size = 30, .bold = true, .align = TextAlign::Right});
+    p.drawPair(QStringLiteral("ໂຕະ: ") + in.tableNumber, u'#' + in.orderNumber, y,
+               {.size = 30, .bold = true});
     y += 42;
     p.drawText(in.dateText, kMargin, y, {.size = 30});
     y += 40;
@@ -180,16 +232,27 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     for (qsizetype i = 0; i < in.lines.size(); ++i) {
         const OrderItem& line = in.lines[i];
         const TextBlock name = canvas.layout(lineName(line), 28, false, nameWidth - 4);
-        const qreal rowH = name.height > 48 ? name.height + 20 : 48;
+        const TextStyle quantityStyle{.maxW = qreal(cols.quantity), .fit = qreal(cols.quantity - kCellGap)};
+        const TextStyle priceStyle{.maxW = qreal(cols.price), .fit = qreal(cols.price - kCellGap)};
+        const TextStyle amountStyle{.align = TextAlign::Right, .fit = qreal(cols.total - kCellGap)};
+        const auto quantity = p.prepare(QString::number(line.quantity) + u'x', quantityStyle);
+        const auto price = p.prepare(Formatter::number(line.priceSnapshot), priceStyle);
+        const auto amount =
+            p.prepare(Formatter::number(line.priceSnapshot * double(line.quantity)), amountStyle);
+        // The name decides the row's height; a number too long even when set smaller wraps
+        // in its column, and then the row grows with it instead of running into the next.
+        qreal h = name.height;
+        for (const auto* cell : {&quantity, &price, &amount})
+            h = qMax(h, cell->top + cell->block.height);
+        const qreal rowH = h > 48 ? h + 20 : 48;
         canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + rowH)),
                         i % 2 == 1 ? kStripeGrey : QColor(Qt::white));
         const qreal textY = y + 10;
         p.drawText(QString::number(i + 1), kMargin, textY);
         canvas.draw(name, nameX, textY);
-        p.drawText(QString::number(line.quantity) + u'x', quantityX, textY, {.maxW = qreal(cols.quantity)});
-        p.drawText(Formatter::number(line.priceSnapshot), priceX, textY, {.maxW = qreal(cols.price)});
-        p.drawText(Formatter::number(line.priceSnapshot * double(line.quantity)), 0, textY,
-                   {.align = TextAlign::Right});
+        p.place(quantity, quantityX, textY, quantityStyle);
+        p.place(price, priceX, textY, priceStyle);
+        p.place(amount, 0, textY, amountStyle);
         y += rowH + 2;
     }
 
@@ -197,16 +260,13 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     const qint64 grand = receiptGrandTotal(in.total, in.vatEnabled);
     y += 12;
     if (in.vatEnabled) {
-        p.drawText(QStringLiteral("ລວມກ່ອນ VAT:"), kMargin, y);
-        p.drawText(amountWithCurrency(in.total), 0, y, {.align = TextAlign::Right});
-        p.drawText(QStringLiteral("VAT 10%:"), kMargin, y + 40);
-        p.drawText(amountWithCurrency(grand - in.total), 0, y + 40, {.align = TextAlign::Right});
+        p.drawPair(QStringLiteral("ລວມກ່ອນ VAT:"), amountWithCurrency(in.total), y, {});
+        p.drawPair(QStringLiteral("VAT 10%:"), amountWithCurrency(grand - in.total), y + 40, {});
         y += 80;
         p.hLine(y);
         y += 12;
     }
-    p.drawText(QStringLiteral("ລວມທັງໝົດ:"), kMargin, y, {.size = 38, .bold = true});
-    p.drawText(amountWithCurrency(grand), 0, y, {.size = 38, .bold = true, .align = TextAlign::Right});
+    p.drawPair(QStringLiteral("ລວມທັງໝົດ:"), amountWithCurrency(grand), y, {.size = 38, .bold = true});
     y += 54;
     if (in.usdRate > 0) {
         const QString usd = QString::number(double(grand) / double(in.usdRate), 'f', 2);
@@ -225,17 +285,15 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
 
     if (in.isPrecheck) {
         p.drawText(QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
         y += 40;
     } else {
         p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kMargin, y);
         y += 38;
         const bool cash = in.paymentMethod == u"cash" || in.paymentMethod == u"ເງິນສົດ";
         if (in.showCashLines && cash) {
-            p.drawText(QStringLiteral("ຮັບ:"), kMargin, y);
-            p.drawText(amountWithCurrency(in.cashReceived), 0, y, {.align = TextAlign::Right});
-            p.drawText(QStringLiteral("ທອນ:"), kMargin, y + 38, {.bold = true});
-            p.drawText(amountWithCurrency(in.change), 0, y + 38, {.bold = true, .align = TextAlign::Right});
+            p.drawPair(QStringLiteral("ຮັບ:"), amountWithCurrency(in.cashReceived), y, {});
+            p.drawPair(QStringLiteral("ທອນ:"), amountWithCurrency(in.change), y + 38, {.bold = true});
             y += 76;
         }
     }
@@ -251,12 +309,12 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     y += 40;
     if (in.testMark) {
         p.drawText(QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
         y += 40;
     }
     if (in.isReprint) {
         p.drawText(QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
         y += 40;
     }
     return int(std::ceil(y + 32));
