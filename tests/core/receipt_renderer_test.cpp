@@ -188,10 +188,10 @@ private slots:
         QTest::addColumn<int>("paper");
         QTest::addColumn<int>("gapFrom");
         QTest::addColumn<int>("gapTo");
-        // Between the price column's end (less its 6-dot margin) and the widest line total.
-        QTest::addRow("58") << 58 << 20 + 20 + 134 + 50 + 60 - 6 << 384 - 20 - 80 + 6;
-        QTest::addRow("76") << 76 << 20 + 28 + 194 + 70 + 80 - 6 << 512 - 20 - 100 + 6;
-        QTest::addRow("80") << 80 << 20 + 32 + 224 + 80 + 90 - 6 << 576 - 20 - 110 + 6;
+        // Between the price column's end and the widest line total, which keeps 6 dots clear.
+        QTest::addRow("58") << 58 << 20 + 20 + 134 + 50 + 60 << 384 - 20 - 80 + 6;
+        QTest::addRow("76") << 76 << 20 + 28 + 194 + 70 + 80 << 512 - 20 - 100 + 6;
+        QTest::addRow("80") << 80 << 20 + 32 + 224 + 80 + 90 << 576 - 20 - 110 + 6;
     }
 
     void numbersKeepToTheirColumns()

@@ -223,9 +223,13 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     const TextStyle head{.size = 28, .bold = true};
     p.drawText(QStringLiteral("#"), kMargin, y + 10, head);
     p.drawText(QStringLiteral("ລາຍການ"), nameX, y + 10, head);
-    p.drawText(QStringLiteral("ຈຳນວນ"), quantityX, y + 10,
-               {.size = 28, .bold = true, .maxW = qreal(cols.quantity)});
-    p.drawText(QStringLiteral("ລາຄາ"), priceX, y + 10, {.size = 28, .bold = true, .maxW = qreal(cols.price)});
+    // A second line of a header word would sit under the first row's background and be lost,
+    // so a header word too wide for its column is set smaller first.
+    p.drawText(
+        QStringLiteral("ຈຳນວນ"), quantityX, y + 10,
+        {.size = 28, .bold = true, .maxW = qreal(cols.quantity), .fit = qreal(cols.quantity - kCellGap)});
+    p.drawText(QStringLiteral("ລາຄາ"), priceX, y + 10,
+               {.size = 28, .bold = true, .maxW = qreal(cols.price), .fit = qreal(cols.price - kCellGap)});
     p.drawText(QStringLiteral("ລວມ"), 0, y + 10, {.size = 28, .bold = true, .align = TextAlign::Right});
     y += 46;
 
@@ -233,7 +237,8 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
         const OrderItem& line = in.lines[i];
         const TextBlock name = canvas.layout(lineName(line), 28, false, nameWidth - 4);
         const TextStyle quantityStyle{.maxW = qreal(cols.quantity), .fit = qreal(cols.quantity - kCellGap)};
-        const TextStyle priceStyle{.maxW = qreal(cols.price), .fit = qreal(cols.price - kCellGap)};
+        // The price may use its whole column: the line total keeps its own gap on its left.
+        const TextStyle priceStyle{.maxW = qreal(cols.price), .fit = qreal(cols.price)};
         const TextStyle amountStyle{.align = TextAlign::Right, .fit = qreal(cols.total - kCellGap)};
         const auto quantity = p.prepare(QString::number(line.quantity) + u'x', quantityStyle);
         const auto price = p.prepare(Formatter::number(line.priceSnapshot), priceStyle);
