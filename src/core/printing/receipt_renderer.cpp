@@ -1,6 +1,7 @@
 #include "printing/receipt_renderer.h"
 
 #include "printing/print_canvas.h"
+#include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
 #include <QDebug>
@@ -12,11 +13,9 @@ namespace zolvo {
 
 namespace {
 
-constexpr int kMargin = 20;
 constexpr int kLogoMaxWidth = 320;
 constexpr int kQrSide = 396;
-constexpr int kPairGap = 12; // least space between a label and its amount
-constexpr int kCellGap = 6;  // least space a number leaves at the end of its column
+constexpr int kCellGap = 6; // least space a number leaves at the end of its column
 const QColor kRed(0xCC, 0x00, 0x00);
 const QColor kHeaderGrey(0xDD, 0xDD, 0xDD);
 const QColor kStripeGrey(0xF5, 0xF5, 0xF5);
@@ -81,104 +80,13 @@ QImage scaleNearest(const QImage& source, int width, int height)
     return out;
 }
 
-struct TextStyle
-{
-    int size = 28;
-    bool bold = false;
-    TextAlign align = TextAlign::Left;
-    QColor color = Qt::black;
-    qreal maxW = -1;
-    // Room for the text on one line. A wider text is set smaller, down to 60 % of its size, rather
-    // than wrapping into or running over its neighbours: on narrow paper a unit price would
-    // otherwise run into the line total and print as one bigger number.
-    qreal fit = -1;
-};
-
-// The receipt's own drawing primitives: margins of 20 dots, right-aligned text ending at W − 20.
-class ReceiptPainter
-{
-public:
-    explicit ReceiptPainter(PrintCanvas& canvas) : m_canvas(canvas), m_w(canvas.width()) {}
-
-    int width() const { return m_w; }
-
-    qreal drawText(const QString& text, qreal x, qreal y, const TextStyle& style = {})
-    {
-        return drawBlock(text, x, y, style).height;
-    }
-
-    // A label at the left margin and its amount right-aligned on the same line, kept apart.
-    void drawPair(const QString& label, const QString& amount, qreal y, TextStyle style)
-    {
-        const TextBlock left = drawBlock(label, kMargin, y, style);
-        style.align = TextAlign::Right;
-        style.fit = m_w - 2 * kMargin - left.width - kPairGap;
-        drawBlock(amount, 0, y, style);
-    }
-
-    // Text laid out and ready to place; `top` shifts text set smaller down onto the baseline
-    // the full size would have had.
-    struct Prepared
-    {
-        TextBlock block;
-        qreal top = 0;
-    };
-
-    Prepared prepare(const QString& text, const TextStyle& style)
-    {
-        Prepared out;
-        if (text.isEmpty())
-            return out;
-        const qreal maxW = style.maxW < 0 ? m_w - 2 * kMargin : style.maxW;
-        out.block = m_canvas.layout(text, style.size, style.bold, maxW, style.align);
-        if (style.fit > 0) {
-            const TextBlock natural = out.block.layout->lineCount() == 1
-                                          ? out.block
-                                          : m_canvas.layout(text, style.size, style.bold, 1e6);
-            if (natural.width > style.fit) {
-                const int size = qMax(int(style.size * style.fit / natural.width), (style.size * 3 + 4) / 5);
-                out.block = m_canvas.layout(text, size, style.bold, maxW, style.align);
-                out.top = natural.layout->lineAt(0).ascent() - out.block.layout->lineAt(0).ascent();
-            }
-        }
-        return out;
-    }
-
-    void place(const Prepared& text, qreal x, qreal y, const TextStyle& style)
-    {
-        if (!text.block.layout)
-            return;
-        qreal left = x;
-        if (style.align == TextAlign::Center)
-            left = (m_w - text.block.width) / 2;
-        else if (style.align == TextAlign::Right)
-            left = m_w - kMargin - text.block.width;
-        m_canvas.draw(text.block, left, y + text.top, style.color);
-    }
-
-    TextBlock drawBlock(const QString& text, qreal x, qreal y, const TextStyle& style)
-    {
-        const Prepared prepared = prepare(text, style);
-        place(prepared, x, y, style);
-        return prepared.block;
-    }
-
-    void hLine(qreal y) { m_canvas.hLine(kMargin, m_w - kMargin, y, 1.5, true); }
-
-    PrintCanvas& canvas() { return m_canvas; }
-
-private:
-    PrintCanvas& m_canvas;
-    int m_w;
-};
-
 int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo, const QImage& qr)
 {
     ReceiptPainter p(canvas);
     const int w = p.width();
     const Columns cols = columnsFor(in.paperWidth);
-    const int nameWidth = w - 2 * kMargin - cols.number - cols.quantity - cols.price - cols.total;
-    const qreal nameX = kMargin + cols.number;
+    const int nameWidth = w - 2 * kPrintMargin - cols.number - cols.quantity - cols.price - cols.total;
+    const qreal nameX = kPrintMargin + cols.number;
     const qreal quantityX = nameX + nameWidth;
     const qreal priceX = quantityX + cols.quantity;
 
@@ -209,19 +117,19 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     p.drawPair(QStringLiteral("ໂຕະ: ") + in.tableNumber, u'#' + in.orderNumber, y,
                {.size = 30, .bold = true});
     y += 42;
-    p.drawText(in.dateText, kMargin, y, {.size = 30});
+    p.drawText(in.dateText, kPrintMargin, y, {.size = 30});
     y += 40;
     if (!in.cashierName.isEmpty()) {
-        p.drawText(QStringLiteral("ຮັບໂດຍ: ") + in.cashierName, kMargin, y, {.size = 30});
+        p.drawText(QStringLiteral("ຮັບໂດຍ: ") + in.cashierName, kPrintMargin, y, {.size = 30});
         y += 40;
     }
     p.hLine(y);
     y += 12;
 
     // Column header band: the grey is lighter than the threshold and prints white.
-    canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + 44)), kHeaderGrey);
+    canvas.fillRect(QRectF(QPointF(kPrintMargin, y), QPointF(w - kPrintMargin, y + 44)), kHeaderGrey);
     const TextStyle head{.size = 28, .bold = true};
-    p.drawText(QStringLiteral("#"), kMargin, y + 10, head);
+    p.drawText(QStringLiteral("#"), kPrintMargin, y + 10, head);
     p.drawText(QStringLiteral("ລາຍການ"), nameX, y + 10, head);
     // A second line of a header word would sit under the first row's background and be lost,
     // so a header word too wide for its column is set smaller first.
@@ -250,10 +158,10 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
         for (const auto* cell : {&quantity, &price, &amount})
             h = qMax(h, cell->top + cell->block.height);
         const qreal rowH = h > 48 ? h + 20 : 48;
-        canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + rowH)),
+        canvas.fillRect(QRectF(QPointF(kPrintMargin, y), QPointF(w - kPrintMargin, y + rowH)),
                         i % 2 == 1 ? kStripeGrey : QColor(Qt::white));
         const qreal textY = y + 10;
-        p.drawText(QString::number(i + 1), kMargin, textY);
+        p.drawText(QString::number(i + 1), kPrintMargin, textY);
         canvas.draw(name, nameX, textY);
         p.place(quantity, quantityX, textY, quantityStyle);
         p.place(price, priceX, textY, priceStyle);
@@ -289,11 +197,12 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     y += 12;
 
     if (in.isPrecheck) {
-        p.drawText(QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
+        p.drawText(
+            QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     } else {
-        p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kMargin, y);
+        p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kPrintMargin, y);
         y += 38;
         const bool cash = in.paymentMethod == u"cash" || in.paymentMethod == u"ເງິນສົດ";
         if (in.showCashLines && cash) {
@@ -313,13 +222,15 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     p.drawText(QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ"), 0, y, {.size = 26, .align = TextAlign::Center});
     y += 40;
     if (in.testMark) {
-        p.drawText(QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
+        p.drawText(
+            QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     }
     if (in.isReprint) {
-        p.drawText(QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kMargin)});
+        p.drawText(
+            QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     }
     return int(std::ceil(y + 32));
