@@ -7,6 +7,7 @@
 #include "printing/ticket_renderer.h"
 #include "utils/fonts.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +245,23 @@ private slots:
         // Everything below moved down by the drawn height + 16.
         in.logoPath.clear();
         QCOMPARE(image.height() - renderReceipt(in).image.height(), drawn.height() + 16);
+    }
+
+    void changedPictureFileIsReadAgain()
+    {
+        QImage small(100, 40, QImage::Format_RGB32);
+        small.fill(Qt::black);
+        ReceiptInput in = baseReceipt();
+        in.logoPath = writePicture(QStringLiteral("changing-logo.png"), small);
+        const int before = renderReceipt(in).image.height();
+        QCOMPARE(renderReceipt(in).image.height(), before); // from the cache, same picture
+
+        QImage tall(100, 90, QImage::Format_RGB32);
+        tall.fill(Qt::black);
+        writePicture(QStringLiteral("changing-logo.png"), tall);
+        QCOMPARE(renderReceipt(in).image.height(), before + 50);
+        QFile::remove(in.logoPath);
+        QCOMPARE(renderReceipt(in).image.height(), before - 40 - 16);
     }
 
     void qrDrawnAt396Sharp_data()

@@ -9,7 +9,8 @@ namespace zolvo {
 
 namespace {
 
-constexpr int kWhiteFrom = 180;
+constexpr uint kWhiteFrom = 180;
+constexpr quint64 kOpaquePair = 0xff000000ff000000ull; // alpha bytes of two ARGB32 dots
 
 // Set bits of every byte value (popcount without relying on the CPU having the instruction).
 constexpr auto kBitCount = [] {
@@ -37,7 +38,7 @@ inline bool isWhite(QRgb premultiplied)
         g = (qGreen(straight) * a + (255 - a) * 255) / 255;
         b = (qBlue(straight) * a + (255 - a) * 255) / 255;
     }
-    return ((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
+    return uint((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
 }
 
 // One canvas row to packed bits (set = black, leftmost dot in the top bit); returns the number
@@ -53,11 +54,18 @@ qint64 thresholdRow(const QRgb* src, int width, uchar* packed)
         const quint64 all = words[0] & words[1] & words[2] & words[3];
         const quint64 any = words[0] | words[1] | words[2] | words[3];
         uint byte = 0;
-        if (any != 0 && all != ~quint64(0)) {
+        if ((all & kOpaquePair) == kOpaquePair) {
+            // Eight opaque dots (text on a band or stripe, a picture): no compositing needed.
+            for (int i = 0; i < 8; ++i) {
+                const QRgb c = p[i];
+                const uint luminance = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c)) >> 8;
+                byte = (byte << 1) | (luminance < kWhiteFrom ? 1u : 0u);
+            }
+        } else if (any != 0) {
             for (int i = 0; i < 8; ++i)
                 byte = (byte << 1) | (isWhite(p[i]) ? 0u : 1u);
-            black += kBitCount[byte];
         }
+        black += kBitCount[byte];
         packed[x / 8] = uchar(byte);
     }
     if (x < width) {

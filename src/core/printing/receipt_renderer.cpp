@@ -1,11 +1,11 @@
 #include "printing/receipt_renderer.h"
 
+#include "printing/picture_cache.h"
 #include "printing/print_canvas.h"
 #include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
 #include <QDebug>
-#include <QImageReader>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -51,14 +51,6 @@ QString amountWithCurrency(qint64 kip)
 QString lineName(const OrderItem& line)
 {
     return line.nameLaoSnapshot.isEmpty() ? line.nameSnapshot : line.nameLaoSnapshot;
-}
-
-QImage readPicture(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    return reader.read(); // first frame; a null image when unreadable
 }
 
 // Nearest-neighbour resize sampling each target dot at its centre, so a QR code's modules keep
@@ -269,10 +261,8 @@ qint64 receiptGrandTotal(qint64 total, bool vatEnabled)
 DrawnCanvas drawReceiptCanvas(const ReceiptInput& input)
 {
     const int width = receiptWidthDots(input.paperWidth);
-    const QImage logo = readPicture(input.logoPath);
-    QImage qr = readPicture(input.qrPath);
-    if (!qr.isNull())
-        qr = scaleNearest(qr, kQrSide, kQrSide);
+    const QImage logo = PictureCache::picture(input.logoPath);
+    const QImage qr = PictureCache::picture(input.qrPath, QSize(kQrSide, kQrSide), scaleNearest);
     const int estimate = 1200 + 110 * int(input.lines.size()) + (input.vatEnabled ? 120 : 0) +
                          (input.qrPath.isEmpty() ? 0 : 360);
 
