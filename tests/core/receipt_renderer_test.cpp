@@ -7,6 +7,7 @@
 #include "printing/ticket_renderer.h"
 #include "utils/fonts.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,11 +175,47 @@ private slots:
         const QString name = QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກ ແບບລາວແທ້ ເຜັດຫຼາຍ ບໍ່ໃສ່ຜັກ");
         longName.lines = {line(name, 1, 30000)};
 
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         const qreal h = canvas.layout(name, 28, false, 576 - 40 - 32 - 80 - 90 - 110 - 4).height;
         QVERIFY(h > 48);
         const int grown = renderReceipt(longName).image.height() - renderReceipt(shortName).image.height();
         QVERIFY2(qAbs(grown - (h + 20 - 48)) <= 1, qPrintable(QString::number(grown)));
+    }
+
+    // Numbers too wide for their column are set smaller rather than running into the next
+    // column; what still does not fit wraps and the row grows, never overlapping the rule below.
+    void numbersKeepToTheirColumns_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("gapFrom");
+        QTest::addColumn<int>("gapTo");
+        // Between the price column's end and the widest line total, which keeps 6 dots clear.
+        QTest::addRow("58") << 58 << 20 + 20 + 134 + 50 + 60 << 384 - 20 - 80 + 6;
+        QTest::addRow("76") << 76 << 20 + 28 + 194 + 70 + 80 << 512 - 20 - 100 + 6;
+        QTest::addRow("80") << 80 << 20 + 32 + 224 + 80 + 90 << 576 - 20 - 110 + 6;
+    }
+
+    void numbersKeepToTheirColumns()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, gapFrom);
+        QFETCH(int, gapTo);
+        ReceiptInput in = baseReceipt();
+        in.paperWidth = paper;
+        in.lines = {line(QStringLiteral("ກາເຟ"), 3, 125000)};
+        const QImage image = renderReceipt(in).image;
+        // The only row spans y 240 to 288 (shop name, table, date and header above it).
+        for (int y = 240; y < 288; ++y)
+            for (int x = gapFrom; x < gapTo; ++x)
+                if (isBlack(image, x, y))
+                    QFAIL(qPrintable(QStringLiteral("dot %1,%2 black").arg(x).arg(y)));
+        QVERIFY(blackBox(image, 240, 288).isValid());
+
+        // A unit price of seven digits cannot fit 58 mm even when smaller: its row grows.
+        ReceiptInput large = in;
+        large.lines = {line(QStringLiteral("ກາເຟ"), 3, 1250000)};
+        const int grown = renderReceipt(large).image.height() - image.height();
+        QVERIFY(paper == 58 ? grown > 0 : grown == 0);
     }
 
     void logoScaledToAtMost320_data()
@@ -208,6 +245,23 @@ private slots:
         // Everything below moved down by the drawn height + 16.
         in.logoPath.clear();
         QCOMPARE(image.height() - renderReceipt(in).image.height(), drawn.height() + 16);
+    }
+
+    void changedPictureFileIsReadAgain()
+    {
+        QImage small(100, 40, QImage::Format_RGB32);
+        small.fill(Qt::black);
+        ReceiptInput in = baseReceipt();
+        in.logoPath = writePicture(QStringLiteral("changing-logo.png"), small);
+        const int before = renderReceipt(in).image.height();
+        QCOMPARE(renderReceipt(in).image.height(), before); // from the cache, same picture
+
+        QImage tall(100, 90, QImage::Format_RGB32);
+        tall.fill(Qt::black);
+        writePicture(QStringLiteral("changing-logo.png"), tall);
+        QCOMPARE(renderReceipt(in).image.height(), before + 50);
+        QFile::remove(in.logoPath);
+        QCOMPARE(renderReceipt(in).image.height(), before - 40 - 16);
     }
 
     void qrDrawnAt396Sharp_data()
@@ -261,7 +315,7 @@ private slots:
     void textFallsBackToGlyphs()
     {
         QFETCH(QString, text);
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         for (const bool bold : {false, true}) {
             const TextBlock block = canvas.layout(text, 28, bold, 536);
             int glyphs = 0;
@@ -354,7 +408,7 @@ private slots:
         Order order = ticketSampleOrder();
         const QList<OrderItem> one = {line(QStringLiteral("ເຝີ"), 1, 0)};
         const QList<OrderItem> two = {one.first(), line(QStringLiteral("ເຂົ້າຜັດ"), 2, 0)};
-        PrintCanvas canvas(576, 10, 10);
+        PrintCanvas canvas(576, 10);
         const qreal kitchenRow = canvas.layout(QStringLiteral("2x  ເຂົ້າຜັດ"), 32, true, 536).height + 8;
         const int grown =
             renderKitchenTicket(two, order).image.height() - renderKitchenTicket(one, order).image.height();

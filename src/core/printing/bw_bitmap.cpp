@@ -1,16 +1,25 @@
 #include "printing/bw_bitmap.h"
 
-#include "utils/errors.h"
+#include "printing/bw_png_writer.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include <array>
 #include <cstring>
 
 namespace zolvo {
 
 namespace {
 
-constexpr int kWhiteFrom = 180;
+constexpr uint kWhiteFrom = 180;
+constexpr quint64 kOpaquePair = 0xff000000ff000000ull; // alpha bytes of two ARGB32 dots
+
+// Set bits of every byte value (popcount without relying on the CPU having the instruction).
+constexpr auto kBitCount = [] {
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = uchar((i & 1) + (i >> 1 & 1) + (i >> 2 & 1) + (i >> 3 & 1) + (i >> 4 & 1) + (i >> 5 & 1) +
+                     (i >> 6 & 1) + (i >> 7 & 1));
+    return t;
+}();
 
 inline bool isWhite(QRgb premultiplied)
 {
@@ -29,52 +38,95 @@ inline bool isWhite(QRgb premultiplied)
         g = (qGreen(straight) * a + (255 - a) * 255) / 255;
         b = (qBlue(straight) * a + (255 - a) * 255) / 255;
     }
-    return ((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
+    return uint((77 * r + 150 * g + 29 * b) >> 8) >= kWhiteFrom;
+}
+
+// One canvas row to packed bits (set = black, leftmost dot in the top bit); returns the number
+// of black dots. Untouched (transparent) and opaque white dots are skipped eight at a time.
+qint64 thresholdRow(const QRgb* src, int width, uchar* packed)
+{
+    qint64 black = 0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const QRgb* p = src + x;
+        quint64 words[4];
+        std::memcpy(words, p, sizeof words);
+        const quint64 all = words[0] & words[1] & words[2] & words[3];
+        const quint64 any = words[0] | words[1] | words[2] | words[3];
+        uint byte = 0;
+        if ((all & kOpaquePair) == kOpaquePair) {
+            // Eight opaque dots (text on a band or stripe, a picture): no compositing needed.
+            for (int i = 0; i < 8; ++i) {
+                const QRgb c = p[i];
+                const uint luminance = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c)) >> 8;
+                byte = (byte << 1) | (luminance < kWhiteFrom ? 1u : 0u);
+            }
+        } else if (any != 0) {
+            for (int i = 0; i < 8; ++i)
+                byte = (byte << 1) | (isWhite(p[i]) ? 0u : 1u);
+        }
+        black += kBitCount[byte];
+        packed[x / 8] = uchar(byte);
+    }
+    if (x < width) {
+        uint byte = 0;
+        const int rest = width - x;
+        for (int i = 0; i < rest; ++i)
+            byte = (byte << 1) | (isWhite(src[x + i]) ? 0u : 1u);
+        byte <<= 8 - rest;
+        black += kBitCount[byte];
+        packed[x / 8] = uchar(byte);
+    }
+    return black;
 }
 
 } // namespace
 
-BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
+PackedBitmap thresholdToPacked(const QImage& canvas, int height)
 {
     Q_ASSERT(canvas.format() == QImage::Format_ARGB32_Premultiplied);
-    const int width = canvas.width();
-    height = qBound(0, height, canvas.height());
+    PackedBitmap out;
+    out.width = canvas.width();
+    out.height = qBound(0, height, canvas.height());
+    out.bits.resize(qsizetype(out.bytesPerRow()) * out.height);
+    auto* dst = reinterpret_cast<uchar*>(out.bits.data());
+    for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow())
+        out.blackPixels +=
+            thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), out.width, dst);
+    return out;
+}
+
+QByteArray encodePackedPng(const PackedBitmap& bitmap)
+{
+    BwPngWriter writer(bitmap.width, bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y)
+        writer.addRow(bitmap.row(y));
+    return writer.finish();
+}
+
+BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
+{
+    const PackedBitmap packed = thresholdToPacked(canvas, height);
     BwBitmap out;
-    if (width == 0 || height == 0)
+    out.blackPixels = packed.blackPixels;
+    if (packed.width == 0 || packed.height == 0)
         return out;
-    out.image = QImage(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    out.image = QImage(packed.width, packed.height, QImage::Format_RGB888);
+    for (int y = 0; y < packed.height; ++y) {
+        const uchar* bits = packed.row(y);
         uchar* dst = out.image.scanLine(y);
-        int x = 0;
-        while (x < width) {
-            // Paper is mostly white: copy runs of opaque white with one memset.
-            if (src[x] == 0xffffffffu) {
-                int end = x + 1;
-                while (end < width && src[end] == 0xffffffffu)
-                    ++end;
-                std::memset(dst + 3 * x, 0xff, size_t(end - x) * 3);
-                x = end;
-                continue;
-            }
-            const uchar v = isWhite(src[x]) ? 0xff : 0x00;
-            out.blackPixels += v == 0 ? 1 : 0;
-            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
-            ++x;
-        }
+        for (int x = 0; x < packed.width; ++x, dst += 3)
+            dst[0] = dst[1] = dst[2] = ((bits[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00 : 0xff;
     }
     return out;
 }
 
-QByteArray encodeBwPng(const QImage& image)
+QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        throw StateError(QStringLiteral("PNG encoding failed: %1").arg(writer.errorString()));
-    return png;
+    const PackedBitmap packed = thresholdToPacked(canvas, height);
+    if (blackPixels)
+        *blackPixels = packed.blackPixels;
+    return encodePackedPng(packed);
 }
 
 } // namespace zolvo

@@ -3,22 +3,33 @@
 #include "utils/fonts.h"
 
 #include <QTextOption>
+#include <cstdlib>
+#include <new>
 
 namespace zolvo {
 
-PrintCanvas::PrintCanvas(int width, int height, int whiteHeight)
-    : m_image(width, qMax(height, 1), QImage::Format_ARGB32_Premultiplied)
+namespace {
+
+// A zero-filled (transparent) canvas from calloc: the pages the drawing never reaches are never
+// touched, where a fill would write megabytes below the printout's end on every job. Transparent
+// dots composite to white, so they print exactly like a white background.
+QImage transparentCanvas(int width, int height)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    void* data = std::calloc(size_t(bytesPerLine) * size_t(height), 1);
+    if (!data)
+        throw std::bad_alloc();
+    return QImage(
+        static_cast<uchar*>(data), width, height, bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+        [](void* p) { std::free(p); }, data);
+}
+
+} // namespace
+
+PrintCanvas::PrintCanvas(int width, int height) : m_image(transparentCanvas(qMax(width, 1), qMax(height, 1)))
 {
     registerEmbeddedFonts();
-    // Rows below the white area stay transparent; they come out white when composited later.
-    if (whiteHeight >= m_image.height()) {
-        m_image.fill(Qt::white);
-        m_painter.begin(&m_image);
-    } else {
-        m_image.fill(Qt::transparent);
-        m_painter.begin(&m_image);
-        m_painter.fillRect(QRectF(0, 0, width, whiteHeight), Qt::white);
-    }
+    m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -116,21 +127,20 @@ QImage PrintCanvas::finish()
     return std::move(m_image);
 }
 
-BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw)
+DrawnCanvas drawOnCanvas(int width, int estimatedHeight, const std::function<int(PrintCanvas&)>& draw)
 {
-    int height = 0;
-    QImage pixels;
+    DrawnCanvas out;
     {
-        PrintCanvas canvas(width, whiteHeight, whiteHeight);
-        height = qMax(draw(canvas), 0);
-        pixels = canvas.finish();
+        PrintCanvas canvas(width, estimatedHeight);
+        out.height = qMax(draw(canvas), 0);
+        out.pixels = canvas.finish();
     }
-    if (height > pixels.height()) {
-        PrintCanvas canvas(width, height, whiteHeight);
+    if (out.height > out.pixels.height()) {
+        PrintCanvas canvas(width, out.height);
         draw(canvas);
-        pixels = canvas.finish();
+        out.pixels = canvas.finish();
     }
-    return thresholdToBlackWhite(pixels, height);
+    return out;
 }
 
 } // namespace zolvo

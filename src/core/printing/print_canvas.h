@@ -35,8 +35,8 @@ struct TextBlock
 class PrintCanvas
 {
 public:
-    /// A width × height canvas whose rows [0, whiteHeight) start white and the rest transparent.
-    PrintCanvas(int width, int height, int whiteHeight);
+    /// A width × height canvas, transparent: dots never painted come out white on paper.
+    PrintCanvas(int width, int height);
     ~PrintCanvas();
     PrintCanvas(const PrintCanvas&) = delete;
     PrintCanvas& operator=(const PrintCanvas&) = delete;
@@ -67,9 +67,16 @@ private:
     QHash<int, QFont> m_fonts;
 };
 
-/// Draws a printout `width` dots wide and reduces it to black and white. `draw` paints on a canvas
-/// white down to `whiteHeight` and returns the printout's final height; when that is taller than
-/// the canvas, the drawing is repeated on a canvas tall enough, so nothing is cut off.
-BwBitmap renderToBlackWhite(int width, int whiteHeight, const std::function<int(PrintCanvas&)>& draw);
+/// A finished drawing: the canvas pixels and the printout's height (rows below it are unused).
+struct DrawnCanvas
+{
+    QImage pixels; // premultiplied ARGB32, at least `height` rows
+    int height = 0;
+};
+
+/// Draws a printout `width` dots wide. `draw` paints on a canvas `estimatedHeight` dots high and
+/// returns the printout's final height; when that is taller than the canvas, the drawing is
+/// repeated on a canvas tall enough, so nothing is cut off.
+DrawnCanvas drawOnCanvas(int width, int estimatedHeight, const std::function<int(PrintCanvas&)>& draw);
 
 } // namespace zolvo

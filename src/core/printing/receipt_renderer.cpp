@@ -1,10 +1,11 @@
 #include "printing/receipt_renderer.h"
 
+#include "printing/picture_cache.h"
 #include "printing/print_canvas.h"
+#include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
 #include <QDebug>
-#include <QImageReader>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -12,9 +13,9 @@ namespace zolvo {
 
 namespace {
 
-constexpr int kMargin = 20;
 constexpr int kLogoMaxWidth = 320;
 constexpr int kQrSide = 396;
+constexpr int kCellGap = 6; // least space a number leaves at the end of its column
 const QColor kRed(0xCC, 0x00, 0x00);
 const QColor kHeaderGrey(0xDD, 0xDD, 0xDD);
 const QColor kStripeGrey(0xF5, 0xF5, 0xF5);
@@ -52,14 +53,6 @@ QString lineName(const OrderItem& line)
     return line.nameLaoSnapshot.isEmpty() ? line.nameSnapshot : line.nameLaoSnapshot;
 }
 
-QImage readPicture(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    return reader.read(); // first frame; a null image when unreadable
-}
-
 // Nearest-neighbour resize sampling each target dot at its centre, so a QR code's modules keep
 // hard edges and equal sizes wherever the ratio allows.
 QImage scaleNearest(const QImage& source, int width, int height)
@@ -79,54 +72,13 @@ QImage scaleNearest(const QImage& source, int width, int height)
     return out;
 }
 
-struct TextStyle
-{
-    int size = 28;
-    bool bold = false;
-    TextAlign align = TextAlign::Left;
-    QColor color = Qt::black;
-    qreal maxW = -1;
-};
-
-// The receipt's own drawing primitives: margins of 20 dots, right-aligned text ending at W − 20.
-class ReceiptPainter
-{
-public:
-    explicit ReceiptPainter(PrintCanvas& canvas) : m_canvas(canvas), m_w(canvas.width()) {}
-
-    int width() const { return m_w; }
-
-    qreal drawText(const QString& text, qreal x, qreal y, const TextStyle& style = {})
-    {
-        if (text.isEmpty())
-            return 0;
-        const qreal maxW = style.maxW < 0 ? m_w - 2 * kMargin : style.maxW;
-        const TextBlock block = m_canvas.layout(text, style.size, style.bold, maxW, style.align);
-        qreal left = x;
-        if (style.align == TextAlign::Center)
-            left = (m_w - block.width) / 2;
-        else if (style.align == TextAlign::Right)
-            left = m_w - kMargin - block.width;
-        m_canvas.draw(block, left, y, style.color);
-        return block.height;
-    }
-
-    void hLine(qreal y) { m_canvas.hLine(kMargin, m_w - kMargin, y, 1.5, true); }
-
-    PrintCanvas& canvas() { return m_canvas; }
-
-private:
-    PrintCanvas& m_canvas;
-    int m_w;
-};
-
 int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo, const QImage& qr)
 {
     ReceiptPainter p(canvas);
     const int w = p.width();
     const Columns cols = columnsFor(in.paperWidth);
-    const int nameWidth = w - 2 * kMargin - cols.number - cols.quantity - cols.price - cols.total;
-    const qreal nameX = kMargin + cols.number;
+    const int nameWidth = w - 2 * kPrintMargin - cols.number - cols.quantity - cols.price - cols.total;
+    const qreal nameX = kPrintMargin + cols.number;
     const qreal quantityX = nameX + nameWidth;
     const qreal priceX = quantityX + cols.quantity;
 
@@ -154,42 +106,58 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     p.hLine(y + 4);
     y += 16;
 
-    p.drawText(QStringLiteral("ໂຕະ: ") + in.tableNumber, kMargin, y, {.size = 30, .bold = true});
-    p.drawText(u'#' + in.orderNumber, 0, y, {.size = 30, .bold = true, .align = TextAlign::Right});
+    p.drawPair(QStringLiteral("ໂຕະ: ") + in.tableNumber, u'#' + in.orderNumber, y,
+               {.size = 30, .bold = true});
     y += 42;
-    p.drawText(in.dateText, kMargin, y, {.size = 30});
+    p.drawText(in.dateText, kPrintMargin, y, {.size = 30});
     y += 40;
     if (!in.cashierName.isEmpty()) {
-        p.drawText(QStringLiteral("ຮັບໂດຍ: ") + in.cashierName, kMargin, y, {.size = 30});
+        p.drawText(QStringLiteral("ຮັບໂດຍ: ") + in.cashierName, kPrintMargin, y, {.size = 30});
         y += 40;
     }
     p.hLine(y);
     y += 12;
 
     // Column header band: the grey is lighter than the threshold and prints white.
-    canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + 44)), kHeaderGrey);
+    canvas.fillRect(QRectF(QPointF(kPrintMargin, y), QPointF(w - kPrintMargin, y + 44)), kHeaderGrey);
     const TextStyle head{.size = 28, .bold = true};
-    p.drawText(QStringLiteral("#"), kMargin, y + 10, head);
+    p.drawText(QStringLiteral("#"), kPrintMargin, y + 10, head);
     p.drawText(QStringLiteral("ລາຍການ"), nameX, y + 10, head);
-    p.drawText(QStringLiteral("ຈຳນວນ"), quantityX, y + 10,
-               {.size = 28, .bold = true, .maxW = qreal(cols.quantity)});
-    p.drawText(QStringLiteral("ລາຄາ"), priceX, y + 10, {.size = 28, .bold = true, .maxW = qreal(cols.price)});
+    // A second line of a header word would sit under the first row's background and be lost,
+    // so a header word too wide for its column is set smaller first.
+    p.drawText(
+        QStringLiteral("ຈຳນວນ"), quantityX, y + 10,
+        {.size = 28, .bold = true, .maxW = qreal(cols.quantity), .fit = qreal(cols.quantity - kCellGap)});
+    p.drawText(QStringLiteral("ລາຄາ"), priceX, y + 10,
+               {.size = 28, .bold = true, .maxW = qreal(cols.price), .fit = qreal(cols.price - kCellGap)});
     p.drawText(QStringLiteral("ລວມ"), 0, y + 10, {.size = 28, .bold = true, .align = TextAlign::Right});
     y += 46;
 
     for (qsizetype i = 0; i < in.lines.size(); ++i) {
         const OrderItem& line = in.lines[i];
         const TextBlock name = canvas.layout(lineName(line), 28, false, nameWidth - 4);
-        const qreal rowH = name.height > 48 ? name.height + 20 : 48;
-        canvas.fillRect(QRectF(QPointF(kMargin, y), QPointF(w - kMargin, y + rowH)),
+        const TextStyle quantityStyle{.maxW = qreal(cols.quantity), .fit = qreal(cols.quantity - kCellGap)};
+        // The price may use its whole column: the line total keeps its own gap on its left.
+        const TextStyle priceStyle{.maxW = qreal(cols.price), .fit = qreal(cols.price)};
+        const TextStyle amountStyle{.align = TextAlign::Right, .fit = qreal(cols.total - kCellGap)};
+        const auto quantity = p.prepare(QString::number(line.quantity) + u'x', quantityStyle);
+        const auto price = p.prepare(Formatter::number(line.priceSnapshot), priceStyle);
+        const auto amount =
+            p.prepare(Formatter::number(line.priceSnapshot * double(line.quantity)), amountStyle);
+        // The name decides the row's height; a number too long even when set smaller wraps
+        // in its column, and then the row grows with it instead of running into the next.
+        qreal h = name.height;
+        for (const auto* cell : {&quantity, &price, &amount})
+            h = qMax(h, cell->top + cell->block.height);
+        const qreal rowH = h > 48 ? h + 20 : 48;
+        canvas.fillRect(QRectF(QPointF(kPrintMargin, y), QPointF(w - kPrintMargin, y + rowH)),
                         i % 2 == 1 ? kStripeGrey : QColor(Qt::white));
         const qreal textY = y + 10;
-        p.drawText(QString::number(i + 1), kMargin, textY);
+        p.drawText(QString::number(i + 1), kPrintMargin, textY);
         canvas.draw(name, nameX, textY);
-        p.drawText(QString::number(line.quantity) + u'x', quantityX, textY, {.maxW = qreal(cols.quantity)});
-        p.drawText(Formatter::number(line.priceSnapshot), priceX, textY, {.maxW = qreal(cols.price)});
-        p.drawText(Formatter::number(line.priceSnapshot * double(line.quantity)), 0, textY,
-                   {.align = TextAlign::Right});
+        p.place(quantity, quantityX, textY, quantityStyle);
+        p.place(price, priceX, textY, priceStyle);
+        p.place(amount, 0, textY, amountStyle);
         y += rowH + 2;
     }
 
@@ -197,16 +165,13 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     const qint64 grand = receiptGrandTotal(in.total, in.vatEnabled);
     y += 12;
     if (in.vatEnabled) {
-        p.drawText(QStringLiteral("ລວມກ່ອນ VAT:"), kMargin, y);
-        p.drawText(amountWithCurrency(in.total), 0, y, {.align = TextAlign::Right});
-        p.drawText(QStringLiteral("VAT 10%:"), kMargin, y + 40);
-        p.drawText(amountWithCurrency(grand - in.total), 0, y + 40, {.align = TextAlign::Right});
+        p.drawPair(QStringLiteral("ລວມກ່ອນ VAT:"), amountWithCurrency(in.total), y, {});
+        p.drawPair(QStringLiteral("VAT 10%:"), amountWithCurrency(grand - in.total), y + 40, {});
         y += 80;
         p.hLine(y);
         y += 12;
     }
-    p.drawText(QStringLiteral("ລວມທັງໝົດ:"), kMargin, y, {.size = 38, .bold = true});
-    p.drawText(amountWithCurrency(grand), 0, y, {.size = 38, .bold = true, .align = TextAlign::Right});
+    p.drawPair(QStringLiteral("ລວມທັງໝົດ:"), amountWithCurrency(grand), y, {.size = 38, .bold = true});
     y += 54;
     if (in.usdRate > 0) {
         const QString usd = QString::number(double(grand) / double(in.usdRate), 'f', 2);
@@ -224,18 +189,17 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     y += 12;
 
     if (in.isPrecheck) {
-        p.drawText(QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        p.drawText(
+            QStringLiteral("*** ບໍ່ທັນຊຳລະ / NOT PAID ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     } else {
-        p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kMargin, y);
+        p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kPrintMargin, y);
         y += 38;
         const bool cash = in.paymentMethod == u"cash" || in.paymentMethod == u"ເງິນສົດ";
         if (in.showCashLines && cash) {
-            p.drawText(QStringLiteral("ຮັບ:"), kMargin, y);
-            p.drawText(amountWithCurrency(in.cashReceived), 0, y, {.align = TextAlign::Right});
-            p.drawText(QStringLiteral("ທອນ:"), kMargin, y + 38, {.bold = true});
-            p.drawText(amountWithCurrency(in.change), 0, y + 38, {.bold = true, .align = TextAlign::Right});
+            p.drawPair(QStringLiteral("ຮັບ:"), amountWithCurrency(in.cashReceived), y, {});
+            p.drawPair(QStringLiteral("ທອນ:"), amountWithCurrency(in.change), y + 38, {.bold = true});
             y += 76;
         }
     }
@@ -250,13 +214,15 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     p.drawText(QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ"), 0, y, {.size = 26, .align = TextAlign::Center});
     y += 40;
     if (in.testMark) {
-        p.drawText(QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        p.drawText(
+            QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     }
     if (in.isReprint) {
-        p.drawText(QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
-                   {.size = 26, .align = TextAlign::Center, .color = kRed});
+        p.drawText(
+            QStringLiteral("*** ພິມຊ້ຳ / REPRINT ***"), 0, y,
+            {.size = 26, .align = TextAlign::Center, .color = kRed, .fit = qreal(w - 2 * kPrintMargin)});
         y += 40;
     }
     return int(std::ceil(y + 32));
@@ -292,34 +258,49 @@ qint64 receiptGrandTotal(qint64 total, bool vatEnabled)
     return vatEnabled ? std::llround(double(total) * 1.1) : total;
 }
 
-BwBitmap renderReceipt(const ReceiptInput& input)
+DrawnCanvas drawReceiptCanvas(const ReceiptInput& input)
 {
     const int width = receiptWidthDots(input.paperWidth);
-    const QImage logo = readPicture(input.logoPath);
-    QImage qr = readPicture(input.qrPath);
-    if (!qr.isNull())
-        qr = scaleNearest(qr, kQrSide, kQrSide);
+    const QImage logo = PictureCache::picture(input.logoPath);
+    const QImage qr = PictureCache::picture(input.qrPath, QSize(kQrSide, kQrSide), scaleNearest);
     const int estimate = 1200 + 110 * int(input.lines.size()) + (input.vatEnabled ? 120 : 0) +
                          (input.qrPath.isEmpty() ? 0 : 360);
 
-    BwBitmap bitmap = renderToBlackWhite(
-        width, estimate, [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
+    return drawOnCanvas(width, estimate,
+                        [&](PrintCanvas& canvas) { return drawReceipt(canvas, input, logo, qr); });
+}
 
-    const int height = bitmap.image.height();
+namespace {
+
+void logCanvas(int width, int height, qint64 black)
+{
     const qint64 pixels = qint64(width) * height;
-    const double percent = pixels > 0 ? double(bitmap.blackPixels) * 100.0 / double(pixels) : 0.0;
+    const double percent = pixels > 0 ? double(black) * 100.0 / double(pixels) : 0.0;
     qDebug().noquote().nospace() << "[Canvas] Rendered " << width << "×" << height
-                                 << " px — black pixels: " << bitmap.blackPixels << " ("
+                                 << " px — black pixels: " << black << " ("
                                  << QString::number(percent, 'f', 1) << "%)";
-    if (bitmap.blackPixels == 0)
+    if (black == 0)
         qDebug().noquote()
             << "[Canvas] ⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+}
+
+} // namespace
+
+BwBitmap renderReceipt(const ReceiptInput& input)
+{
+    const DrawnCanvas drawn = drawReceiptCanvas(input);
+    BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
+    logCanvas(drawn.pixels.width(), drawn.height, bitmap.blackPixels);
     return bitmap;
 }
 
 QByteArray buildReceiptBitmap(const ReceiptInput& input)
 {
-    return encodeBwPng(renderReceipt(input).image);
+    const DrawnCanvas drawn = drawReceiptCanvas(input);
+    qint64 black = 0;
+    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
+    logCanvas(drawn.pixels.width(), drawn.height, black);
+    return png;
 }
 
 } // namespace zolvo

@@ -2,6 +2,7 @@
 
 #include "models/order.h"
 #include "printing/bw_bitmap.h"
+#include "printing/print_canvas.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,9 @@ int receiptWidthDots(int paperWidthMm);
 
 /// The amount the receipt prints as its grand total: total + 10 % (rounded) when VAT is on.
 qint64 receiptGrandTotal(qint64 total, bool vatEnabled);
+
+/// The receipt drawn on its canvas, before thresholding.
+DrawnCanvas drawReceiptCanvas(const ReceiptInput& input);
 
 /// The receipt drawn and reduced to black and white (no PNG step).
 BwBitmap renderReceipt(const ReceiptInput& input);

@@ -15,7 +15,7 @@ constexpr int kMargin = 20;
 struct TicketStyle
 {
     QString heading;
-    int rowAllowance; // per line, for the white area drawn before the height is known
+    int rowAllowance; // per line, for the canvas allocated before the height is known
     int lineSize;
     bool lineBold;
     int lineGap;
@@ -89,38 +89,50 @@ int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderI
     return int(std::ceil(b + 40));
 }
 
-BwBitmap renderTicket(const TicketStyle& style, const QList<OrderItem>& lines, const Order& order)
+DrawnCanvas drawTicketCanvas(const TicketStyle& style, const QList<OrderItem>& lines, const Order& order)
 {
-    const int whiteHeight = style.rowAllowance * int(lines.size()) + 280;
-    return renderToBlackWhite(kTicketWidthDots, whiteHeight,
-                              [&](PrintCanvas& canvas) { return drawTicket(canvas, style, lines, order); });
+    const int estimate = style.rowAllowance * int(lines.size()) + 280;
+    return drawOnCanvas(kTicketWidthDots, estimate,
+                        [&](PrintCanvas& canvas) { return drawTicket(canvas, style, lines, order); });
+}
+
+void logCounterTicket(int height, qint64 black)
+{
+    qDebug().noquote().nospace() << "[CounterTicket] " << kTicketWidthDots << "x" << height
+                                 << "px — black pixels: " << black;
+    if (black == 0)
+        qDebug().noquote() << "[CounterTicket] ⚠ All-white bitmap — font may not have loaded";
 }
 
 } // namespace
 
 BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order)
 {
-    return renderTicket(kitchenStyle(), lines, order);
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToBlackWhite(drawn.pixels, drawn.height);
 }
 
 BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order)
 {
-    BwBitmap bitmap = renderTicket(counterStyle(), lines, order);
-    qDebug().noquote().nospace() << "[CounterTicket] " << kTicketWidthDots << "x" << bitmap.image.height()
-                                 << "px — black pixels: " << bitmap.blackPixels;
-    if (bitmap.blackPixels == 0)
-        qDebug().noquote() << "[CounterTicket] ⚠ All-white bitmap — font may not have loaded";
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
+    logCounterTicket(drawn.height, bitmap.blackPixels);
     return bitmap;
 }
 
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    return encodeBwPng(renderKitchenTicket(lines, order).image);
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToPng(drawn.pixels, drawn.height, nullptr);
 }
 
 QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    return encodeBwPng(renderCounterTicket(lines, order).image);
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    qint64 black = 0;
+    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
+    logCounterTicket(drawn.height, black);
+    return png;
 }
 
 } // namespace zolvo
