@@ -2,6 +2,7 @@
 // job, against a plain QPainter + QImage pipeline doing the same work in the same run.
 #include "printing/bw_bitmap.h"
 #include "printing/bw_png_writer.h"
+#include "printing/picture_cache.h"
 #include "printing/png_reader.h"
 #include "printing/print_samples.h"
 #include "printing/raster_encoder.h"
@@ -205,6 +206,16 @@ void BM_WholeChain_Escpos(benchmark::State& state)
         benchmark::DoNotOptimize(pngToEscposRaster(buildReceiptBitmap(receipt())));
 }
 BENCHMARK(BM_WholeChain_Escpos)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChain_Escpos_FirstReceipt(benchmark::State& state)
+{
+    // The first receipt after start or after the shop changed its pictures: logo and QR decoded.
+    for (auto _ : state) {
+        PictureCache::clear();
+        benchmark::DoNotOptimize(pngToEscposRaster(buildReceiptBitmap(receipt())));
+    }
+}
+BENCHMARK(BM_WholeChain_Escpos_FirstReceipt)->Unit(benchmark::kMillisecond);
 
 void BM_WholeChain_Tspl(benchmark::State& state)
 {

@@ -329,6 +329,41 @@ private slots:
         }
     }
 
+    // Lao has no spaces between words: lines must end between words, never inside a syllable.
+    void laoWrapsBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addRow("58 mm name column") << QStringLiteral("ກາເຟລາເຕ້(ເຢັນ)") << 130;
+        QTest::addRow("long dish, 58 mm") << QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ") << 130;
+        QTest::addRow("long dish, 80 mm") << QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ") << 220;
+        QTest::addRow("thanks, narrow") << QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ") << 120;
+    }
+
+    void laoWrapsBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        PrintCanvas canvas(576, 10);
+        const TextBlock block = canvas.layout(text, 28, false, width);
+        const QTextLayout& layout = *block.layout;
+        QVERIFY(layout.lineCount() > 1);
+        QString joined;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            QString piece = layout.text().mid(line.textStart(), line.textLength());
+            piece.remove(QChar(QChar::LineSeparator));
+            const QString trimmed = piece.trimmed();
+            QVERIFY2(line.naturalTextWidth() <= width, qPrintable(trimmed));
+            const char16_t first = trimmed.front().unicode();
+            const char16_t last = trimmed.back().unicode();
+            QVERIFY2(first != u'ໆ' && QChar(first).category() != QChar::Mark_NonSpacing, qPrintable(trimmed));
+            QVERIFY2(!(last >= 0x0EC0 && last <= 0x0EC4), qPrintable(trimmed)); // ເ ແ ໂ ໃ ໄ lead a syllable
+            joined += piece;
+        }
+        QCOMPARE(joined.remove(u' '), QString(text).remove(u' '));
+    }
+
     void thresholdAndComposite_data()
     {
         QTest::addColumn<QRgb>("premultiplied");

@@ -1,5 +1,6 @@
 #include "printing/print_canvas.h"
 
+#include "printing/line_breaks.h"
 #include "utils/fonts.h"
 
 #include <QTextOption>
@@ -55,10 +56,12 @@ const QFont& PrintCanvas::font(int size, bool bold)
     return *it;
 }
 
-TextBlock PrintCanvas::layout(const QString& text, int size, bool bold, qreal maxWidth, TextAlign align)
+namespace {
+
+TextBlock runLayout(const QString& text, const QFont& font, QPaintDevice* device, qreal maxWidth)
 {
     TextBlock block;
-    block.layout = std::make_shared<QTextLayout>(text, font(size, bold), &m_image);
+    block.layout = std::make_shared<QTextLayout>(text, font, device);
     QTextLayout& layout = *block.layout;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -75,6 +78,22 @@ TextBlock PrintCanvas::layout(const QString& text, int size, bool bold, qreal ma
     }
     layout.endLayout();
     block.width = qMin(block.width, maxWidth);
+    return block;
+}
+
+} // namespace
+
+TextBlock PrintCanvas::layout(const QString& text, int size, bool bold, qreal maxWidth, TextAlign align)
+{
+    const QFont& textFont = font(size, bold);
+    TextBlock block = runLayout(text, textFont, &m_image, maxWidth);
+    // Only text that had to wrap pays for the dictionary.
+    if (block.layout->lineCount() > 1 && needsDictionaryBreaks(text)) {
+        const QString broken = withDictionaryLineBreaks(text, textFont, maxWidth, &m_image);
+        if (broken != text)
+            block = runLayout(broken, textFont, &m_image, maxWidth);
+    }
+    QTextLayout& layout = *block.layout;
 
     // Lines are aligned inside the block's own width, like a paragraph that shrinks to its text.
     if (align != TextAlign::Left) {
