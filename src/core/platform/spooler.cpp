@@ -1,0 +1,33 @@
+#include "platform/spooler.h"
+
+#include "platform/cups_spooler.h"
+#include "platform/powershell_spooler.h"
+
+namespace zolvo::platform {
+
+namespace {
+std::shared_ptr<const Spooler>& overrideSlot()
+{
+    static std::shared_ptr<const Spooler> slot;
+    return slot;
+}
+} // namespace
+
+std::shared_ptr<const Spooler> systemSpooler()
+{
+    if (const auto& replaced = overrideSlot())
+        return replaced;
+#if defined(Q_OS_WIN)
+    static const auto spooler = std::make_shared<const PowerShellSpooler>();
+#else
+    static const auto spooler = std::make_shared<const CupsSpooler>();
+#endif
+    return spooler;
+}
+
+void setSpoolerOverride(std::shared_ptr<const Spooler> spooler)
+{
+    overrideSlot() = std::move(spooler);
+}
+
+} // namespace zolvo::platform

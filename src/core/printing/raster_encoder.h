@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace zolvo {
+
+/// Rows of one ESC/POS "GS v 0" band at most; taller pictures are split into several bands.
+inline constexpr int kEscposBandRows = 1662;
+
+/// ESC/POS raster job (ESC @, GS v 0 bands, feed, cut) for a black-and-white PNG.
+/// Throws ArgumentError when the bytes are not a picture.
+QByteArray pngToEscposRaster(const QByteArray& png);
+
+/// TSPL label job (SIZE … PRINT, FEED) for a black-and-white PNG on paper `paperWidthMm` wide.
+/// Throws ArgumentError when the bytes are not a picture.
+QByteArray pngToTsplBytes(const QByteArray& png, int paperWidthMm);
+
+/// The same ESC/POS job from an already decoded picture (a dot is black when its red is below 128).
+QByteArray imageToEscposRaster(const QImage& image);
+
+/// The same TSPL job from an already decoded picture.
+QByteArray imageToTsplBytes(const QImage& image, int paperWidthMm);
+
+/// Label length in mm that TSPL declares for a picture `heightDots` high at 203 dpi, plus 10 mm.
+int tsplLabelLengthMm(int heightDots);
+
+} // namespace zolvo

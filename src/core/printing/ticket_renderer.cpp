@@ -1,0 +1,138 @@
+#include "printing/ticket_renderer.h"
+
+#include "printing/print_canvas.h"
+
+#include <QDebug>
+#include <cmath>
+
+namespace zolvo {
+
+namespace {
+
+constexpr int kMargin = 20;
+
+// What differs between the kitchen and the counter ticket.
+struct TicketStyle
+{
+    QString heading;
+    int rowAllowance; // per line, for the canvas allocated before the height is known
+    int lineSize;
+    bool lineBold;
+    int lineGap;
+};
+
+const TicketStyle& kitchenStyle()
+{
+    static const TicketStyle style{QStringLiteral("[ ຄົວ / KITCHEN ]"), 56, 32, true, 8};
+    return style;
+}
+
+const TicketStyle& counterStyle()
+{
+    static const TicketStyle style{QStringLiteral("[ ໜ້າຮ້ານ ]"), 52, 28, false, 6};
+    return style;
+}
+
+QString ticketLineText(const OrderItem& line)
+{
+    QString text = QString::number(line.quantity) + QStringLiteral("x  ") +
+                   (line.nameLaoSnapshot.isEmpty() ? line.nameSnapshot : line.nameLaoSnapshot);
+    if (line.note && !line.note->isEmpty())
+        text += QStringLiteral("  (") + *line.note + u')';
+    return text;
+}
+
+// Left-aligned black text with its top at y; returns the bottom of what was drawn.
+qreal drawTxt(PrintCanvas& canvas, const QString& text, qreal x, qreal y, int size = 28, bool bold = false,
+              qreal maxW = -1)
+{
+    if (text.isEmpty())
+        return y;
+    const TextBlock block = canvas.layout(text, size, bold, maxW < 0 ? canvas.width() - 2 * kMargin : maxW);
+    canvas.draw(block, x, y);
+    return y + block.height;
+}
+
+void hLine(PrintCanvas& canvas, qreal y, qreal strokeWidth = 2)
+{
+    canvas.hLine(kMargin, canvas.width() - kMargin, y, strokeWidth, false);
+}
+
+int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderItem>& lines,
+               const Order& order)
+{
+    const int w = canvas.width();
+    qreal b = drawTxt(canvas, style.heading, kMargin, 16, 32, true);
+    qreal y = b + 6;
+    hLine(canvas, y);
+
+    const QString table = order.tableNumber.isEmpty() ? QStringLiteral("—") : order.tableNumber;
+    b = drawTxt(canvas, QStringLiteral("ໂຕະ ") + table, kMargin, y + 10, 38, true);
+
+    // Only the tail of the order number matters to the cook; it sits beside the table line.
+    QString number = order.orderNumber;
+    if (number.size() > 4)
+        number = number.right(4);
+    const TextBlock numberBlock = canvas.layout(u'#' + number, 28, false, w / 2.0);
+    canvas.draw(numberBlock, w - kMargin - numberBlock.width, b - 38);
+
+    y = b + 6;
+    hLine(canvas, y);
+    y += 10;
+    for (const OrderItem& line : lines) {
+        b = drawTxt(canvas, ticketLineText(line), kMargin, y, style.lineSize, style.lineBold);
+        y = b + style.lineGap;
+    }
+    y += 4;
+    hLine(canvas, y, 1);
+    b = drawTxt(canvas, order.createdAt.toString(QStringLiteral("HH:mm")), kMargin, y + 10, 24);
+    return int(std::ceil(b + 40));
+}
+
+DrawnCanvas drawTicketCanvas(const TicketStyle& style, const QList<OrderItem>& lines, const Order& order)
+{
+    const int estimate = style.rowAllowance * int(lines.size()) + 280;
+    return drawOnCanvas(kTicketWidthDots, estimate,
+                        [&](PrintCanvas& canvas) { return drawTicket(canvas, style, lines, order); });
+}
+
+void logCounterTicket(int height, qint64 black)
+{
+    qDebug().noquote().nospace() << "[CounterTicket] " << kTicketWidthDots << "x" << height
+                                 << "px — black pixels: " << black;
+    if (black == 0)
+        qDebug().noquote() << "[CounterTicket] ⚠ All-white bitmap — font may not have loaded";
+}
+
+} // namespace
+
+BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToBlackWhite(drawn.pixels, drawn.height);
+}
+
+BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
+    logCounterTicket(drawn.height, bitmap.blackPixels);
+    return bitmap;
+}
+
+QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToPng(drawn.pixels, drawn.height, nullptr);
+}
+
+QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    qint64 black = 0;
+    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
+    logCounterTicket(drawn.height, black);
+    return png;
+}
+
+} // namespace zolvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/order.h"
+#include "printing/bw_bitmap.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace zolvo {
+
+/// Width in dots of kitchen and counter tickets, whatever the receipt paper.
+inline constexpr int kTicketWidthDots = 576;
+
+/// The kitchen ticket of `lines` (already chosen) for `order`, in black and white.
+BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order);
+/// The counter ticket of `lines` (already chosen) for `order`, in black and white.
+BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order);
+
+/// The kitchen ticket as PNG bytes (8-bit RGB, pure black and white).
+QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order);
+/// The counter ticket as PNG bytes (8-bit RGB, pure black and white).
+QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order);
+
+} // namespace zolvo

@@ -1,0 +1,335 @@
+// Print jobs end to end up to the machine's edge: preferences and routing, texts, the change, the
+// protocol choice, a fake kitchen printer on 127.0.0.1 and a stand-in `lp` for the receipt printer.
+
+#include "platform/cups_spooler.h"
+#include "print_test_helpers.h"
+#include "printing/print_samples.h"
+#include "printing/ticket_renderer.h"
+#include "services/print_service.h"
+#include "test_env.h"
+#include "utils/fonts.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zolvo;
+using namespace zolvo::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral("Exception: ກະລຸນາເລືອກເຄື່ອງພິມໃນການຕັ້ງຄ່າກ່ອນ");
+const QString kKitchenDone = QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ");
+const QString kKitchenOnCounter = QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ (ໃຊ້ເຄື່ອງໜ້າຮ້ານ)");
+
+OrderItem line(const QString& name, const QString& station, bool cancelled = false)
+{
+    OrderItem item;
+    item.nameLaoSnapshot = name;
+    item.nameSnapshot = name;
+    item.quantity = 2;
+    item.priceSnapshot = 25000;
+    item.station = station;
+    item.isCancelled = cancelled;
+    return item;
+}
+
+Order order(QList<OrderItem> items)
+{
+    Order o;
+    o.id = QStringLiteral("12");
+    o.orderNumber = QStringLiteral("ORD-0012");
+    o.tableNumber = QStringLiteral("3");
+    o.total = 150000;
+    o.createdAt = QDateTime(QDate(2026, 3, 14), QTime(12, 30));
+    o.items = std::move(items);
+    return o;
+}
+
+PrintResult run(QCoro::Task<PrintResult> task)
+{
+    PrintResult result;
+    const Settled settled = settle(std::move(task), &result);
+    if (settled.failed())
+        return {false, QStringLiteral("THREW ") + settled.message, std::nullopt};
+    return result;
+}
+
+PrintResult receipt(const Order& o, std::optional<double> cash, bool vat, int paper = 80)
+{
+    return run(PrintService::printReceipt(o, QStringLiteral("Shop"), std::nullopt, std::nullopt, std::nullopt,
+                                          std::nullopt, paper, vat, 0, 0, cash));
+}
+
+// Reads an ESC/POS raster job back into the picture it prints (black dots black).
+QImage decodeEscpos(const QByteArray& stream)
+{
+    if (!stream.startsWith("\x1B\x40") || !stream.endsWith(QByteArray("\x1B\x64\x02\x1D\x56\x41\x00", 7)))
+        return {};
+    qsizetype pos = 2;
+    QList<QByteArray> rows;
+    int widthBytes = 0;
+    while (stream.mid(pos, 4) == QByteArray("\x1D\x76\x30\x00", 4)) {
+        const auto byte = [&](qsizetype at) { return int(quint8(stream.at(at))); };
+        widthBytes = byte(pos + 4) | byte(pos + 5) << 8;
+        const int height = byte(pos + 6) | byte(pos + 7) << 8;
+        pos += 8;
+        for (int y = 0; y < height; ++y, pos += widthBytes)
+            rows << stream.mid(pos, widthBytes);
+    }
+    if (pos != stream.size() - 7)
+        return {};
+    QImage image(widthBytes * 8, int(rows.size()), QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool black = quint8(rows[y].at(x / 8)) & (0x80 >> (x % 8));
+            image.setPixelColor(x, y, black ? Qt::black : Qt::white);
+        }
+    return image;
+}
+
+} // namespace
+
+class PrintServiceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDataFolder> m_data;
+    std::unique_ptr<FakeSpoolerPrograms> m_fakes;
+
+    void choosePrinter(const QString& name, const QString& protocol = {})
+    {
+        QSettings settings;
+        settings.setValue(PrintService::kReceiptPrinterKey, name);
+        if (!protocol.isEmpty())
+            settings.setValue(PrintService::kProtocolKey, protocol);
+    }
+    QByteArray onlySpooledJob() const
+    {
+        const QString run = m_fakes->onlyRun();
+        return run.isEmpty() ? QByteArray() : m_fakes->data(run);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZolvoPrintServiceTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("print_service_test"));
+        QVERIFY(registerEmbeddedFonts());
+        platform::setSpoolerOverride(std::make_shared<platform::CupsSpooler>());
+    }
+    void init()
+    {
+        QSettings().clear();
+        m_data = std::make_unique<TempDataFolder>();
+        m_fakes = std::make_unique<FakeSpoolerPrograms>();
+        PrintService::setKitchenSendLimitForTesting(15s);
+    }
+    void cleanup()
+    {
+        m_fakes.reset();
+        m_data.reset();
+        QSettings().clear();
+    }
+
+    void kitchenPrefsDefaultsAndTrim()
+    {
+        QCOMPARE(PrintService::getSavedKitchenPrefs(),
+                 (QVariantMap{{"enabled", false}, {"ip", QString()}, {"port", 9100}}));
+        PrintService::saveKitchenPrefs(true, QStringLiteral("  127.0.0.1 \t"), 9101);
+        QCOMPARE(PrintService::getSavedKitchenPrefs(),
+                 (QVariantMap{{"enabled", true}, {"ip", QStringLiteral("127.0.0.1")}, {"port", 9101}}));
+    }
+
+    void withoutPrinterEveryReceiptPrinterJobFails()
+    {
+        const Order o = order({line("A", "kitchen"), line("B", "counter")});
+        QCOMPARE(receipt(o, std::nullopt, false).message, kNoPrinter);
+        QCOMPARE(run(PrintService::printCounterTicket(o)).message, kNoPrinter);
+        QCOMPARE(run(PrintService::printKitchenTicket(o)).message, kNoPrinter);
+        const PrintResult test = run(PrintService::printTestReceipt(
+            std::nullopt, 80, std::nullopt, std::nullopt, "Zolvo Lite", 0, 0, false, std::nullopt));
+        QCOMPARE(test.success, false);
+        QCOMPARE(test.message, kNoPrinter);
+        choosePrinter(QString()); // an empty name is no choice either
+        QCOMPARE(run(PrintService::printCounterTicket(o)).message, kNoPrinter);
+        QCOMPARE(m_fakes->runs(), QStringList());
+    }
+
+    // The kitchen ticket reaches the network printer as ESC/POS that prints exactly the rendered
+    // ticket, even with no receipt printer chosen.
+    void kitchenTicketOverTcpPrintsTheRenderedTicket()
+    {
+        FakeNetworkPrinter printer;
+        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), printer.port());
+        const Order o = order({line("ເຂົ້າຜັດ", "kitchen"), line("ກາເຟ", "counter"), line("X", "kitchen", true),
+                               line("ຕຳໝາກຫຸ່ງ", "kitchen")});
+
+        const PrintResult result = run(PrintService::printKitchenTicket(o));
+
+        QCOMPARE(result.message, kKitchenDone);
+        QVERIFY(result.success);
+        QVERIFY(printer.waitForClosed());
+        const QImage printed = decodeEscpos(printer.received().first());
+        const QImage rendered = renderKitchenTicket(stationLines(o, "kitchen"), o).image;
+        QVERIFY(!printed.isNull());
+        QCOMPARE(printed.size(), rendered.size());
+        QVERIFY(printed == rendered.convertToFormat(QImage::Format_RGB888));
+        QCOMPARE(m_fakes->runs(), QStringList());
+    }
+
+    void kitchenTicketFallsBackToReceiptPrinter_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("host");
+        QTest::addRow("disabled") << false << "127.0.0.1";
+        QTest::addRow("enabled, empty host") << true << "   ";
+    }
+    void kitchenTicketFallsBackToReceiptPrinter()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, host);
+        PrintService::saveKitchenPrefs(enabled, host, 9);
+        choosePrinter(QStringLiteral("Counter XP"));
+        const Order o = order({line("ເຂົ້າຜັດ", "kitchen")});
+
+        const PrintResult result = run(PrintService::printKitchenTicket(o));
+
+        QCOMPARE(result.message, kKitchenOnCounter);
+        const QImage printed = decodeEscpos(onlySpooledJob());
+        QVERIFY(
+            printed ==
+            renderKitchenTicket(stationLines(o, "kitchen"), o).image.convertToFormat(QImage::Format_RGB888));
+        QCOMPARE(m_fakes->arguments(m_fakes->onlyRun()).mid(0, 2), (QStringList{"-d", "Counter XP"}));
+    }
+
+    void ticketsWithNothingToPrintSucceedQuietly()
+    {
+        choosePrinter(QStringLiteral("P"));
+        const PrintResult kitchen = run(PrintService::printKitchenTicket(order({line("A", "counter")})));
+        QCOMPARE(kitchen.success, true);
+        QCOMPARE(kitchen.message, QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
+        const PrintResult counter =
+            run(PrintService::printCounterTicket(order({line("A", "kitchen"), line("B", "counter", true)})));
+        QCOMPARE(counter.success, true);
+        QCOMPARE(counter.message, QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
+        QCOMPARE(m_fakes->runs(), QStringList());
+    }
+
+    void successTexts()
+    {
+        choosePrinter(QStringLiteral("P"));
+        const Order o = order({line("A", "kitchen"), line("B", "counter")});
+        QCOMPARE(receipt(o, std::nullopt, false).message, QStringLiteral("ພິມໃບບິນສຳເລັດ"));
+        QCOMPARE(run(PrintService::printCounterTicket(o)).message, QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
+        QCOMPARE(run(PrintService::printTestReceipt(std::nullopt, 58, std::nullopt, std::nullopt,
+                                                    "Zolvo Lite", 0, 0, true, std::nullopt))
+                     .message,
+                 QStringLiteral("ພິມທົດສອບສຳເລັດ"));
+    }
+
+    void receiptChange_data()
+    {
+        QTest::addColumn<bool>("vat");
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<double>("change"); // 0 = no change in the result
+        QTest::addRow("VAT off") << false << 200000.0 << 50000.0;
+        QTest::addRow("VAT on") << true << 200000.0 << 35000.0;
+        QTest::addRow("VAT on, just short of change") << true << 160000.0 << 0.0;
+        QTest::addRow("VAT off, cash below total") << false << 100000.0 << 0.0;
+        QTest::addRow("fractions cut") << false << 150000.9 << 0.0;
+    }
+    void receiptChange()
+    {
+        QFETCH(bool, vat);
+        QFETCH(double, cash);
+        QFETCH(double, change);
+        choosePrinter(QStringLiteral("P"));
+        const PrintResult result = receipt(order({line("A", "kitchen")}), cash, vat);
+        QVERIFY2(result.success, qPrintable(result.message));
+        QCOMPARE(result.change.has_value(), change > 0);
+        if (change > 0)
+            QCOMPARE(*result.change, change);
+        QCOMPARE(receipt(order({line("A", "kitchen")}), std::nullopt, vat).change.has_value(), false);
+    }
+
+    // "escpos" prints raster; anything else prints TSPL, whose label width is the receipt paper for
+    // receipts and always 80 mm for tickets.
+    void protocolChoosesTheEncoder_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addRow("escpos receipt") << "escpos"
+                                        << "receipt" << QByteArray("\x1B\x40\x1D\x76\x30\x00", 6);
+        QTest::addRow("tspl receipt 58") << "tspl"
+                                         << "receipt" << QByteArray("SIZE 58 mm, ");
+        QTest::addRow("windows receipt 58") << "windows"
+                                            << "receipt" << QByteArray("SIZE 58 mm, ");
+        QTest::addRow("tspl counter ticket") << "tspl"
+                                             << "counter" << QByteArray("SIZE 80 mm, ");
+    }
+    void protocolChoosesTheEncoder()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, job);
+        QFETCH(QByteArray, start);
+        choosePrinter(QStringLiteral("P"), protocol);
+        const Order o = order({line("A", "counter")});
+        const PrintResult result =
+            job == "receipt" ? receipt(o, std::nullopt, false, 58) : run(PrintService::printCounterTicket(o));
+        QVERIFY2(result.success, qPrintable(result.message));
+        QVERIFY(onlySpooledJob().startsWith(start));
+    }
+
+    void spoolerFailureBecomesTheMessage()
+    {
+        choosePrinter(QStringLiteral("Gone"));
+        m_fakes->answer(1, QString(), QStringLiteral("lp: Error - The printer or class does not exist."));
+        const PrintResult result = run(PrintService::printCounterTicket(order({line("A", "counter")})));
+        QCOMPARE(result.success, false);
+        QCOMPARE(result.message,
+                 QStringLiteral("Exception: Print failed: lp: Error - The printer or class does not exist."));
+    }
+
+    void unreachableKitchenPrinterFailsTheJob()
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), port);
+        choosePrinter(QStringLiteral("P"));
+
+        const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
+
+        QCOMPARE(result.success, false);
+        QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)),
+                 qPrintable(result.message));
+        QVERIFY(!result.message.startsWith(QStringLiteral("Exception: ")));
+        QCOMPARE(m_fakes->runs(), QStringList()); // no second attempt on the receipt printer
+    }
+
+    // The send bound reaches the kitchen job: once it has run out the job fails naming the printer.
+    // (A printer that never reads is shown against the transport with a stream larger than the
+    // kernel's socket buffers; a real ticket fits in them on loopback.)
+    void kitchenSendBoundGovernsTheJob()
+    {
+        FakeNetworkPrinter printer;
+        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), printer.port());
+        PrintService::setKitchenSendLimitForTesting(0ms);
+
+        const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
+
+        QCOMPARE(result.success, false);
+        QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(printer.port())) &&
+                     result.message.contains(QStringLiteral("did not finish")),
+                 qPrintable(result.message));
+    }
+};
+
+QTEST_MAIN(PrintServiceTest)
+#include "print_service_test.moc"

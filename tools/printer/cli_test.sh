@@ -1,0 +1,65 @@
+#!/bin/sh
+# Drives zolvo-printer end to end: usage errors exit 2 with one line, files render and encode.
+set -u
+tool="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect CODE ARGS...: runs the tool, checks the exit code and, for errors, one error line.
+expect() {
+  code=$1; shift
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" -eq "$code" ] || fail "$* -> exit $got, wanted $code"
+  if [ "$code" -ne 0 ]; then
+    lines=$(grep -c '^zolvo-printer: ' "$work/err")
+    [ "$lines" -eq 1 ] || fail "$* -> $lines error lines"
+  fi
+}
+
+hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+
+printf 'not a picture' >"$work/bad.png"
+
+expect 2
+expect 2 frobnicate
+expect 2 render
+expect 2 render test-receipt
+expect 2 render bogus -o "$work/x.png"
+expect 2 render test-receipt --paper 57 -o "$work/x.png"
+expect 2 render test-receipt --usd -5 -o "$work/x.png"
+expect 2 render test-receipt --usd -o "$work/x.png"
+expect 2 render test-receipt --logo "$work/missing.png" -o "$work/x.png"
+expect 2 render test-receipt --qr "$work/bad.png" -o "$work/x.png"
+expect 2 render test-receipt --item "no quantity" -o "$work/x.png"
+expect 2 render kitchen-sample --vat -o "$work/x.png"
+expect 2 render test-receipt --colour red -o "$work/x.png"
+expect 2 encode escpos "$work/missing.png" -o "$work/x.bin"
+expect 2 encode escpos "$work/bad.png" -o "$work/x.bin"
+expect 2 encode tspl "$work/bad.png" -o "$work/x.bin"
+expect 2 encode zpl "$work/bad.png" -o "$work/x.bin"
+[ ! -e "$work/x.png" ] && [ ! -e "$work/x.bin" ] || fail "an output file was written after an error"
+
+expect 0 help
+expect 0 render test-receipt --paper 58 --vat --usd 21000 --thb 600 --shop "ຮ້ານ ທົດລອງ" \
+  --phone "020 5555 1234" --whatsapp "020 5555 1234" --item "中文;2;15000" -o "$work/r.png"
+expect 2 encode tspl "$work/r.png" -o "$work/t.bin"
+expect 0 encode escpos "$work/r.png" -o "$work/r.bin"
+expect 0 encode tspl "$work/r.png" --paper 58 -o "$work/t.bin"
+expect 0 render kitchen-sample -o "$work/k.png"
+expect 0 render counter-sample -o "$work/c.png"
+expect 1 render counter-sample -o "$work/no/such/folder/c.png"
+
+case $(hex "$work/r.bin") in
+  1b401d763000*1b64021d564100) ;;
+  *) fail "ESC/POS stream framing" ;;
+esac
+head -c 11 "$work/t.bin" | grep -q '^SIZE 58 mm,' || fail "TSPL SIZE line"
+# 384 dots wide: 48 bytes a row in the band header.
+[ "$(hex "$work/r.bin" | cut -c 13-16)" = "3000" ] || fail "ESC/POS width bytes"
+
+[ "$failures" -eq 0 ] && echo "all zolvo-printer checks passed"
+exit "$failures"

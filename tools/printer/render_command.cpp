@@ -1,0 +1,101 @@
+// render: draw the test receipt or a sample ticket to a PNG file, exactly as it would print.
+#include "command.h"
+#include "printing/print_samples.h"
+#include "printing/receipt_renderer.h"
+#include "printing/ticket_renderer.h"
+#include "utils/fonts.h"
+
+#include <QImageReader>
+
+namespace zolvo::tool {
+
+namespace {
+
+// The pictures a receipt prints are optional there, but a name given here must be a picture.
+QString checkedPicture(const ParsedArgs& parsed, const QString& option)
+{
+    const QString path = parsed.value(option);
+    if (path.isEmpty())
+        return path;
+    QImageReader reader(path);
+    if (reader.read().isNull())
+        throw UsageError(QStringLiteral("cannot read picture %1: %2").arg(path, reader.errorString()));
+    return path;
+}
+
+// "NAME;QTY;PRICE", split from the right so the name may hold ";".
+OrderItem parseItem(const QString& spec)
+{
+    const QStringList parts = spec.split(u';');
+    bool qtyOk = false;
+    bool priceOk = false;
+    OrderItem line;
+    if (parts.size() >= 3) {
+        line.quantity = parts[parts.size() - 2].trimmed().toLongLong(&qtyOk);
+        line.priceSnapshot = parts.last().trimmed().toDouble(&priceOk);
+        line.nameLaoSnapshot = parts.mid(0, parts.size() - 2).join(u';');
+    }
+    if (!qtyOk || !priceOk || line.quantity < 1 || line.priceSnapshot < 0 || line.nameLaoSnapshot.isEmpty())
+        throw UsageError(QStringLiteral("--item wants \"NAME;QTY;PRICE\", got \"%1\"").arg(spec));
+    line.nameSnapshot = line.nameLaoSnapshot;
+    return line;
+}
+
+QByteArray renderTestReceipt(const ParsedArgs& parsed)
+{
+    ReceiptInput in = testReceiptSample();
+    in.paperWidth = int(parsed.integer(QStringLiteral("--paper"), 80, 0, 1000));
+    if (in.paperWidth != 58 && in.paperWidth != 76 && in.paperWidth != 80)
+        throw UsageError(QStringLiteral("--paper must be 58, 76 or 80"));
+    in.vatEnabled = parsed.has(QStringLiteral("--vat"));
+    in.usdRate = parsed.integer(QStringLiteral("--usd"), 0, 0, 1'000'000'000);
+    in.thbRate = parsed.integer(QStringLiteral("--thb"), 0, 0, 1'000'000'000);
+    in.logoPath = checkedPicture(parsed, QStringLiteral("--logo"));
+    in.qrPath = checkedPicture(parsed, QStringLiteral("--qr"));
+    in.shopName = parsed.value(QStringLiteral("--shop"), in.shopName);
+    in.phone = parsed.value(QStringLiteral("--phone"));
+    in.whatsapp = parsed.value(QStringLiteral("--whatsapp"));
+    for (const QString& item : parsed.values(QStringLiteral("--item")))
+        in.lines.append(parseItem(item));
+    return buildReceiptBitmap(in);
+}
+
+} // namespace
+
+int runRender(const QStringList& args)
+{
+    const ParsedArgs parsed(args,
+                            {QStringLiteral("-o"), QStringLiteral("--paper"), QStringLiteral("--usd"),
+                             QStringLiteral("--thb"), QStringLiteral("--logo"), QStringLiteral("--qr"),
+                             QStringLiteral("--shop"), QStringLiteral("--phone"),
+                             QStringLiteral("--whatsapp"), QStringLiteral("--item")},
+                            {QStringLiteral("--vat")});
+    parsed.expectPositionals(1, QStringLiteral("one of test-receipt, kitchen-sample, counter-sample"));
+    const QString what = parsed.positionals().first();
+    const QString out = parsed.required(QStringLiteral("-o"));
+
+    const bool receipt = what == u"test-receipt";
+    if (!receipt && what != u"kitchen-sample" && what != u"counter-sample")
+        throw UsageError(QStringLiteral("unknown printout \"%1\"").arg(what));
+    for (const char* option : {"--paper", "--vat", "--usd", "--thb", "--logo", "--qr", "--shop", "--phone",
+                               "--whatsapp", "--item"}) {
+        if (!receipt && parsed.has(QLatin1String(option)))
+            throw UsageError(QStringLiteral("%1 is for test-receipt only").arg(QLatin1String(option)));
+    }
+    if (!registerEmbeddedFonts())
+        throw CommandFailed(QStringLiteral("the embedded Lao font could not be loaded"));
+
+    QByteArray png;
+    if (receipt) {
+        png = renderTestReceipt(parsed);
+    } else {
+        const Order order = ticketSampleOrder();
+        png = what == u"kitchen-sample"
+                  ? buildKitchenTicketBitmap(stationLines(order, QStringLiteral("kitchen")), order)
+                  : buildCounterTicketBitmap(stationLines(order, QStringLiteral("counter")), order);
+    }
+    writeOutputFile(out, png);
+    return kExitOk;
+}
+
+} // namespace zolvo::tool
