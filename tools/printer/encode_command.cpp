@@ -1,8 +1,7 @@
 // encode: turn a black-and-white printout PNG into the bytes a printer executes.
 #include "command.h"
 #include "printing/raster_encoder.h"
-
-#include <QImage>
+#include "utils/errors.h"
 
 namespace zolvo::tool {
 
@@ -22,10 +21,15 @@ int runEncode(const QStringList& args)
     if (protocol == u"tspl" && paper < 0)
         throw UsageError(QStringLiteral("--paper is required for tspl"));
 
-    const QImage image = QImage::fromData(readInputFile(in));
-    if (image.isNull())
+    // The same road a print job takes: picture bytes straight into the encoder.
+    const QByteArray picture = readInputFile(in);
+    QByteArray stream;
+    try {
+        stream = protocol == u"escpos" ? pngToEscposRaster(picture) : pngToTsplBytes(picture, paper);
+    } catch (const ArgumentError&) {
         throw UsageError(QStringLiteral("%1 is not a picture").arg(in));
-    writeOutputFile(out, protocol == u"escpos" ? imageToEscposRaster(image) : imageToTsplBytes(image, paper));
+    }
+    writeOutputFile(out, stream);
     return kExitOk;
 }
 

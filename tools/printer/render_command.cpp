@@ -24,9 +24,9 @@ QString checkedPicture(const ParsedArgs& parsed, const QString& option)
 }
 
 // "NAME;QTY;PRICE", split from the right so the name may hold ";".
-OrderItem parseItem(const QString& spec)
+OrderItem parseItem(const QString& text)
 {
-    const QStringList parts = spec.split(u';');
+    const QStringList parts = text.split(u';');
     bool qtyOk = false;
     bool priceOk = false;
     OrderItem line;
@@ -36,7 +36,7 @@ OrderItem parseItem(const QString& spec)
         line.nameLaoSnapshot = parts.mid(0, parts.size() - 2).join(u';');
     }
     if (!qtyOk || !priceOk || line.quantity < 1 || line.priceSnapshot < 0 || line.nameLaoSnapshot.isEmpty())
-        throw UsageError(QStringLiteral("--item wants \"NAME;QTY;PRICE\", got \"%1\"").arg(spec));
+        throw UsageError(QStringLiteral("--item wants \"NAME;QTY;PRICE\", got \"%1\"").arg(text));
     line.nameSnapshot = line.nameLaoSnapshot;
     return line;
 }

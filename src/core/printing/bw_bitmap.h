@@ -35,9 +35,7 @@ PackedBitmap thresholdToPacked(const QImage& canvas, int height);
 /// PNG bytes (8-bit RGB, pure black and white) of a packed printout.
 QByteArray encodePackedPng(const PackedBitmap& bitmap);
 
-/// The same thresholding as thresholdToPacked, as an RGB888 picture. For looking at printouts.
-/// Composites the top `height` rows of a premultiplied ARGB32 canvas over white and thresholds
-/// the luminance (77 R + 150 G + 29 B) >> 8 at 180: lighter is white, darker is black.
+/// The same thresholding as thresholdToPacked, as an RGB888 picture, for looking at printouts.
 BwBitmap thresholdToBlackWhite(const QImage& canvas, int height);
 
 /// thresholdToPacked, then encodePackedPng. `blackPixels` receives the count of black dots.
