@@ -71,13 +71,7 @@ QCoro::Task<QStringList> CupsSpooler::installedPrinters() const
     const ProcessOutcome outcome = co_await runProcess(QStringLiteral("lpstat"), arguments, kQueryLimit);
     if (outcome.exitCode != 0)
         throw PlatformError(QStringLiteral("Cannot list printers: %1").arg(outcome.standardError.trimmed()));
-    QStringList names;
-    for (const QString& line : outcome.standardOutput.split(QLatin1Char('\n'))) {
-        const QString name = line.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    co_return names;
+    co_return printerNamesFromListing(outcome.standardOutput);
 }
 
 SpoolCommand CupsSpooler::jobCommand(const QString& printer, const QString& dataFile, const QString&) const

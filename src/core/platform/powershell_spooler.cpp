@@ -24,13 +24,7 @@ QCoro::Task<QStringList> PowerShellSpooler::installedPrinters() const
     const ProcessOutcome outcome = co_await runProcess(kPowerShell, arguments, kProbeLimit);
     if (outcome.exitCode != 0)
         throw PlatformError(QStringLiteral("Cannot list printers: %1").arg(outcome.standardError.trimmed()));
-    QStringList names;
-    for (const QString& line : outcome.standardOutput.split(QLatin1Char('\n'))) {
-        const QString name = line.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    co_return names;
+    co_return printerNamesFromListing(outcome.standardOutput);
 }
 
 QByteArray PowerShellSpooler::helperFileContent() const

@@ -30,4 +30,15 @@ void setSpoolerOverride(std::shared_ptr<const Spooler> spooler)
     overrideSlot() = std::move(spooler);
 }
 
+QStringList printerNamesFromListing(const QString& output)
+{
+    QStringList names;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 } // namespace zolvo::platform

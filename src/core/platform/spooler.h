@@ -48,6 +48,9 @@ public:
 /// has put another in its place.
 std::shared_ptr<const Spooler> systemSpooler();
 
+/// The printer names in a listing tool's output: one a line, blanks trimmed, empty lines skipped.
+QStringList printerNamesFromListing(const QString& output);
+
 /// Replaces the system spooler until called again with nullptr. For tests and tools.
 void setSpoolerOverride(std::shared_ptr<const Spooler> spooler);
 
