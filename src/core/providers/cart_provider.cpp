@@ -70,7 +70,7 @@ void CartProvider::decreaseItem(const QString& menuItemId)
 void CartProvider::updateNote(const QString& menuItemId, const QString& note)
 {
     const qsizetype index = indexOf(menuItemId);
-    if (index < 0 || m_items.at(index).note == note)
+    if (index < 0)
         return;
     m_items[index].note = note;
     emit changed();
@@ -81,8 +81,6 @@ void CartProvider::setDiscount(double amount, double percent)
     // NaN would slip through both limits and poison every total; treat it as no discount.
     const double newAmount = std::isnan(amount) ? 0.0 : std::max(0.0, amount);
     const double newPercent = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0);
-    if (newAmount == m_discountAmount && newPercent == m_discountPercent)
-        return;
     m_discountAmount = newAmount;
     m_discountPercent = newPercent;
     emit changed();
@@ -95,8 +93,6 @@ void CartProvider::clearDiscount()
 
 void CartProvider::setTable(qint64 tableId, const QString& tableNumber)
 {
-    if (m_tableId == tableId && m_tableNumber == tableNumber)
-        return;
     m_tableId = tableId;
     m_tableNumber = tableNumber;
     emit changed();
@@ -104,9 +100,6 @@ void CartProvider::setTable(qint64 tableId, const QString& tableNumber)
 
 void CartProvider::clear()
 {
-    if (m_items.isEmpty() && !m_tableId && m_tableNumber == kNoTable && m_discountAmount == 0 &&
-        m_discountPercent == 0)
-        return;
     m_items.clear();
     m_tableId.reset();
     m_tableNumber = kNoTable;

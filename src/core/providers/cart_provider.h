@@ -11,7 +11,8 @@
 namespace zolvo {
 
 /// The order a cashier is putting together on one order-taking screen: lines, table and one
-/// discount. In memory only; emits changed() after every operation that changed something.
+/// discount. In memory only; emits changed() once after every changing call, except a decrease or
+/// note for an item that has no line.
 class CartProvider : public QObject
 {
     Q_OBJECT
