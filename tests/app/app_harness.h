@@ -100,6 +100,13 @@ public:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    /// Types both login fields and presses the sign-in button.
+    void submitLogin(const QString& username, const QString& password) const
+    {
+        setText(QStringLiteral("usernameField"), username);
+        setText(QStringLiteral("passwordField"), password);
+        click(QStringLiteral("signInButton"));
+    }
     /// Puts text into a field the way typing does (the field's own change handlers run).
     void setText(const QString& name, const QString& text) const
     {

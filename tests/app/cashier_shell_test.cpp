@@ -13,9 +13,7 @@ namespace {
 void signIn(RunningApp& app, const QString& user, const QString& password, const QString& home)
 {
     QVERIFY(app.settle());
-    app.setText(QStringLiteral("usernameField"), user);
-    app.setText(QStringLiteral("passwordField"), password);
-    app.click(QStringLiteral("signInButton"));
+    app.submitLogin(user, password);
     QVERIFY(QTest::qWaitFor([&] { return app.find(home) != nullptr; }));
 }
 

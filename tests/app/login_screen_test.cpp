@@ -62,9 +62,7 @@ void LoginScreenTest::signsInWithTrimmedFields()
     QVERIFY(app.settle());
     QVERIFY(app.find(QStringLiteral("loginScreen")));
 
-    app.setText(QStringLiteral("usernameField"), username);
-    app.setText(QStringLiteral("passwordField"), password);
-    app.click(QStringLiteral("signInButton"));
+    app.submitLogin(username, password);
     QTRY_VERIFY(app.find(home));
     QVERIFY(!app.find(QStringLiteral("loginScreen")));
     QCOMPARE(app.auth().username(), username.trimmed());
@@ -94,9 +92,7 @@ void LoginScreenTest::refusedSignInShowsMessage()
     QVERIFY(app.settle());
     QVERIFY(!app.find(QStringLiteral("errorBox")));
 
-    app.setText(QStringLiteral("usernameField"), username);
-    app.setText(QStringLiteral("passwordField"), password);
-    app.click(QStringLiteral("signInButton"));
+    app.submitLogin(username, password);
     QTRY_VERIFY(app.find(QStringLiteral("errorBox")));
     QCOMPARE(app.text(QStringLiteral("errorText")), QStringLiteral("ຊື່ຜູ້ໃຊ້ ຫລື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"));
     app.shoot(QStringLiteral("login-error"));
@@ -113,9 +109,7 @@ void LoginScreenTest::blankFieldDoesNothing()
     RunningApp app;
     QVERIFY(app.settle());
     QSignalSpy spy(&app.auth(), &AuthService::changed);
-    app.setText(QStringLiteral("usernameField"), QStringLiteral("owner"));
-    app.setText(QStringLiteral("passwordField"), QStringLiteral("   "));
-    app.click(QStringLiteral("signInButton"));
+    app.submitLogin(QStringLiteral("owner"), QStringLiteral("   "));
     QTest::qWait(100);
     QCOMPARE(spy.count(), 0);
     QVERIFY(!app.find(QStringLiteral("errorBox")));
@@ -183,9 +177,7 @@ void LoginScreenTest::rememberedSignInSurvivesRestartUntilUnticked()
         QVERIFY(app.settle());
         QCOMPARE(app.find(QStringLiteral("rememberBox"))->property("checked").toBool(), false);
         app.click(QStringLiteral("rememberBox"));
-        app.setText(QStringLiteral("usernameField"), QStringLiteral(" noy "));
-        app.setText(QStringLiteral("passwordField"), QStringLiteral("cash-1234"));
-        app.click(QStringLiteral("signInButton"));
+        app.submitLogin(QStringLiteral(" noy "), QStringLiteral("cash-1234"));
         QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
         app.click(QStringLiteral("signOutButton"));
         QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));

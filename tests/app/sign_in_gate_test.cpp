@@ -44,9 +44,7 @@ void SignInGateTest::restartWithRememberedUserSkipsLogin()
     {
         RunningApp app;
         QVERIFY(app.settle());
-        app.setText(QStringLiteral("usernameField"), QStringLiteral("noy"));
-        app.setText(QStringLiteral("passwordField"), kCashierPassword);
-        app.click(QStringLiteral("signInButton"));
+        app.submitLogin(QStringLiteral("noy"), kCashierPassword);
         QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
     }
     RunningApp restarted;
@@ -66,9 +64,7 @@ void SignInGateTest::deactivatedUserGetsLoginAtRestart()
     {
         RunningApp app;
         QVERIFY(app.settle());
-        app.setText(QStringLiteral("usernameField"), QStringLiteral("noy"));
-        app.setText(QStringLiteral("passwordField"), kCashierPassword);
-        app.click(QStringLiteral("signInButton"));
+        app.submitLogin(QStringLiteral("noy"), kCashierPassword);
         QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
     }
     QVERIFY(!fixture.rememberedUserId().isNull());
@@ -107,9 +103,7 @@ void SignInGateTest::signOutReturnsToLogin()
     ScreenFixture fixture;
     RunningApp app;
     QVERIFY(app.settle());
-    app.setText(QStringLiteral("usernameField"), QStringLiteral("owner"));
-    app.setText(QStringLiteral("passwordField"), kOwnerPassword);
-    app.click(QStringLiteral("signInButton"));
+    app.submitLogin(QStringLiteral("owner"), kOwnerPassword);
     QTRY_VERIFY(app.find(QStringLiteral("ownerScreen")));
     app.click(QStringLiteral("ownerSignOutButton"));
     QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));
@@ -173,9 +167,7 @@ void SignInGateTest::firstRunCreatesOwnerAndShowsLogin()
         QVERIFY(!app.find(QStringLiteral("firstRunScreen")));
         QVERIFY(app.shopSettings().settings().has_value());
 
-        app.setText(QStringLiteral("usernameField"), QStringLiteral("owner"));
-        app.setText(QStringLiteral("passwordField"), password);
-        app.click(QStringLiteral("signInButton"));
+        app.submitLogin(QStringLiteral("owner"), password);
         QTRY_VERIFY(app.find(QStringLiteral("ownerScreen")));
     }
     // The whole seed is there, and the password itself nowhere in the data folder.

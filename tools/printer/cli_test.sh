@@ -1,24 +1,6 @@
 #!/bin/sh
 # Drives zolvo-printer end to end: usage errors exit 2 with one line, files render and encode.
-set -u
-tool="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect CODE ARGS...: runs the tool, checks the exit code and, for errors, one error line.
-expect() {
-  code=$1; shift
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  got=$?
-  [ "$got" -eq "$code" ] || fail "$* -> exit $got, wanted $code"
-  if [ "$code" -ne 0 ]; then
-    lines=$(grep -c '^zolvo-printer: ' "$work/err")
-    [ "$lines" -eq 1 ] || fail "$* -> $lines error lines"
-  fi
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 

@@ -1,12 +1,7 @@
 #!/bin/sh
 # Drives the printer-diagnosis commands of zolvo-printer with stand-in CUPS programs first on PATH
 # and loopback ports only: printers, send --printer, send --tcp, test-connection.
-set -u
-tool="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/cli_test_lib.sh"
 
 mkdir -p "$work/bin" "$work/tmp" "$work/appdata"
 cat >"$work/bin/lpstat" <<'SH'
@@ -27,17 +22,6 @@ chmod +x "$work/bin/lpstat" "$work/bin/lp"
 export PATH="$work/bin:$PATH" FAKE_DIR="$work" TMPDIR="$work/tmp" APPDATA="$work/appdata"
 printf '\033@raw\000bytes\377' >"$work/job.bin"
 
-# expect CODE ARGS...: runs the tool and checks the exit code; failures leave one error line.
-expect() {
-  code=$1; shift
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  got=$?
-  [ "$got" -eq "$code" ] || fail "$* -> exit $got, wanted $code"
-  if [ "$code" -ne 0 ]; then
-    lines=$(grep -c '^zolvo-printer: ' "$work/err")
-    [ "$lines" -eq 1 ] || fail "$* -> $lines error lines"
-  fi
-}
 
 expect 0 printers
 [ "$(cat "$work/out")" = "$(printf 'XP-80C\nKitchen_Raw')" ] || fail "printers lists the CUPS queues"
