@@ -30,4 +30,15 @@ QDateTime requiredTime(const Row& row, const QString& column);
 /// Absent when null; throws StateError when present but not valid.
 std::optional<QDateTime> optionalTime(const Row& row, const QString& column);
 
+/// One record per row, in row order.
+template<typename Record>
+QList<Record> records(const QList<Row>& rowList)
+{
+    QList<Record> out;
+    out.reserve(rowList.size());
+    for (const Row& row : rowList)
+        out.append(Record::fromRow(row));
+    return out;
+}
+
 } // namespace zolvo::rows

@@ -1,6 +1,7 @@
 #include "services/menu_service.h"
 
 #include "db/database.h"
+#include "models/row_reader.h"
 #include "services/id_text.h"
 #include "services/image_store.h"
 #include "utils/errors.h"
@@ -12,20 +13,13 @@ MenuService::MenuService(Database& db) : m_db(db) {}
 
 QList<MenuItem> MenuService::fetchItems()
 {
-    QList<MenuItem> items;
-    for (const Row& row : m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")))
-        items.append(MenuItem::fromRow(row));
-    return items;
+    return rows::records<MenuItem>(m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")));
 }
 
 QList<MenuCategory> MenuService::fetchCategories()
 {
-    QList<MenuCategory> categories;
-    const auto rows = m_db.query(
-        QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id"));
-    for (const Row& row : rows)
-        categories.append(MenuCategory::fromRow(row));
-    return categories;
+    return rows::records<MenuCategory>(
+        m_db.query(QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id")));
 }
 
 qint64 MenuService::createCategory(const QString& name, const QString& nameLao, qint64 sortOrder)

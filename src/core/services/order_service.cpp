@@ -1,6 +1,7 @@
 #include "services/order_service.h"
 
 #include "db/database.h"
+#include "models/row_reader.h"
 #include "services/id_text.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
@@ -238,13 +239,11 @@ DashboardData OrderService::fetchDashboard()
                                                      "LIMIT 10")
                                           .arg(kTodayStart, kTomorrowStart),
                                       now);
-    for (const Row& row : top)
-        data.topItems.append(TopItem::fromRow(row));
+    data.topItems = rows::records<TopItem>(top);
 
     const QList<Row> recent =
         m_db.query(orderSelect() + QStringLiteral("ORDER BY o.created_at DESC, o.id DESC LIMIT 10"));
-    for (const Row& row : recent)
-        data.recentOrders.append(Order::fromRow(row));
+    data.recentOrders = rows::records<Order>(recent);
     return data;
 }
 

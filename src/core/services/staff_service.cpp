@@ -1,6 +1,7 @@
 #include "services/staff_service.h"
 
 #include "db/database.h"
+#include "models/row_reader.h"
 #include "db/password_hasher.h"
 #include "utils/time_util.h"
 
@@ -12,10 +13,7 @@ StaffService::StaffService(Database& db) : m_db(db) {}
 
 QList<User> StaffService::fetchAll()
 {
-    QList<User> users;
-    for (const Row& row : m_db.query(QStringLiteral("SELECT * FROM users ORDER BY role, id")))
-        users.append(User::fromRow(row));
-    return users;
+    return rows::records<User>(m_db.query(QStringLiteral("SELECT * FROM users ORDER BY role, id")));
 }
 
 qint64 StaffService::create(const QString& name, const QString& password, const QString& role,
