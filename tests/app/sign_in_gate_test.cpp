@@ -38,15 +38,23 @@ private Q_SLOTS:
     void firstRunCreatesOwnerAndShowsLogin();
 };
 
+namespace {
+// One run of the program in which the cashier signs in; the program then ends, signed in.
+void signInCashierThenQuit()
+{
+    RunningApp app;
+    QVERIFY(app.settle());
+    app.submitLogin(QStringLiteral("noy"), kCashierPassword);
+    QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
+}
+} // namespace
+
 void SignInGateTest::restartWithRememberedUserSkipsLogin()
 {
     ScreenFixture fixture;
-    {
-        RunningApp app;
-        QVERIFY(app.settle());
-        app.submitLogin(QStringLiteral("noy"), kCashierPassword);
-        QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
-    }
+    signInCashierThenQuit();
+    if (QTest::currentTestFailed())
+        return;
     RunningApp restarted;
     QVERIFY(restarted.loaded());
     // The waiting screen, then straight to the cashier's shell: one change, no login between.
@@ -61,12 +69,9 @@ void SignInGateTest::restartWithRememberedUserSkipsLogin()
 void SignInGateTest::deactivatedUserGetsLoginAtRestart()
 {
     ScreenFixture fixture;
-    {
-        RunningApp app;
-        QVERIFY(app.settle());
-        app.submitLogin(QStringLiteral("noy"), kCashierPassword);
-        QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
-    }
+    signInCashierThenQuit();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!fixture.rememberedUserId().isNull());
     fixture.db.execute(QStringLiteral("UPDATE users SET is_active = 0 WHERE username = 'noy'"));
 

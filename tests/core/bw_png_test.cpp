@@ -1,10 +1,10 @@
 // The printout PNG writer and reader: what is written decodes, with Qt's own decoder and ours,
 // to exactly the dots that went in; other PNG kinds still decode.
+#include "png_fixture.h"
 #include "printing/bw_bitmap.h"
 #include "printing/bw_png_writer.h"
 #include "printing/png_reader.h"
 
-#include <QBuffer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
@@ -53,15 +53,6 @@ bool sameDots(const PackedBitmap& bitmap, const QImage& image)
                 return false;
         }
     return true;
-}
-
-QByteArray savedAs(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -134,7 +125,7 @@ private slots:
         QFETCH(QImage::Format, format);
         const PackedBitmap bitmap = runsPattern(37, 9, 7, 6);
         const QImage source = decodePicture(encodePackedPng(bitmap)).convertToFormat(format);
-        const QImage decoded = decodePicture(savedAs(source));
+        const QImage decoded = decodePicture(zolvo::testing::qtPng(source));
         QVERIFY(sameDots(bitmap, decoded.convertToFormat(QImage::Format_RGB32)));
     }
 

@@ -1,8 +1,8 @@
 // ESC/POS and TSPL streams, byte for byte, and the raster decoded back to the picture's dots.
+#include "png_fixture.h"
 #include "printing/raster_encoder.h"
 #include "utils/errors.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
@@ -24,15 +24,6 @@ QImage patternImage(int width, int height, quint32 seed)
         }
     }
     return image;
-}
-
-QByteArray toPng(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 bool isBlack(const QImage& image, int x, int y)
@@ -64,7 +55,7 @@ private slots:
                                                         "0080"
                                                         "1b6402"
                                                         "1d564100");
-        QCOMPARE(pngToEscposRaster(toPng(image)), expected);
+        QCOMPARE(pngToEscposRaster(zolvo::testing::qtPng(image)), expected);
     }
 
     void tsplSmallPictureByteExact()
@@ -79,7 +70,7 @@ private slots:
         expected += QByteArray::fromHex("7fff"
                                         "ffbf");
         expected += "\r\nPRINT 1,1\r\nFEED 30\r\n";
-        QCOMPARE(pngToTsplBytes(toPng(image), 58), expected);
+        QCOMPARE(pngToTsplBytes(zolvo::testing::qtPng(image), 58), expected);
     }
 
     void escposBands_data()
@@ -101,7 +92,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(QList<int>, bandRows);
         const QImage image = patternImage(width, height, quint32(width * 7919 + height));
-        const QByteArray png = toPng(image);
+        const QByteArray png = zolvo::testing::qtPng(image);
         const int wb = (width + 7) / 8;
 
         const QString plural = bandRows.size() > 1 ? QStringLiteral("es") : QString();
@@ -164,7 +155,7 @@ private slots:
         QFETCH(int, paper);
         QFETCH(QByteArray, sizeLine);
         const QImage image = patternImage(width, height, quint32(height));
-        const QByteArray out = pngToTsplBytes(toPng(image), paper);
+        const QByteArray out = pngToTsplBytes(zolvo::testing::qtPng(image), paper);
         const int wb = (width + 7) / 8;
 
         const QByteArray head = sizeLine +
@@ -222,10 +213,10 @@ private slots:
         image.fill(Qt::white);
         QTest::ignoreMessage(QtDebugMsg, "[TSPL] 16×4 dots  widthBytes=2  size=80mm×11mm  black dots=0");
         QTest::ignoreMessage(QtDebugMsg, "[TSPL] ⚠ All-white bitmap — check Canvas rendering above");
-        const QByteArray out = pngToTsplBytes(toPng(image), 80);
+        const QByteArray out = pngToTsplBytes(zolvo::testing::qtPng(image), 80);
         QTest::ignoreMessage(
             QtDebugMsg, qPrintable(QStringLiteral("[TSPL] Total command buffer: %1 bytes").arg(out.size())));
-        pngToTsplBytes(toPng(image), 80);
+        pngToTsplBytes(zolvo::testing::qtPng(image), 80);
     }
 
     void otherPixelFormatsUseRed()
