@@ -1,0 +1,69 @@
+#include "viewmodels/dashboard_view_model.h"
+
+#include "app_context.h"
+#include "utils/errors.h"
+#include "utils/formatter.h"
+#include "utils/time_util.h"
+
+namespace zolvo {
+
+DashboardViewModel::DashboardViewModel(QObject* parent)
+    : ViewModel(parent), m_lastUpdated(localNow()), m_topItems(this), m_recentOrders(this)
+{
+    m_timer.setInterval(kRefreshIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &DashboardViewModel::load);
+}
+
+QString DashboardViewModel::todaySalesText() const
+{
+    return Formatter::currency(m_data ? m_data->todaySales : 0);
+}
+
+QString DashboardViewModel::todayOrdersText() const
+{
+    return QString::number(m_data ? m_data->todayOrders : 0) + QStringLiteral(" ລາຍການ");
+}
+
+QString DashboardViewModel::lastUpdatedText() const
+{
+    return QStringLiteral("ອັບເດດລ່າສຸດ: ") + Formatter::time(m_lastUpdated);
+}
+
+void DashboardViewModel::setRefreshInterval(int ms)
+{
+    if (ms == m_timer.interval() || ms <= 0)
+        return;
+    m_timer.setInterval(ms); // a running timer restarts with the new interval
+    emit changed();
+}
+
+void DashboardViewModel::contextReady()
+{
+    load();
+    m_timer.start();
+    emit changed();
+}
+
+void DashboardViewModel::load()
+{
+    if (!context())
+        return;
+    try {
+        DashboardData data = OrderService(app().database()).fetchDashboard();
+        m_topItems.setItems(data.topItems);
+        m_recentOrders.setOrders(data.recentOrders);
+        m_data = std::move(data);
+        m_loading = false;
+        m_errorText.clear();
+        m_lastUpdated = localNow();
+    } catch (const Error& e) {
+        m_loading = false;
+        m_errorText = QString(e.message()).remove(QStringLiteral("Exception: "));
+    } catch (const std::exception& e) {
+        m_loading = false;
+        m_errorText = QString::fromUtf8(e.what()).remove(QStringLiteral("Exception: "));
+    }
+    emit changed();
+}
+
+} // namespace zolvo
