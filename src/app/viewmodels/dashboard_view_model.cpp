@@ -1,6 +1,7 @@
 #include "viewmodels/dashboard_view_model.h"
 
 #include "app_context.h"
+#include "services/shop_settings_service.h"
 #include "utils/errors.h"
 #include "utils/formatter.h"
 #include "utils/time_util.h"
@@ -37,8 +38,16 @@ void DashboardViewModel::setRefreshInterval(int ms)
     emit changed();
 }
 
+QString DashboardViewModel::shopName() const
+{
+    if (!context() || !app().shopSettings().settings())
+        return QStringLiteral("Zolvo Lite");
+    return app().shopSettings().settings()->shopName; // an empty stored name stays empty
+}
+
 void DashboardViewModel::contextReady()
 {
+    connect(&app().shopSettings(), &ShopSettingsService::changed, this, &DashboardViewModel::changed);
     load();
     m_timer.start();
     emit changed();

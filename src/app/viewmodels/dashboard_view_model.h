@@ -19,6 +19,8 @@ class DashboardViewModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The top bar's title: the stored shop name, "Zolvo Lite" while no shop is loaded.
+    Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -38,6 +40,7 @@ public:
 
     explicit DashboardViewModel(QObject* parent = nullptr);
 
+    QString shopName() const;
     bool loading() const { return m_loading; }
     bool hasData() const { return m_data.has_value(); }
     QString errorText() const { return m_errorText; }

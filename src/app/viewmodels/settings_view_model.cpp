@@ -169,10 +169,18 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
     const QString source = file.isLocalFile() ? file.toLocalFile() : file.toString();
     try {
         checkPictureFile(source);
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return;
+    }
+    try {
         const QString copy = ShopSettingsService::saveImageFile(source, kind);
         (kind == QLatin1String("logo") ? m_logoPath : m_qrPath) = copy;
     } catch (const std::exception& e) {
-        showFailure(e);
+        // A full disk or a folder that cannot be written: the tile keeps its picture.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        app().messages().showError(QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ") +
+                                   (error ? error->message() : QString::fromUtf8(e.what())));
         return;
     }
     emit changed();

@@ -3,41 +3,148 @@ import Zolvo
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The owner's back office (stand-in until the real one arrives): signs out, and opens the
-// cashier shell on top so the owner can sell at the counter.
-Page {
+// The owner's home: today's dashboard and the menu, staff, table and settings pages, with a side
+// rail when the window is wider than Theme.railBreakpoint and a bottom bar otherwise. The sixth
+// entry opens the cashier shell on top and leaves the selected page as it is.
+Rectangle {
     id: owner
     objectName: "ownerScreen"
+
+    /// 0 dashboard, 1 menu, 2 staff, 3 tables, 4 settings.
+    property int selectedIndex: 0
+    readonly property bool wide: width > Theme.railBreakpoint
     signal openCashierRequested()
 
-    header: ScreenHeader {
-        title: "Zolvo Lite"
+    readonly property var entries: [
+        { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled" },
+        { caption: "ເມນູ", icon: "restaurant", selectedIcon: "restaurant" },
+        { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled" },
+        { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled" },
+        { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled" },
+        { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled" }
+    ]
+
+    function onNavTap(index) {
+        if (index === 5)
+            openCashierRequested()
+        else
+            selectedIndex = index
+    }
+
+    color: Theme.background
+
+    // Lives as long as the shell, so its 30-second reload keeps running under the cashier shell.
+    DashboardViewModel {
+        id: dashboard
+        objectName: "dashboardViewModel"
+        context: App
     }
 
     ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 16
+        anchors.fill: parent
+        spacing: 0
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: "ໜ້າຫຼັກຂອງເຈົ້າຂອງຮ້ານຈະສະແດງຢູ່ບ່ອນນີ້"
-            color: Theme.muted
-            font.pixelSize: 16
+        ToolBar {
+            id: topBar
+            objectName: "ownerTopBar"
+            Layout.fillWidth: true
+            background: Rectangle {
+                implicitHeight: 60
+                color: Theme.primary
+            }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 8
+                spacing: 8
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label {
+                        objectName: "ownerTitle"
+                        Layout.fillWidth: true
+                        text: dashboard.shopName
+                        color: Theme.textOnPrimary
+                        font.bold: true
+                        font.pixelSize: 18
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "ownerSubtitle"
+                        Layout.fillWidth: true
+                        text: owner.selectedIndex === 0 ? dashboard.lastUpdatedText
+                                                        : owner.entries[owner.selectedIndex].caption
+                        color: Theme.textOnPrimary
+                        opacity: 0.7
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                    }
+                }
+                IconButton {
+                    objectName: "dashboardRefreshButton"
+                    visible: owner.selectedIndex === 0
+                    iconName: "refresh"
+                    iconColor: Theme.textOnPrimary
+                    tip: "ໂຫລດໃໝ່"
+                    focusPolicy: Qt.TabFocus
+                    onClicked: dashboard.load()
+                }
+                IconButton {
+                    objectName: "ownerSignOutButton"
+                    iconName: "logout"
+                    iconColor: Theme.textOnPrimary
+                    tip: "ອອກຈາກລະບົບ"
+                    focusPolicy: Qt.TabFocus
+                    onClicked: App.auth.logout()
+                }
+            }
         }
-        BusyButton {
-            objectName: "openCashierButton"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 220
-            text: "ຮັບເງິນ"
-            onClicked: owner.openCashierRequested()
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            NavRail {
+                objectName: "ownerNavRail"
+                visible: owner.wide
+                Layout.fillHeight: true
+                entries: owner.entries
+                currentIndex: owner.selectedIndex
+                onEntrySelected: index => owner.onNavTap(index)
+            }
+            Rectangle {
+                visible: owner.wide
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: "#D7CCC8"
+            }
+
+            // All five pages are built when the shell opens and keep their state while the
+            // owner moves between them.
+            StackLayout {
+                objectName: "ownerPages"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: owner.selectedIndex
+
+                DashboardPage {
+                    viewModel: dashboard
+                }
+                MenuManagementScreen {}
+                StaffScreen {}
+                TableManagementScreen {}
+                SettingsScreen {}
+            }
         }
-        Button {
-            objectName: "ownerSignOutButton"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 220
-            text: "ອອກຈາກລະບົບ"
-            Accessible.name: text
-            onClicked: AuthService.logout()
+
+        NavBar {
+            objectName: "ownerNavBar"
+            visible: !owner.wide
+            Layout.fillWidth: true
+            entries: owner.entries
+            currentIndex: owner.selectedIndex
+            onEntrySelected: index => owner.onNavTap(index)
         }
     }
 }

@@ -1,0 +1,1 @@
+import QtQuick; Item { objectName: "menuManagementScreen" }

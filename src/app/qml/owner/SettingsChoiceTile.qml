@@ -1,0 +1,34 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+
+// A tile that is tapped to choose it: dark brown with white text when chosen, light grey
+// otherwise; a ring shows keyboard focus, Enter or Space chooses.
+AbstractButton {
+    id: tile
+    property bool chosen: false
+
+    implicitHeight: 52
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 10
+        color: tile.chosen ? Theme.primary : "#EEEEEE"
+        border.width: tile.visualFocus ? 3 : 0
+        border.color: Theme.secondary
+    }
+    contentItem: Label {
+        text: tile.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: tile.chosen ? Theme.textOnPrimary : "#424242"
+        font.bold: tile.chosen
+        font.pixelSize: 16
+    }
+}

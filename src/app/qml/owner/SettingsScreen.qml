@@ -1,0 +1,248 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+
+// The owner's settings on one scrolling page: shop details, receipt pictures, exchange rates and
+// printing, each card saved on its own button, beside a live preview of the receipt they print.
+Item {
+    id: screen
+    objectName: "settingsScreen"
+    readonly property bool wide: width >= 860
+
+    SettingsViewModel {
+        id: shop
+        objectName: "settingsViewModel"
+        context: App
+    }
+    SettingsPrinterViewModel {
+        id: printer
+        objectName: "settingsPrinterViewModel"
+        context: App
+        shopForm: shop
+    }
+
+    FileDialog {
+        id: pictureDialog
+        property string kind: "logo"
+        title: kind === "logo" ? "ໂລໂກ້" : "QR ຄົງທີ່"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Pictures (*.png *.jpg *.jpeg)"]
+        onAccepted: shop.pickImage(kind, selectedFile)
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: !shop.ready
+        running: visible
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "settingsContent"
+        anchors.fill: parent
+        visible: shop.ready
+        contentHeight: layout.implicitHeight + 32
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        GridLayout {
+            id: layout
+            x: 16
+            y: 16
+            width: scroller.width - 32
+            columns: screen.wide ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 16
+
+                SettingsCard {
+                    objectName: "shopCard"
+                    Layout.fillWidth: true
+                    title: "ຂໍ້ມູນຮ້ານ"
+                    iconName: "restaurant"
+
+                    SettingsTextField {
+                        objectName: "shopNameField"
+                        Layout.fillWidth: true
+                        label: "ຊື່ຮ້ານ"
+                        text: shop.shopName
+                        input.onTextEdited: shop.shopName = input.text
+                    }
+                    GridLayout {
+                        Layout.fillWidth: true
+                        columns: scroller.width > 520 ? 2 : 1
+                        columnSpacing: 12
+                        SettingsTextField {
+                            objectName: "phoneField"
+                            Layout.fillWidth: true
+                            label: "ໂທ"
+                            text: shop.phone
+                            inputMethodHints: Qt.ImhDialableCharactersOnly
+                            input.onTextEdited: shop.phone = input.text
+                        }
+                        SettingsTextField {
+                            objectName: "whatsappField"
+                            Layout.fillWidth: true
+                            label: "WhatsApp"
+                            text: shop.whatsapp
+                            inputMethodHints: Qt.ImhDialableCharactersOnly
+                            input.onTextEdited: shop.whatsapp = input.text
+                        }
+                    }
+                    SettingsTextArea {
+                        objectName: "addressField"
+                        Layout.fillWidth: true
+                        label: "ທີ່ຢູ່"
+                        text: shop.address
+                        onTextChanged: shop.address = text
+                    }
+                    SettingsTextArea {
+                        objectName: "footerField"
+                        Layout.fillWidth: true
+                        label: "ຂໍ້ຄວາມທ້າຍບິນ (ຕົວເລືອກ)"
+                        text: shop.receiptFooter
+                        onTextChanged: shop.receiptFooter = text
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: [58, 76, 80]
+                            delegate: SettingsChoiceTile {
+                                required property int modelData
+                                objectName: "paper" + modelData + "Tile"
+                                Layout.fillWidth: true
+                                text: modelData + "mm"
+                                chosen: shop.paperWidth === modelData
+                                onClicked: shop.paperWidth = modelData
+                            }
+                        }
+                    }
+                    Switch {
+                        objectName: "vatSwitch"
+                        text: "ເປີດ VAT 10%"
+                        Accessible.name: text
+                        checked: shop.vatEnabled
+                        onToggled: shop.vatEnabled = checked
+                    }
+                    BusyButton {
+                        objectName: "saveShopButton"
+                        Layout.fillWidth: true
+                        text: "ບັນທຶກຂໍ້ມູນຮ້ານ"
+                        busy: shop.savingShop
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        onClicked: shop.saveShopInfo()
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "picturesCard"
+                    Layout.fillWidth: true
+                    title: "ໂລໂກ້ + ຮູບ QR ການຊຳລະ"
+                    iconName: "add-photo"
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        SettingsPictureTile {
+                            objectName: "logoTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            caption: "ໂລໂກ້"
+                            source: shop.logoSource
+                            onClicked: { pictureDialog.kind = "logo"; pictureDialog.open() }
+                        }
+                        SettingsPictureTile {
+                            objectName: "qrTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            caption: "QR ຄົງທີ່"
+                            source: shop.qrSource
+                            onClicked: { pictureDialog.kind = "qr"; pictureDialog.open() }
+                        }
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "ratesCard"
+                    Layout.fillWidth: true
+                    title: "ອັດຕາແລກປ່ຽນ"
+                    iconName: "money"
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        SettingsTextField {
+                            objectName: "usdRateField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: "1 USD = … ກີບ"
+                            text: shop.usdRateText
+                            inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            input.onTextEdited: shop.usdRateText = input.text
+                        }
+                        SettingsTextField {
+                            objectName: "thbRateField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: "1 THB = … ກີບ"
+                            text: shop.thbRateText
+                            inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            input.onTextEdited: shop.thbRateText = input.text
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "ຕື່ມ 0 ຫຼື ປ່ອຍຫວ່າງ → ບໍ່ສະແດງໃນໃບບິນ"
+                        color: Theme.muted
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                    }
+                    BusyButton {
+                        objectName: "saveRatesButton"
+                        Layout.fillWidth: true
+                        text: "ບັນທຶກອັດຕາແລກປ່ຽນ"
+                        busy: shop.savingRates
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        onClicked: shop.saveRates()
+                    }
+                }
+
+                SettingsPrinterCard {
+                    objectName: "printingCard"
+                    Layout.fillWidth: true
+                    viewModel: printer
+                }
+            }
+
+            SettingsCard {
+                objectName: "previewCard"
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: !screen.wide
+                Layout.preferredWidth: screen.wide ? 340 : -1
+                title: "ຕົວຢ່າງໃບບິນ"
+                iconName: "receipt"
+
+                SettingsReceiptPreview {
+                    id: preview
+                    objectName: "receiptPreview"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 360
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredHeight: scaledHeight
+                    image: shop.preview
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "ຕົວຢ່າງໃບບິນ"
+                }
+            }
+        }
+    }
+}
