@@ -128,7 +128,7 @@ void CashierShellTest::homeButtonOnlyOverOwner()
     ScreenFixture fixture;
     RunningApp app(QSize(1280, 800));
     signIn(app, QStringLiteral("owner"), kOwnerPassword, QStringLiteral("ownerScreen"));
-    app.click(QStringLiteral("openCashierButton"));
+    app.click(entry(app, QStringLiteral("ownerNavRail"), QStringLiteral("ຮັບເງິນ")));
     QTRY_VERIFY(app.find(QStringLiteral("homeButton")));
     QVERIFY(app.find(QStringLiteral("cashierMainScreen")));
     QTRY_VERIFY(!app.find(QStringLiteral("ownerScreen"))); // covered by the shell once pushed

@@ -38,27 +38,27 @@ Item {
         running: visible
     }
 
-    Flickable {
-        id: scroller
-        objectName: "settingsContent"
+    // Wide: the cards scroll on the left while the receipt preview stays in view on the right.
+    // Narrow: the preview is the last card of the one column.
+    RowLayout {
         anchors.fill: parent
         visible: shop.ready
-        contentHeight: layout.implicitHeight + 32
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        spacing: 0
 
-        GridLayout {
-            id: layout
-            x: 16
-            y: 16
-            width: scroller.width - 32
-            columns: screen.wide ? 2 : 1
-            columnSpacing: 16
-            rowSpacing: 16
+        Flickable {
+            id: scroller
+            objectName: "settingsContent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: cardsColumn.implicitHeight + 32
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
 
             ColumnLayout {
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+                id: cardsColumn
+                x: 16
+                y: 16
+                width: scroller.width - 32
                 spacing: 16
 
                 SettingsCard {
@@ -221,27 +221,29 @@ Item {
                     Layout.fillWidth: true
                     viewModel: printer
                 }
-            }
 
-            SettingsCard {
-                objectName: "previewCard"
-                Layout.alignment: Qt.AlignTop
-                Layout.fillWidth: !screen.wide
-                Layout.preferredWidth: screen.wide ? 340 : -1
-                title: "ຕົວຢ່າງໃບບິນ"
-                iconName: "receipt"
-
-                SettingsReceiptPreview {
-                    id: preview
-                    objectName: "receiptPreview"
+                SettingsReceiptPreviewCard {
+                    visible: !screen.wide
                     Layout.fillWidth: true
-                    Layout.maximumWidth: 360
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredHeight: scaledHeight
                     image: shop.preview
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: "ຕົວຢ່າງໃບບິນ"
                 }
+            }
+        }
+
+        Flickable {
+            id: previewScroller
+            visible: screen.wide
+            Layout.preferredWidth: 372
+            Layout.fillHeight: true
+            contentHeight: previewCard.implicitHeight + 32
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+            SettingsReceiptPreviewCard {
+                id: previewCard
+                x: 0
+                y: 16
+                width: previewScroller.width - 16
+                image: shop.preview
             }
         }
     }
