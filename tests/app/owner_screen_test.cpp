@@ -51,6 +51,12 @@ QQuickItem* navEntry(const RunningApp& app, const QString& caption)
     return hit ? hit : entry(app, QStringLiteral("ownerNavBar"), caption);
 }
 
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 int selectedPage(const RunningApp& app)
 {
     QQuickItem* owner = app.find(QStringLiteral("ownerScreen"));
@@ -120,6 +126,7 @@ private Q_SLOTS:
     void failedFirstLoadShowsTheErrorPanelUntilRetried();
     void dashboardKeepsReloadingUnderTheCashierShell();
     void settingsPageShowsEveryCardAndThePreview();
+    void keyboardFillsAndSavesTheRates();
     void everyControlHasAnAccessibleName();
     void signOutReturnsToLogin();
 };
@@ -274,6 +281,31 @@ void OwnerScreenTest::settingsPageShowsEveryCardAndThePreview()
             app.shoot(QStringLiteral("settings-%1-%2").arg(QString::fromLatin1(card), sizeText));
         }
     }
+}
+
+// Tab moves from field to field to the card's button; Enter presses it.
+void OwnerScreenTest::keyboardFillsAndSavesTheRates()
+{
+    ScreenFixture fixture;
+    RunningApp app;
+    signInAsOwner(app);
+    app.click(navEntry(app, QStringLiteral("ການຕັ້ງຄ່າ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("usdRateFieldInput")) != nullptr; }));
+    QQuickItem* usd = app.find(QStringLiteral("usdRateFieldInput"));
+    usd->forceActiveFocus(Qt::TabFocusReason);
+    typeText(app.window(), "21,000");
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QVERIFY(app.find(QStringLiteral("thbRateFieldInput"))->hasActiveFocus());
+    typeText(app.window(), "650");
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QQuickItem* save = app.find(QStringLiteral("saveRatesButton"));
+    QVERIFY(save->hasActiveFocus());
+    QQuickItem* content = app.find(QStringLiteral("settingsContent"));
+    content->setProperty("contentY", usd->mapToItem(content->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 120);
+    app.shoot(QStringLiteral("settings-keyboard-focus-1280x800"));
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    QTRY_COMPARE(fixture.db.scalar(QStringLiteral("SELECT usd_rate FROM shop WHERE id = 1")).toLongLong(), 21000);
+    QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT thb_rate FROM shop WHERE id = 1")).toLongLong(), 650);
 }
 
 void OwnerScreenTest::everyControlHasAnAccessibleName()

@@ -88,6 +88,16 @@ Rectangle {
                     tip: "ໂຫລດໃໝ່"
                     focusPolicy: Qt.TabFocus
                     onClicked: dashboard.load()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.textOnPrimary
+                        visible: parent.visualFocus
+                    }
                 }
                 IconButton {
                     objectName: "ownerSignOutButton"
@@ -96,6 +106,16 @@ Rectangle {
                     tip: "ອອກຈາກລະບົບ"
                     focusPolicy: Qt.TabFocus
                     onClicked: App.auth.logout()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.textOnPrimary
+                        visible: parent.visualFocus
+                    }
                 }
             }
         }

@@ -105,14 +105,12 @@ SettingsCard {
                 input.onTextEdited: card.viewModel.kitchenPortText = input.text
             }
         }
-        BusyButton {
+        SettingsButton {
             objectName: "testConnectionButton"
             Layout.fillWidth: true
             text: "ທົດສອບການເຊື່ອມຕໍ່"
             fill: Theme.secondary
             busy: card.viewModel.testingConnection
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: card.viewModel.testKitchenConnection()
         }
         Label {
@@ -160,16 +158,14 @@ SettingsCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
-        BusyButton {
+        SettingsButton {
             objectName: "savePrinterButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: "ບັນທຶກ"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: card.viewModel.savePrinterPrefs()
         }
-        BusyButton {
+        SettingsButton {
             objectName: "testPrintButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -177,8 +173,6 @@ SettingsCard {
             fill: Theme.secondary
             busy: card.viewModel.testPrinting
             enabled: card.viewModel.canTestPrint
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: card.viewModel.testPrint()
         }
     }

@@ -131,13 +131,11 @@ Item {
                         checked: shop.vatEnabled
                         onToggled: shop.vatEnabled = checked
                     }
-                    BusyButton {
+                    SettingsButton {
                         objectName: "saveShopButton"
                         Layout.fillWidth: true
                         text: "ບັນທຶກຂໍ້ມູນຮ້ານ"
                         busy: shop.savingShop
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: shop.saveShopInfo()
                     }
                 }
@@ -205,13 +203,11 @@ Item {
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
                     }
-                    BusyButton {
+                    SettingsButton {
                         objectName: "saveRatesButton"
                         Layout.fillWidth: true
                         text: "ບັນທຶກອັດຕາແລກປ່ຽນ"
                         busy: shop.savingRates
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: shop.saveRates()
                     }
                 }
