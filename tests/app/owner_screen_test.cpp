@@ -20,6 +20,8 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
+const QDateTime kNoon(QDate(2025, 3, 7), QTime(12, 0));
+
 void signInAsOwner(RunningApp& app)
 {
     QVERIFY(app.settle());
@@ -134,6 +136,7 @@ private Q_SLOTS:
 void OwnerScreenTest::dashboardShowsTodaysBusiness()
 {
     ScreenFixture fixture;
+    FixedClock clock(kNoon); // the day's figures must not straddle midnight
     sellSomething(fixture.db);
     RunningApp app;
     signInAsOwner(app);
@@ -158,6 +161,7 @@ void OwnerScreenTest::dashboardShowsTodaysBusiness()
 void OwnerScreenTest::emptyDayShowsNoBestSellersAndSaysSo()
 {
     ScreenFixture fixture;
+    FixedClock clock(kNoon); // the day's figures must not straddle midnight
     RunningApp app;
     signInAsOwner(app);
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("dashboardContent")) != nullptr; }));
@@ -211,6 +215,7 @@ void OwnerScreenTest::narrowWindowKeepsTheSelectedPage()
 void OwnerScreenTest::failedFirstLoadShowsTheErrorPanelUntilRetried()
 {
     ScreenFixture fixture;
+    FixedClock clock(kNoon); // the day's figures must not straddle midnight
     sellSomething(fixture.db);
     fixture.db.execute(QStringLiteral("ALTER TABLE order_items RENAME TO order_items_away"));
     RunningApp app;
@@ -231,6 +236,7 @@ void OwnerScreenTest::failedFirstLoadShowsTheErrorPanelUntilRetried()
 void OwnerScreenTest::dashboardKeepsReloadingUnderTheCashierShell()
 {
     ScreenFixture fixture;
+    FixedClock clock(kNoon); // the day's figures must not straddle midnight
     RunningApp app;
     signInAsOwner(app);
     QObject* dashboard = app.find(QStringLiteral("ownerScreen"))->findChild<QObject*>(QStringLiteral("dashboardViewModel"));
