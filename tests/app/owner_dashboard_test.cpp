@@ -40,8 +40,10 @@ private:
 
     AppContext& context()
     {
-        if (!m_context)
-            m_context = std::make_unique<AppContext>(AppContext::Options{DatabaseHelper::defaultDbPath(), {}});
+        if (!m_context) {
+            m_context = std::make_unique<AppContext>(AppContext::Options{m_fixture->folder.databasePath(), {}});
+            m_context->shopSettings().load();
+        }
         return *m_context;
     }
     OrderService orders() { return OrderService(m_fixture->db); }

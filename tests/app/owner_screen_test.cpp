@@ -7,7 +7,7 @@
 #include "sales_fixture.h"
 #include "platform/spooler.h"
 #include "services/order_service.h"
-#include "services/print_service.h"
+#include "services/printer_settings.h"
 
 #include <QPainter>
 #include <QSettings>
@@ -49,8 +49,8 @@ QQuickItem* entry(const RunningApp& app, const QString& nav, const QString& capt
 
 QQuickItem* navEntry(const RunningApp& app, const QString& caption)
 {
-    QQuickItem* hit = entry(app, QStringLiteral("ownerNavRail"), caption);
-    return hit ? hit : entry(app, QStringLiteral("ownerNavBar"), caption);
+    QQuickItem* hit = entry(app, QStringLiteral("navRail"), caption);
+    return hit ? hit : entry(app, QStringLiteral("navBar"), caption);
 }
 
 void typeText(QWindow* window, const char* text)
@@ -154,7 +154,7 @@ void OwnerScreenTest::dashboardShowsTodaysBusiness()
     QVERIFY(app.find(QStringLiteral("dashboardRefreshButton")));
     app.shoot(QStringLiteral("owner-dashboard-1280x800"));
     app.resize(QSize(800, 600));
-    QVERIFY(app.find(QStringLiteral("ownerNavBar")));
+    QVERIFY(app.find(QStringLiteral("navBar")));
     app.shoot(QStringLiteral("owner-dashboard-800x600"));
 }
 
@@ -198,17 +198,17 @@ void OwnerScreenTest::narrowWindowKeepsTheSelectedPage()
     ScreenFixture fixture;
     RunningApp app(QSize(1280, 800));
     signInAsOwner(app);
-    QVERIFY(app.find(QStringLiteral("ownerNavRail")));
+    QVERIFY(app.find(QStringLiteral("navRail")));
     app.click(navEntry(app, QStringLiteral("ໂຕະ")));
     QCOMPARE(selectedPage(app), 3);
 
     app.resize(QSize(900, 700));
-    QVERIFY(!app.find(QStringLiteral("ownerNavRail")));
-    QVERIFY(app.find(QStringLiteral("ownerNavBar")));
+    QVERIFY(!app.find(QStringLiteral("navRail")));
+    QVERIFY(app.find(QStringLiteral("navBar")));
     QCOMPARE(selectedPage(app), 3);
     QVERIFY(app.find(QStringLiteral("tableManagementScreen")));
     app.resize(QSize(901, 700));
-    QVERIFY(app.find(QStringLiteral("ownerNavRail")));
+    QVERIFY(app.find(QStringLiteral("navRail")));
     QCOMPARE(selectedPage(app), 3);
 }
 
@@ -263,13 +263,12 @@ void OwnerScreenTest::settingsPageShowsEveryCardAndThePreview()
     fixture.db.execute(QStringLiteral("UPDATE shop SET logo_path = ?, usd_rate = 21500, thb_rate = 650, "
                                       "phone = '020 5555 1234' WHERE id = 1"),
                        {logoPath});
-    QSettings().setValue(PrintService::kReceiptPrinterKey, QStringLiteral("XP-80 (old)"));
-    QSettings().setValue(PrintService::kKitchenEnabledKey, true);
-    QSettings().setValue(PrintService::kKitchenIpKey, QStringLiteral("127.0.0.1"));
-    platform::setSpoolerOverride(std::make_shared<ListingSpooler>(QStringList{"XP-80", "DL-801P"}));
-    const auto restoreSpooler = qScopeGuard([] { platform::setSpoolerOverride(nullptr); });
+    QSettings().setValue(PrinterSettings::kReceiptPrinterKey, QStringLiteral("XP-80 (old)"));
+    QSettings().setValue(PrinterSettings::kKitchenEnabledKey, true);
+    QSettings().setValue(PrinterSettings::kKitchenHostKey, QStringLiteral("127.0.0.1"));
+    const auto spooler = std::make_shared<ListingSpooler>(QStringList{"XP-80", "DL-801P"});
     for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
-        RunningApp app(size);
+        RunningApp app(size, {{}, spooler});
         signInAsOwner(app);
         app.click(navEntry(app, QStringLiteral("ການຕັ້ງຄ່າ")));
         QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("settingsContent")) != nullptr; }));

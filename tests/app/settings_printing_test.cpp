@@ -7,7 +7,7 @@
 #include "db/database_helper.h"
 #include "local_cups.h"
 #include "platform/cups_spooler.h"
-#include "services/print_service.h"
+#include "services/printer_settings.h"
 #include "viewmodels/settings_printer_view_model.h"
 #include "viewmodels/settings_view_model.h"
 
@@ -61,8 +61,8 @@ private slots:
     {
         m_fixture = std::make_unique<ScreenFixture>();
         m_context = std::make_unique<AppContext>(
-            AppContext::Options{DatabaseHelper::defaultDbPath(), std::make_shared<platform::CupsSpooler>()});
-        m_context->messages().dismiss();
+            AppContext::Options{m_fixture->folder.databasePath(), std::make_shared<platform::CupsSpooler>()});
+        m_context->shopSettings().load();
     }
     void cleanup()
     {
@@ -72,7 +72,7 @@ private slots:
 
     void installedQueuesAreListedAndAGoneOneIsNamed()
     {
-        QSettings().setValue(PrintService::kReceiptPrinterKey, QStringLiteral("Removed_Queue"));
+        QSettings().setValue(PrinterSettings::kReceiptPrinterKey, QStringLiteral("Removed_Queue"));
         SettingsPrinterViewModel card;
         card.setContext(m_context.get());
         QTRY_VERIFY_WITH_TIMEOUT(!card.loadingPrinters(), 15000);
@@ -104,7 +104,7 @@ private slots:
         QVERIFY2(m_printer->waitForClosed(int(before) + 1), qPrintable(m_cups->errorLog().right(2000)));
         QCOMPARE(rasterWidthDots(m_printer->received().last()), 384);
         // The test saved the printer choice, not the shop.
-        QCOMPARE(QSettings().value(PrintService::kReceiptPrinterKey).toString(), kQueue);
+        QCOMPARE(QSettings().value(PrinterSettings::kReceiptPrinterKey).toString(), kQueue);
         QCOMPARE(m_context->shopSettings().settings()->paperWidth, 80);
     }
 };

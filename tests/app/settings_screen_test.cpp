@@ -154,8 +154,8 @@ private:
     {
         if (!m_context) {
             m_context = std::make_unique<AppContext>(
-                AppContext::Options{DatabaseHelper::defaultDbPath(), std::move(spooler)});
-            m_context->messages().dismiss();
+                AppContext::Options{m_fixture->folder.databasePath(), std::move(spooler)});
+            m_context->shopSettings().load();
         }
         return *m_context;
     }
@@ -418,7 +418,7 @@ void SettingsScreenTest::previewFollowsPaperWidthAndRates()
 
 void SettingsScreenTest::savedPrinterNoLongerInstalledIsNamedAndDropped()
 {
-    QSettings().setValue(PrintService::kReceiptPrinterKey, QStringLiteral("Old XP-80"));
+    QSettings().setValue(PrinterSettings::kReceiptPrinterKey, QStringLiteral("Old XP-80"));
     auto vm = printerCard({QStringLiteral("XP-58"), QStringLiteral("DL-801P")});
     QCOMPARE(vm->printers(), QStringList({QStringLiteral("XP-58"), QStringLiteral("DL-801P")}));
     QCOMPARE(vm->missingPrinter(), QStringLiteral("Old XP-80"));
@@ -430,7 +430,7 @@ void SettingsScreenTest::savedPrinterNoLongerInstalledIsNamedAndDropped()
 
     vm->savePrinterPrefs();
     QCOMPARE(message(), QStringLiteral("✓ ບັນທຶກການຕັ້ງຄ່າເຄື່ອງພິມສຳເລັດ"));
-    QVERIFY(!QSettings().contains(PrintService::kReceiptPrinterKey));
+    QVERIFY(!QSettings().contains(PrinterSettings::kReceiptPrinterKey));
 }
 
 void SettingsScreenTest::withoutInstalledPrintersTheSavedOneStays_data()
@@ -443,7 +443,7 @@ void SettingsScreenTest::withoutInstalledPrintersTheSavedOneStays_data()
 void SettingsScreenTest::withoutInstalledPrintersTheSavedOneStays()
 {
     QFETCH(bool, listFails);
-    QSettings().setValue(PrintService::kReceiptPrinterKey, QStringLiteral("XP-80"));
+    QSettings().setValue(PrinterSettings::kReceiptPrinterKey, QStringLiteral("XP-80"));
     auto vm = printerCard({}, listFails);
     QVERIFY(vm->printers().isEmpty());
     QCOMPARE(vm->selectedPrinter(), QStringLiteral("XP-80"));
@@ -453,14 +453,14 @@ void SettingsScreenTest::withoutInstalledPrintersTheSavedOneStays()
 
 void SettingsScreenTest::choosingAPrinterForgetsTheMissingOne()
 {
-    QSettings().setValue(PrintService::kReceiptPrinterKey, QStringLiteral("Gone"));
+    QSettings().setValue(PrinterSettings::kReceiptPrinterKey, QStringLiteral("Gone"));
     auto vm = printerCard({QStringLiteral("XP-80")});
     QCOMPARE(vm->missingPrinter(), QStringLiteral("Gone"));
     vm->choosePrinter(QStringLiteral("XP-80"));
     QCOMPARE(vm->missingPrinter(), QString());
     QVERIFY(vm->canTestPrint());
     vm->savePrinterPrefs();
-    QCOMPARE(QSettings().value(PrintService::kReceiptPrinterKey).toString(), QStringLiteral("XP-80"));
+    QCOMPARE(QSettings().value(PrinterSettings::kReceiptPrinterKey).toString(), QStringLiteral("XP-80"));
 }
 
 void SettingsScreenTest::printerCardSavesProtocolAndKitchenPort_data()
@@ -478,7 +478,7 @@ void SettingsScreenTest::printerCardSavesProtocolAndKitchenPort()
 {
     QFETCH(QString, storedProtocol);
     QFETCH(QString, portField);
-    QSettings().setValue(PrintService::kProtocolKey, storedProtocol);
+    QSettings().setValue(PrinterSettings::kProtocolKey, storedProtocol);
     auto vm = printerCard({QStringLiteral("XP-80")});
     QTEST(vm->protocol(), "shown");
     QCOMPARE(vm->kitchenPortText(), QStringLiteral("9100"));
@@ -555,7 +555,7 @@ void SettingsScreenTest::kitchenConnectionTest()
     QCOMPARE(message(), reachable ? QStringLiteral("✓ ເຊື່ອມຕໍ່ສຳເລັດ ") + target
                                   : QStringLiteral("✗ ເຊື່ອມຕໍ່ບໍ່ໄດ້ ") + target);
     QCOMPARE(messageKind(), reachable ? QStringLiteral("success") : QStringLiteral("error"));
-    QVERIFY(!QSettings().contains(PrintService::kKitchenIpKey)); // a test saves nothing
+    QVERIFY(!QSettings().contains(PrinterSettings::kKitchenHostKey)); // a test saves nothing
 
     vm->setKitchenHost(QStringLiteral("  "));
     vm->testKitchenConnection();

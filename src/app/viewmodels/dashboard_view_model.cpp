@@ -40,7 +40,7 @@ void DashboardViewModel::setRefreshInterval(int ms)
 
 QString DashboardViewModel::shopName() const
 {
-    if (!context() || !app().shopSettings().settings())
+    if (!hasContext() || !app().shopSettings().settings())
         return QStringLiteral("Zolvo Lite");
     return app().shopSettings().settings()->shopName; // an empty stored name stays empty
 }
@@ -55,7 +55,7 @@ void DashboardViewModel::contextReady()
 
 void DashboardViewModel::load()
 {
-    if (!context())
+    if (!hasContext())
         return;
     try {
         DashboardData data = OrderService(app().database()).fetchDashboard();

@@ -9,7 +9,6 @@
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/settings_form.h"
 
-#include <QSettings>
 
 namespace zolvo {
 
@@ -37,7 +36,7 @@ QCoro::Task<> SettingsPrinterViewModel::loadPrinters()
     QStringList names;
     bool ok = true;
     try {
-        names = co_await app().printService().installedPrinters();
+        names = co_await PrintService(app().spoolerRoad()).installedPrinters();
     } catch (const std::exception& e) {
         // The card then says no printer was found, with the driver hint.
         qWarning("[Settings] printer list failed: %s", e.what());
@@ -57,7 +56,7 @@ void SettingsPrinterViewModel::loadPrefs()
 {
     const PrinterSettings prefs = PrinterSettings::load();
     m_selectedPrinter = prefs.receiptPrinterName;
-    m_protocol = prefs.protocol == QLatin1String("escpos") ? QStringLiteral("escpos") : QStringLiteral("tspl");
+    m_protocol = prefs.usesEscpos() ? PrinterSettings::kEscpos : PrinterSettings::kTspl;
     m_kitchenEnabled = prefs.kitchenEnabled;
     m_kitchenHost = prefs.kitchenHost;
     m_kitchenPortText = QString::number(prefs.kitchenPort);
@@ -93,7 +92,7 @@ QString SettingsPrinterViewModel::missingPrinterWarning() const
 
 void SettingsPrinterViewModel::setProtocol(const QString& protocol)
 {
-    const QString choice = protocol == QLatin1String("escpos") ? protocol : QStringLiteral("tspl");
+    const QString choice = protocol == PrinterSettings::kEscpos ? PrinterSettings::kEscpos : PrinterSettings::kTspl;
     if (choice == m_protocol)
         return;
     m_protocol = choice;
@@ -143,7 +142,7 @@ void SettingsPrinterViewModel::setTestingConnection(bool on)
 
 void SettingsPrinterViewModel::savePrinterPrefs(bool silent)
 {
-    if (!context())
+    if (!hasContext())
         return;
     PrinterSettings prefs = PrinterSettings::load();
     prefs.receiptPrinterName = m_selectedPrinter;
@@ -151,16 +150,14 @@ void SettingsPrinterViewModel::savePrinterPrefs(bool silent)
     prefs.kitchenEnabled = m_kitchenEnabled;
     prefs.kitchenHost = m_kitchenHost.trimmed();
     prefs.kitchenPort = settings_form::parsePort(m_kitchenPortText);
-    prefs.save();
-    if (m_selectedPrinter.isEmpty())
-        QSettings().remove(PrintService::kReceiptPrinterKey); // no printer chosen: no stale name
+    prefs.save(); // without a selected printer this removes the stored name
     if (!silent)
         app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກການຕັ້ງຄ່າເຄື່ອງພິມສຳເລັດ"));
 }
 
 void SettingsPrinterViewModel::testPrint()
 {
-    if (!context() || m_testPrinting)
+    if (!hasContext() || m_testPrinting)
         return;
     if (m_selectedPrinter.isEmpty()) {
         app().messages().showError(QStringLiteral("ກະລຸນາເລືອກເຄື່ອງພິມກ່ອນ"));
@@ -176,7 +173,7 @@ QCoro::Task<> SettingsPrinterViewModel::runTestPrint()
     // Shop details and pictures as stored; paper width, VAT and rates as the screen shows them,
     // so they can be tried before they are saved.
     ShopSettings shop;
-    shop.shopName = QStringLiteral("Zolvo Lite");
+    shop.shopName = PrintService::kDefaultShopName;
     if (const auto& stored = app().shopSettings().settings())
         shop = *stored;
     if (m_shopForm) {
@@ -185,7 +182,7 @@ QCoro::Task<> SettingsPrinterViewModel::runTestPrint()
         shop.usdRate = m_shopForm->usdRate();
         shop.thbRate = m_shopForm->thbRate();
     }
-    const PrintResult result = co_await app().printService().printTestReceipt(shop);
+    const PrintResult result = co_await PrintService(app().spoolerRoad()).printTestReceipt(shop);
     if (!busy.alive())
         co_return;
     if (result.success)
@@ -196,7 +193,7 @@ QCoro::Task<> SettingsPrinterViewModel::runTestPrint()
 
 void SettingsPrinterViewModel::testKitchenConnection()
 {
-    if (!context() || m_testingConnection)
+    if (!hasContext() || m_testingConnection)
         return;
     const QString host = m_kitchenHost.trimmed();
     const int port = settings_form::parsePort(m_kitchenPortText);

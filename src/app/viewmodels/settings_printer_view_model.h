@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/printer_settings.h"
 #include "viewmodels/settings_view_model.h"
 #include "viewmodels/view_model.h"
 
@@ -88,7 +89,7 @@ private:
     bool m_loadingPrinters = true;
     QString m_selectedPrinter;
     QString m_missingPrinter;
-    QString m_protocol = QStringLiteral("escpos");
+    QString m_protocol = PrinterSettings::kEscpos;
     bool m_kitchenEnabled = false;
     QString m_kitchenHost;
     QString m_kitchenPortText = QStringLiteral("9100");

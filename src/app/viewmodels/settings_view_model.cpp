@@ -40,7 +40,7 @@ void SettingsViewModel::contextReady()
 
 bool SettingsViewModel::ready() const
 {
-    return context() && app().shopSettings().settings().has_value();
+    return hasContext() && app().shopSettings().settings().has_value();
 }
 
 void SettingsViewModel::hydrate()
@@ -164,7 +164,7 @@ void SettingsViewModel::saveRates()
 
 void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
 {
-    if (!context() || file.isEmpty() || (kind != QLatin1String("logo") && kind != QLatin1String("qr")))
+    if (!hasContext() || file.isEmpty() || (kind != QLatin1String("logo") && kind != QLatin1String("qr")))
         return;
     const QString source = file.isLocalFile() ? file.toLocalFile() : file.toString();
     try {

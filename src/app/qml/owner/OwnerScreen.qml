@@ -6,23 +6,25 @@ import QtQuick.Layouts
 // The owner's home: today's dashboard and the menu, staff, table and settings pages, with a side
 // rail when the window is wider than Theme.railBreakpoint and a bottom bar otherwise. The sixth
 // entry opens the cashier shell on top and leaves the selected page as it is.
-Rectangle {
+AdaptiveShell {
     id: owner
     objectName: "ownerScreen"
 
     /// 0 dashboard, 1 menu, 2 staff, 3 tables, 4 settings.
     property int selectedIndex: 0
-    readonly property bool wide: width > Theme.railBreakpoint
     signal openCashierRequested()
 
-    readonly property var entries: [
+    entries: [
         { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled" },
         { caption: "ເມນູ", icon: "restaurant", selectedIcon: "restaurant" },
         { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled" },
         { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled" },
         { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled" },
-        { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled" }
+        { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled", name: "openCashierButton" }
     ]
+    currentIndex: selectedIndex
+    onEntrySelected: index => onNavTap(index)
+    Component.onCompleted: forceActiveFocus()
 
     function onNavTap(index) {
         if (index === 5)
@@ -30,8 +32,6 @@ Rectangle {
         else
             selectedIndex = index
     }
-
-    color: Theme.background
 
     // Lives as long as the shell, so its 30-second reload keeps running under the cashier shell.
     DashboardViewModel {
@@ -45,7 +45,6 @@ Rectangle {
         spacing: 0
 
         ToolBar {
-            id: topBar
             objectName: "ownerTopBar"
             Layout.fillWidth: true
             background: Rectangle {
@@ -86,85 +85,33 @@ Rectangle {
                     iconName: "refresh"
                     iconColor: Theme.textOnPrimary
                     tip: "ໂຫລດໃໝ່"
-                    focusPolicy: Qt.TabFocus
                     onClicked: dashboard.load()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Theme.textOnPrimary
-                        visible: parent.visualFocus
-                    }
                 }
                 IconButton {
                     objectName: "ownerSignOutButton"
                     iconName: "logout"
                     iconColor: Theme.textOnPrimary
                     tip: "ອອກຈາກລະບົບ"
-                    focusPolicy: Qt.TabFocus
-                    onClicked: App.auth.logout()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Theme.textOnPrimary
-                        visible: parent.visualFocus
-                    }
+                    onClicked: App.signOut()
                 }
             }
         }
 
-        RowLayout {
+        // All five pages are built when the shell opens and keep their state while the owner
+        // moves between them.
+        StackLayout {
+            objectName: "ownerPages"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
-
-            NavRail {
-                objectName: "ownerNavRail"
-                visible: owner.wide
-                Layout.fillHeight: true
-                entries: owner.entries
-                currentIndex: owner.selectedIndex
-                onEntrySelected: index => owner.onNavTap(index)
-            }
-            Rectangle {
-                visible: owner.wide
-                Layout.fillHeight: true
-                Layout.preferredWidth: 1
-                color: "#D7CCC8"
-            }
-
-            // All five pages are built when the shell opens and keep their state while the
-            // owner moves between them.
-            StackLayout {
-                objectName: "ownerPages"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                currentIndex: owner.selectedIndex
-
-                DashboardPage {
-                    viewModel: dashboard
-                }
-                MenuManagementScreen {}
-                StaffScreen {}
-                TableManagementScreen {}
-                SettingsScreen {}
-            }
-        }
-
-        NavBar {
-            objectName: "ownerNavBar"
-            visible: !owner.wide
-            Layout.fillWidth: true
-            entries: owner.entries
             currentIndex: owner.selectedIndex
-            onEntrySelected: index => owner.onNavTap(index)
+
+            DashboardPage {
+                viewModel: dashboard
+            }
+            MenuManagementScreen {}
+            StaffScreen {}
+            TableManagementScreen {}
+            SettingsScreen {}
         }
     }
 }

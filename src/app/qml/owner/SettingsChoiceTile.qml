@@ -3,7 +3,7 @@ import Zolvo
 import QtQuick.Controls
 
 // A tile that is tapped to choose it: dark brown with white text when chosen, light grey
-// otherwise; a ring shows keyboard focus, Enter or Space chooses.
+// otherwise.
 AbstractButton {
     id: tile
     property bool chosen: false
@@ -14,14 +14,10 @@ AbstractButton {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: chosen
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 10
         color: tile.chosen ? Theme.primary : "#EEEEEE"
-        border.width: tile.visualFocus ? 3 : 0
-        border.color: Theme.secondary
     }
     contentItem: Label {
         text: tile.text

@@ -15,14 +15,12 @@ AbstractButton {
     text: caption
     Accessible.role: Accessible.Button
     Accessible.name: caption
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 10
         color: tile.hovered ? "#F5F5F5" : "#FAFAFA"
-        border.width: tile.visualFocus ? 3 : 1
-        border.color: tile.visualFocus ? Theme.secondary : "#D7CCC8"
+        border.width: 1
+        border.color: "#D7CCC8"
     }
     contentItem: ColumnLayout {
         spacing: 8

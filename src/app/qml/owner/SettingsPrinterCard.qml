@@ -105,7 +105,7 @@ SettingsCard {
                 input.onTextEdited: card.viewModel.kitchenPortText = input.text
             }
         }
-        SettingsButton {
+        BusyButton {
             objectName: "testConnectionButton"
             Layout.fillWidth: true
             text: "ທົດສອບການເຊື່ອມຕໍ່"
@@ -158,14 +158,14 @@ SettingsCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
-        SettingsButton {
+        BusyButton {
             objectName: "savePrinterButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: "ບັນທຶກ"
             onClicked: card.viewModel.savePrinterPrefs()
         }
-        SettingsButton {
+        BusyButton {
             objectName: "testPrintButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1

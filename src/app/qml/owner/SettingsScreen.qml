@@ -131,7 +131,7 @@ Item {
                         checked: shop.vatEnabled
                         onToggled: shop.vatEnabled = checked
                     }
-                    SettingsButton {
+                    BusyButton {
                         objectName: "saveShopButton"
                         Layout.fillWidth: true
                         text: "ບັນທຶກຂໍ້ມູນຮ້ານ"
@@ -203,7 +203,7 @@ Item {
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
                     }
-                    SettingsButton {
+                    BusyButton {
                         objectName: "saveRatesButton"
                         Layout.fillWidth: true
                         text: "ບັນທຶກອັດຕາແລກປ່ຽນ"

@@ -7,9 +7,11 @@ import QtQuick.Layouts
 Rectangle {
     id: bar
     objectName: "navBar"
-    // Each entry: { caption, icon, selectedIcon }.
+    // Each entry: { caption, icon, selectedIcon } and optionally { name } (its object name).
     property var entries: []
     property int currentIndex: 0
+    /// Items put into the bar after the entries (a home entry, say).
+    default property alias extra: row.data
     signal entrySelected(int index)
 
     implicitHeight: 68
@@ -23,6 +25,7 @@ Rectangle {
     }
 
     RowLayout {
+        id: row
         anchors.fill: parent
         spacing: 0
         Repeater {
@@ -32,6 +35,8 @@ Rectangle {
                 required property int index
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                // An entry may carry an object name ("name") for tests and tools to find it by.
+                objectName: modelData.name || ""
                 caption: modelData.caption
                 iconName: selected ? modelData.selectedIcon : modelData.icon
                 selected: index === bar.currentIndex

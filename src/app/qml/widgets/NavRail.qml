@@ -9,7 +9,7 @@ import QtQuick.Layouts
 Rectangle {
     id: rail
     objectName: "navRail"
-    // Each entry: { caption, icon, selectedIcon }.
+    // Each entry: { caption, icon, selectedIcon } and optionally { name } (its object name).
     property var entries: []
     property int currentIndex: 0
     default property alias footer: footerColumn.data
@@ -31,6 +31,8 @@ Rectangle {
                 required property int index
                 Layout.fillWidth: true
                 Layout.preferredHeight: 72
+                // An entry may carry an object name ("name") for tests and tools to find it by.
+                objectName: modelData.name || ""
                 caption: modelData.caption
                 iconName: selected ? modelData.selectedIcon : modelData.icon
                 selected: index === rail.currentIndex
