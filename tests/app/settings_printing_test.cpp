@@ -107,6 +107,21 @@ private slots:
         QCOMPARE(QSettings().value(PrinterSettings::kReceiptPrinterKey).toString(), kQueue);
         QCOMPARE(m_context->shopSettings().settings()->paperWidth, 80);
     }
+
+    // A queue the spooler does not know: the print job's own failure, in red.
+    void failedTestPrintSaysWhyInRed()
+    {
+        SettingsPrinterViewModel card;
+        card.setContext(m_context.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!card.loadingPrinters(), 15000);
+        card.choosePrinter(QStringLiteral("No_Such_Queue"));
+        card.testPrint();
+        QTRY_VERIFY_WITH_TIMEOUT(!card.testPrinting(), 30000);
+        QCOMPARE(m_context->messages().kind(), QStringLiteral("error"));
+        QVERIFY2(m_context->messages().text().contains(QStringLiteral("Print failed: ")),
+                 qPrintable(m_context->messages().text()));
+        QVERIFY(card.canTestPrint()); // the button is free again
+    }
 };
 
 QTEST_MAIN(SettingsPrintingTest)
