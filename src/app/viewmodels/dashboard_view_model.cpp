@@ -65,12 +65,10 @@ void DashboardViewModel::load()
         m_loading = false;
         m_errorText.clear();
         m_lastUpdated = localNow();
-    } catch (const Error& e) {
+    } catch (...) {
+        // The figures on screen stay; the error panel shows this only while there are none.
         m_loading = false;
-        m_errorText = QString(e.message()).remove(QStringLiteral("Exception: "));
-    } catch (const std::exception& e) {
-        m_loading = false;
-        m_errorText = QString::fromUtf8(e.what()).remove(QStringLiteral("Exception: "));
+        m_errorText = displayErrorText(describeError(std::current_exception()).message);
     }
     emit changed();
 }

@@ -110,12 +110,6 @@ qint64 SettingsViewModel::thbRate() const
     return settings_form::parseRate(m_thbRateText);
 }
 
-void SettingsViewModel::showFailure(const std::exception& e)
-{
-    const auto* error = dynamic_cast<const Error*>(&e);
-    app().messages().showError(error ? error->message() : QString::fromUtf8(e.what()));
-}
-
 void SettingsViewModel::saveShopInfo()
 {
     if (!ready() || m_savingShop)
@@ -136,8 +130,8 @@ void SettingsViewModel::saveShopInfo()
         next.qrUrl = m_qrPath;
         app().shopSettings().updateSettings(next);
         app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກສຳເລັດ"));
-    } catch (const std::exception& e) {
-        showFailure(e);
+    } catch (...) {
+        showCurrentError();
     }
     m_savingShop = false;
     emit changed();
@@ -155,8 +149,8 @@ void SettingsViewModel::saveRates()
         next.thbRate = thbRate();
         app().shopSettings().updateSettings(next);
         app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກອັດຕາແລກປ່ຽນສຳເລັດ"));
-    } catch (const std::exception& e) {
-        showFailure(e);
+    } catch (...) {
+        showCurrentError();
     }
     m_savingRates = false;
     emit changed();
@@ -169,18 +163,16 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
     const QString source = file.isLocalFile() ? file.toLocalFile() : file.toString();
     try {
         checkPictureFile(source);
-    } catch (const std::exception& e) {
-        showFailure(e);
+    } catch (...) {
+        showCurrentError(); // the check names the reason in Lao
         return;
     }
     try {
         const QString copy = ShopSettingsService::saveImageFile(source, kind);
         (kind == QLatin1String("logo") ? m_logoPath : m_qrPath) = copy;
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A full disk or a folder that cannot be written: the tile keeps its picture.
-        const auto* error = dynamic_cast<const Error*>(&e);
-        app().messages().showError(QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ") +
-                                   (error ? error->message() : QString::fromUtf8(e.what())));
+        showError(QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ") + describeError(std::current_exception()).message);
         return;
     }
     emit changed();

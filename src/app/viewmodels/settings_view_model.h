@@ -92,7 +92,6 @@ private:
     void setField(QString& field, const QString& text);
     void schedulePreview();
     void renderPreview();
-    void showFailure(const std::exception& e);
 
     bool m_filled = false;
     QString m_shopName;
