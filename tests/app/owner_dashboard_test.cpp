@@ -41,7 +41,8 @@ private:
     AppContext& context()
     {
         if (!m_context) {
-            m_context = std::make_unique<AppContext>(AppContext::Options{m_fixture->folder.databasePath(), {}});
+            m_context =
+                std::make_unique<AppContext>(AppContext::Options{m_fixture->folder.databasePath(), {}});
             m_context->shopSettings().load();
         }
         return *m_context;
@@ -82,10 +83,18 @@ void OwnerDashboardTest::figuresFollowTheLocalDay_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<bool>("topItems");
     QTest::addColumn<int>("recent");
-    QTest::addRow("no orders at all") << "none" << "0 ກີບ" << "0 ລາຍການ" << false << 0;
-    QTest::addRow("orders only from earlier days") << "earlier" << "0 ກີບ" << "0 ລາຍການ" << false << 2;
-    QTest::addRow("pending today counts, sells nothing") << "pending" << "0 ກີບ" << "1 ລາຍການ" << true << 1;
-    QTest::addRow("created yesterday, paid today") << "paidToday" << "15,000 ກີບ" << "0 ລາຍການ" << false << 1;
+    QTest::addRow("no orders at all") << "none"
+                                      << "0 ກີບ"
+                                      << "0 ລາຍການ" << false << 0;
+    QTest::addRow("orders only from earlier days") << "earlier"
+                                                   << "0 ກີບ"
+                                                   << "0 ລາຍການ" << false << 2;
+    QTest::addRow("pending today counts, sells nothing") << "pending"
+                                                         << "0 ກີບ"
+                                                         << "1 ລາຍການ" << true << 1;
+    QTest::addRow("created yesterday, paid today") << "paidToday"
+                                                   << "15,000 ກີບ"
+                                                   << "0 ລາຍການ" << false << 1;
 }
 
 void OwnerDashboardTest::figuresFollowTheLocalDay()
@@ -180,10 +189,12 @@ void OwnerDashboardTest::latestOrderRowsShowTableStaffAndStatus()
 
     const QString tableNumber = onTable.tableNumber;
     QVERIFY(!tableNumber.isEmpty());
-    QCOMPARE(cell(rows, 2, "title").toString(), u'#' + onTable.orderNumber + QStringLiteral(" — ໂຕະ ") + tableNumber);
+    QCOMPARE(cell(rows, 2, "title").toString(),
+             u'#' + onTable.orderNumber + QStringLiteral(" — ໂຕະ ") + tableNumber);
     QCOMPARE(cell(rows, 2, "badgeText").toString(), tableNumber);
     QCOMPARE(cell(rows, 2, "statusText").toString(), QStringLiteral("ກຳລັງເຮັດ"));
-    QCOMPARE(cell(rows, 2, "staffText").toString(), QStringLiteral("ຮັບ order ໂດຍ: ") + onTable.createdByName.value());
+    QCOMPARE(cell(rows, 2, "staffText").toString(),
+             QStringLiteral("ຮັບ order ໂດຍ: ") + onTable.createdByName.value());
     QVERIFY(!cell(rows, 2, "staffPaid").toBool());
 
     QCOMPARE(cell(rows, 3, "title").toString(), u'#' + takeAway.orderNumber);

@@ -4,14 +4,13 @@
 // panel, and the settings page shows its cards and the receipt preview.
 #include "app_fixture.h"
 #include "app_harness.h"
-#include "sales_fixture.h"
 #include "platform/spooler.h"
+#include "sales_fixture.h"
 #include "services/order_service.h"
 #include "services/printer_settings.h"
 
 #include <QPainter>
 #include <QSettings>
-
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
@@ -109,7 +108,8 @@ void sellSomething(Database& db)
     orders.payOrder(takeAway.id.toLongLong(), QStringLiteral("cash"), 1);
     orders.createOrder({cartLine(coffee, 1)}, {}, 2, 1, 0);
     for (int i = 3; i <= 4; ++i)
-        orders.createOrder({cartLine(menuItem(QString::number(i), QStringLiteral("Item"), 20000), i)}, {}, {}, 1, 0);
+        orders.createOrder({cartLine(menuItem(QString::number(i), QStringLiteral("Item"), 20000), i)}, {}, {},
+                           1, 0);
     orders.createOrder({cartLine(menuItem(QStringLiteral("x"), QStringLiteral("Sticky rice"), 5000), 1)}, {},
                        {}, 1, 0);
 }
@@ -186,7 +186,9 @@ void OwnerScreenTest::cashierEntryKeepsTheOwnersPage()
     app.click(navEntry(app, QStringLiteral("ຮັບເງິນ")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("cashierMainScreen")) != nullptr; }));
     QTRY_VERIFY(!app.find(QStringLiteral("ownerScreen"))); // covered once the shell is pushed
-    QCOMPARE(app.window()->findChild<QObject*>(QStringLiteral("ownerScreen"))->property("selectedIndex").toInt(), 4);
+    QCOMPARE(
+        app.window()->findChild<QObject*>(QStringLiteral("ownerScreen"))->property("selectedIndex").toInt(),
+        4);
     app.click(QStringLiteral("homeButton"));
     QTRY_VERIFY(!app.find(QStringLiteral("cashierMainScreen")));
     QCOMPARE(selectedPage(app), 4);
@@ -239,15 +241,17 @@ void OwnerScreenTest::dashboardKeepsReloadingUnderTheCashierShell()
     FixedClock clock(kNoon); // the day's figures must not straddle midnight
     RunningApp app;
     signInAsOwner(app);
-    QObject* dashboard = app.find(QStringLiteral("ownerScreen"))->findChild<QObject*>(QStringLiteral("dashboardViewModel"));
+    QObject* dashboard =
+        app.find(QStringLiteral("ownerScreen"))->findChild<QObject*>(QStringLiteral("dashboardViewModel"));
     QVERIFY(dashboard);
     QCOMPARE(dashboard->property("todayOrdersText").toString(), QStringLiteral("0 ລາຍການ"));
     dashboard->setProperty("refreshInterval", 100);
 
     app.click(navEntry(app, QStringLiteral("ຮັບເງິນ")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("cashierMainScreen")) != nullptr; }));
-    OrderService(fixture.db).createOrder({cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)},
-                                         {}, {}, 1, 0);
+    OrderService(fixture.db)
+        .createOrder({cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)}, {}, {}, 1,
+                     0);
     QTRY_COMPARE(dashboard->property("todayOrdersText").toString(), QStringLiteral("1 ລາຍການ"));
 }
 
@@ -280,8 +284,10 @@ void OwnerScreenTest::settingsPageShowsEveryCardAndThePreview()
         for (const char* card : {"shopCard", "picturesCard", "ratesCard", "printingCard", "previewCard"}) {
             QQuickItem* item = app.find(QString::fromLatin1(card));
             QVERIFY2(item, card);
-            const qreal top = item->mapToItem(content->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
-            const qreal maxY = std::max<qreal>(0, content->property("contentHeight").toReal() - content->height());
+            const qreal top =
+                item->mapToItem(content->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+            const qreal maxY =
+                std::max<qreal>(0, content->property("contentHeight").toReal() - content->height());
             content->setProperty("contentY", std::min(std::max<qreal>(0, top - 8), maxY));
             app.shoot(QStringLiteral("settings-%1-%2").arg(QString::fromLatin1(card), sizeText));
         }
@@ -306,10 +312,13 @@ void OwnerScreenTest::keyboardFillsAndSavesTheRates()
     QQuickItem* save = app.find(QStringLiteral("saveRatesButton"));
     QVERIFY(save->hasActiveFocus());
     QQuickItem* content = app.find(QStringLiteral("settingsContent"));
-    content->setProperty("contentY", usd->mapToItem(content->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 120);
+    content->setProperty(
+        "contentY",
+        usd->mapToItem(content->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 120);
     app.shoot(QStringLiteral("settings-keyboard-focus-1280x800"));
     QTest::keyClick(app.window(), Qt::Key_Return);
-    QTRY_COMPARE(fixture.db.scalar(QStringLiteral("SELECT usd_rate FROM shop WHERE id = 1")).toLongLong(), 21000);
+    QTRY_COMPARE(fixture.db.scalar(QStringLiteral("SELECT usd_rate FROM shop WHERE id = 1")).toLongLong(),
+                 21000);
     QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT thb_rate FROM shop WHERE id = 1")).toLongLong(), 650);
 }
 

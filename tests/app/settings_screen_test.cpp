@@ -6,8 +6,8 @@
 #include "db/database_helper.h"
 #include "platform/spooler.h"
 #include "services/print_service.h"
-#include "utils/errors.h"
 #include "services/printer_settings.h"
+#include "utils/errors.h"
 #include "viewmodels/settings_printer_view_model.h"
 #include "viewmodels/settings_view_model.h"
 
@@ -31,7 +31,9 @@ namespace {
 class ListingSpooler : public platform::Spooler
 {
 public:
-    explicit ListingSpooler(QStringList names, bool fails = false) : m_names(std::move(names)), m_fails(fails) {}
+    explicit ListingSpooler(QStringList names, bool fails = false) : m_names(std::move(names)), m_fails(fails)
+    {
+    }
     QCoro::Task<QStringList> installedPrinters() const override
     {
         if (m_fails)
@@ -125,8 +127,8 @@ QByteArray decompressionBomb()
 {
     const int side = 20000;
     QByteArray header;
-    QDataStream(&header, QIODevice::WriteOnly) << quint32(side) << quint32(side) << quint8(1) << quint8(0)
-                                               << quint8(0) << quint8(0) << quint8(0);
+    QDataStream(&header, QIODevice::WriteOnly)
+        << quint32(side) << quint32(side) << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
     const QByteArray raw(qsizetype(side) * (1 + side / 8), '\0');
     const QByteArray zlib = qCompress(raw, 9).mid(4); // qCompress puts the length in front
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
@@ -176,7 +178,10 @@ private:
         image.save(path, format);
         return path;
     }
-    QStringList imagesFolder() { return QDir(m_fixture->folder.dataFolder() + QStringLiteral("/images")).entryList(QDir::Files); }
+    QStringList imagesFolder()
+    {
+        return QDir(m_fixture->folder.dataFolder() + QStringLiteral("/images")).entryList(QDir::Files);
+    }
     std::unique_ptr<SettingsPrinterViewModel> printerCard(QStringList installed, bool listFails = false)
     {
         auto vm = std::make_unique<SettingsPrinterViewModel>();
@@ -222,7 +227,14 @@ private slots:
 
 void SettingsScreenTest::fieldsAreFilledOnceFromTheStoredShop()
 {
-    store([&](ShopSettings& s) { s.shopName = QStringLiteral("ຮ້ານກາເຟ"); s.phone = QStringLiteral("020 555"); s.paperWidth = 58; s.usdRate = 21500; s.thbRate = 0; s.vatEnabled = true; });
+    store([&](ShopSettings& s) {
+        s.shopName = QStringLiteral("ຮ້ານກາເຟ");
+        s.phone = QStringLiteral("020 555");
+        s.paperWidth = 58;
+        s.usdRate = 21500;
+        s.thbRate = 0;
+        s.vatEnabled = true;
+    });
     SettingsViewModel vm;
     QVERIFY(!vm.ready());
     vm.setContext(&context());
@@ -237,14 +249,20 @@ void SettingsScreenTest::fieldsAreFilledOnceFromTheStoredShop()
 
     // A later change of the stored shop does not overwrite what is being edited.
     vm.setShopName(QStringLiteral("editing"));
-    store([&](ShopSettings& s) { s.shopName = QStringLiteral("changed elsewhere"); s.usdRate = 1; });
+    store([&](ShopSettings& s) {
+        s.shopName = QStringLiteral("changed elsewhere");
+        s.usdRate = 1;
+    });
     QCOMPARE(vm.shopName(), QStringLiteral("editing"));
     QCOMPARE(vm.usdRateText(), QStringLiteral("21500"));
 }
 
 void SettingsScreenTest::eachCardStoresOnlyItsOwnValues()
 {
-    store([&](ShopSettings& s) { s.usdRate = 20000; s.thbRate = 600; });
+    store([&](ShopSettings& s) {
+        s.usdRate = 20000;
+        s.thbRate = 600;
+    });
     SettingsViewModel vm;
     vm.setContext(&context());
 
@@ -289,7 +307,10 @@ void SettingsScreenTest::ratesAreSavedByTheirRules()
 {
     QFETCH(QString, typed);
     QFETCH(qint64, saved);
-    store([&](ShopSettings& s) { s.usdRate = 1; s.thbRate = 1; });
+    store([&](ShopSettings& s) {
+        s.usdRate = 1;
+        s.thbRate = 1;
+    });
     SettingsViewModel vm;
     vm.setContext(&context());
     vm.setUsdRateText(typed);
@@ -469,9 +490,15 @@ void SettingsScreenTest::printerCardSavesProtocolAndKitchenPort_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("portField");
     QTest::addColumn<int>("savedPort");
-    QTest::addRow("escpos, port 9200") << "escpos" << "escpos" << " 9200 " << 9200;
-    QTest::addRow("older windows value shows as TSPL, port letters") << "windows" << "tspl" << "abc" << 9100;
-    QTest::addRow("tspl, port beyond 65535") << "tspl" << "tspl" << "70000" << 9100;
+    QTest::addRow("escpos, port 9200") << "escpos"
+                                       << "escpos"
+                                       << " 9200 " << 9200;
+    QTest::addRow("older windows value shows as TSPL, port letters") << "windows"
+                                                                     << "tspl"
+                                                                     << "abc" << 9100;
+    QTest::addRow("tspl, port beyond 65535") << "tspl"
+                                             << "tspl"
+                                             << "70000" << 9100;
 }
 
 void SettingsScreenTest::printerCardSavesProtocolAndKitchenPort()
@@ -552,8 +579,8 @@ void SettingsScreenTest::kitchenConnectionTest()
     QVERIFY(vm->testingConnection());
     QTRY_VERIFY_WITH_TIMEOUT(!vm->testingConnection(), 6000);
     const QString target = QStringLiteral("(127.0.0.1:%1)").arg(port);
-    QCOMPARE(message(), reachable ? QStringLiteral("✓ ເຊື່ອມຕໍ່ສຳເລັດ ") + target
-                                  : QStringLiteral("✗ ເຊື່ອມຕໍ່ບໍ່ໄດ້ ") + target);
+    QCOMPARE(message(),
+             reachable ? QStringLiteral("✓ ເຊື່ອມຕໍ່ສຳເລັດ ") + target : QStringLiteral("✗ ເຊື່ອມຕໍ່ບໍ່ໄດ້ ") + target);
     QCOMPARE(messageKind(), reachable ? QStringLiteral("success") : QStringLiteral("error"));
     QVERIFY(!QSettings().contains(PrinterSettings::kKitchenHostKey)); // a test saves nothing
 

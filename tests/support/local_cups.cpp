@@ -100,7 +100,8 @@ bool LocalCups::addRawQueue(const QString& name, quint16 port, QString* output)
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(QStringLiteral("lpadmin"),
                {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                QStringLiteral("socket://127.0.0.1:%1").arg(port), QStringLiteral("-m"), QStringLiteral("raw")});
+                QStringLiteral("socket://127.0.0.1:%1").arg(port), QStringLiteral("-m"),
+                QStringLiteral("raw")});
     const bool ok =
         tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (output)

@@ -72,9 +72,9 @@ QVariant DashboardOrderModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> DashboardOrderModel::roleNames() const
 {
-    return {{TitleRole, "title"},           {BadgeTextRole, "badgeText"},   {CreatedTextRole, "createdText"},
-            {StaffTextRole, "staffText"},   {StaffPaidRole, "staffPaid"},   {TotalTextRole, "totalText"},
-            {StatusRole, "status"},         {StatusTextRole, "statusText"}, {StatusKindRole, "statusKind"}};
+    return {{TitleRole, "title"},         {BadgeTextRole, "badgeText"},   {CreatedTextRole, "createdText"},
+            {StaffTextRole, "staffText"}, {StaffPaidRole, "staffPaid"},   {TotalTextRole, "totalText"},
+            {StatusRole, "status"},       {StatusTextRole, "statusText"}, {StatusKindRole, "statusKind"}};
 }
 
 } // namespace zolvo

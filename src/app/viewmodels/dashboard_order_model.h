@@ -16,7 +16,8 @@ class DashboardOrderModel : public QAbstractListModel
     QML_UNCREATABLE("Owned by DashboardViewModel")
 
 public:
-    enum Role {
+    enum Role
+    {
         TitleRole = Qt::UserRole + 1, // "#12 — ໂຕະ 3", or "#12" for take-away
         BadgeTextRole,                // the table number, "—" for take-away
         CreatedTextRole,              // "dd/MM HH:mm"

@@ -16,7 +16,8 @@ class DashboardTopItemModel : public QAbstractListModel
     QML_UNCREATABLE("Owned by DashboardViewModel")
 
 public:
-    enum Role {
+    enum Role
+    {
         RankRole = Qt::UserRole + 1, // 1, 2, 3 …
         NameRole,                    // the Lao name (the name when it has none)
         CountTextRole,               // "<count> ຈານ"

@@ -9,7 +9,6 @@
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/settings_form.h"
 
-
 namespace zolvo {
 
 SettingsPrinterViewModel::SettingsPrinterViewModel(QObject* parent) : ViewModel(parent) {}
@@ -92,7 +91,8 @@ QString SettingsPrinterViewModel::missingPrinterWarning() const
 
 void SettingsPrinterViewModel::setProtocol(const QString& protocol)
 {
-    const QString choice = protocol == PrinterSettings::kEscpos ? PrinterSettings::kEscpos : PrinterSettings::kTspl;
+    const QString choice =
+        protocol == PrinterSettings::kEscpos ? PrinterSettings::kEscpos : PrinterSettings::kTspl;
     if (choice == m_protocol)
         return;
     m_protocol = choice;
@@ -201,7 +201,8 @@ void SettingsPrinterViewModel::testKitchenConnection()
         app().messages().showError(QStringLiteral("ກະລຸນາໃສ່ IP ກ່ອນ"));
         return;
     }
-    runDetached(runConnectionTest(host, port), QStringLiteral("SettingsPrinterViewModel::testKitchenConnection"));
+    runDetached(runConnectionTest(host, port),
+                QStringLiteral("SettingsPrinterViewModel::testKitchenConnection"));
 }
 
 QCoro::Task<> SettingsPrinterViewModel::runConnectionTest(QString host, int port)
