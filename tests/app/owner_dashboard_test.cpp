@@ -41,8 +41,7 @@ private:
     AppContext& context()
     {
         if (!m_context) {
-            m_context =
-                std::make_unique<AppContext>(AppContext::Options{m_fixture->folder.databasePath(), {}});
+            m_context = std::make_unique<AppContext>(AppContext::Options(m_fixture->folder.databasePath()));
             m_context->shopSettings().load();
         }
         return *m_context;

@@ -272,7 +272,9 @@ void OwnerScreenTest::settingsPageShowsEveryCardAndThePreview()
     QSettings().setValue(PrinterSettings::kKitchenHostKey, QStringLiteral("127.0.0.1"));
     const auto spooler = std::make_shared<ListingSpooler>(QStringList{"XP-80", "DL-801P"});
     for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
-        RunningApp app(size, {{}, spooler});
+        AppContext::Options options;
+        options.spooler = spooler;
+        RunningApp app(size, options);
         signInAsOwner(app);
         app.click(navEntry(app, QStringLiteral("ການຕັ້ງຄ່າ")));
         QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("settingsContent")) != nullptr; }));

@@ -20,6 +20,13 @@ using namespace zolvo::testing;
 namespace {
 const QString kQueue = QStringLiteral("Zolvo_Settings_Test");
 
+AppContext::Options withSpooler(const QString& path, std::shared_ptr<const platform::Spooler> spooler)
+{
+    AppContext::Options options(path);
+    options.spooler = std::move(spooler);
+    return options;
+}
+
 // The width in dots of the first ESC/POS raster picture (GS v 0) in a job.
 int rasterWidthDots(const QByteArray& job)
 {
@@ -61,7 +68,7 @@ private slots:
     {
         m_fixture = std::make_unique<ScreenFixture>();
         m_context = std::make_unique<AppContext>(
-            AppContext::Options{m_fixture->folder.databasePath(), std::make_shared<platform::CupsSpooler>()});
+            withSpooler(m_fixture->folder.databasePath(), std::make_shared<platform::CupsSpooler>()));
         m_context->shopSettings().load();
     }
     void cleanup()

@@ -155,8 +155,11 @@ private:
     AppContext& context(std::shared_ptr<const platform::Spooler> spooler = nullptr)
     {
         if (!m_context) {
-            m_context = std::make_unique<AppContext>(
-                AppContext::Options{m_fixture->folder.databasePath(), std::move(spooler)});
+            m_context = std::make_unique<AppContext>([&] {
+                AppContext::Options options(m_fixture->folder.databasePath());
+                options.spooler = std::move(spooler);
+                return options;
+            }());
             m_context->shopSettings().load();
         }
         return *m_context;

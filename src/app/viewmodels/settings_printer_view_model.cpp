@@ -35,7 +35,7 @@ QCoro::Task<> SettingsPrinterViewModel::loadPrinters()
     QStringList names;
     bool ok = true;
     try {
-        names = co_await PrintService(app().spoolerRoad()).installedPrinters();
+        names = co_await app().printService().installedPrinters();
     } catch (const std::exception& e) {
         // The card then says no printer was found, with the driver hint.
         qWarning("[Settings] printer list failed: %s", e.what());
@@ -182,7 +182,7 @@ QCoro::Task<> SettingsPrinterViewModel::runTestPrint()
         shop.usdRate = m_shopForm->usdRate();
         shop.thbRate = m_shopForm->thbRate();
     }
-    const PrintResult result = co_await PrintService(app().spoolerRoad()).printTestReceipt(shop);
+    const PrintResult result = co_await app().printService().printTestReceipt(shop);
     if (!busy.alive())
         co_return;
     if (result.success)
