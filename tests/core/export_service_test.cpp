@@ -293,8 +293,8 @@ void ExportServiceTest::formulaTextsGetAQuoteOnlyInTextColumns()
     // In the files: names, notes, table numbers and user names are guarded; amounts, codes and
     // times keep their exact text even when they start with "-".
     ReportDatabase fixture;
-    fixture.db().execute(QStringLiteral("UPDATE tables SET number = ? WHERE id = 1"), {text});
-    fixture.db().execute(QStringLiteral("UPDATE users SET name = ? WHERE id = 1"), {text});
+    fixture.db().execute(QStringLiteral("UPDATE tables SET number = ? WHERE id = 101"), {text});
+    fixture.db().execute(QStringLiteral("UPDATE users SET name = ? WHERE id = 101"), {text});
     fixture.db().execute(QStringLiteral("UPDATE order_items SET name_snapshot = ?, name_lao_snapshot = ?, note = ? "
                                         "WHERE order_id = 4"),
                          {text, text, text});

@@ -35,6 +35,7 @@ private slots:
     void rowsCarryTheStoredValues();
     void subtitleLeavesOutEmptyParts_data();
     void subtitleLeavesOutEmptyParts();
+    void detailKeepsCancelledLinesAndStoredTotals();
 };
 
 void SalesReportTest::periodsAreHalfOpenLocalDays_data()
@@ -164,6 +165,26 @@ void SalesReportTest::subtitleLeavesOutEmptyParts()
     row.paymentMethod = optional(method);
     row.paidByName = optional(payer);
     QCOMPARE(SalesReport::subtitle(row), subtitle);
+}
+
+void SalesReportTest::detailKeepsCancelledLinesAndStoredTotals()
+{
+    ReportDatabase fixture;
+    // The stored amounts win over anything recomputed from the lines.
+    fixture.db().execute(QStringLiteral("UPDATE orders SET subtotal = 41000, discount = 1000, total = 40000 WHERE id = 1"));
+    const std::optional<ReportDetail> detail = SalesReport::orderDetail(fixture.db(), 1);
+    QVERIFY(detail);
+    QCOMPARE(detail->orderNumber, QStringLiteral("20250305-0001"));
+    QCOMPARE(detail->subtotal, 41000.0);
+    QCOMPARE(detail->discount, 1000.0);
+    QCOMPARE(detail->total, 40000.0);
+    QCOMPARE(detail->lines.size(), 2);
+    QCOMPARE(detail->lines.at(0).nameLaoSnapshot, QStringLiteral("ກາເຟລາວ"));
+    QVERIFY(!detail->lines.at(0).isCancelled);
+    QCOMPARE(detail->lines.at(1).nameLaoSnapshot, QStringLiteral("Iced Tea")); // no Lao name: the plain one
+    QVERIFY(detail->lines.at(1).isCancelled);
+
+    QVERIFY(!SalesReport::orderDetail(fixture.db(), 999));
 }
 
 QTEST_GUILESS_MAIN(SalesReportTest)

@@ -71,6 +71,23 @@ QList<ReportRow> SalesReport::paidOrders(Database& db, const ReportPeriod& perio
     return rowsOut;
 }
 
+std::optional<ReportDetail> SalesReport::orderDetail(Database& db, qint64 orderId)
+{
+    const QList<Row> lines =
+        db.query(QStringLiteral("SELECT * FROM order_items WHERE order_id = ? ORDER BY id"), {orderId});
+    const std::optional<Row> order =
+        db.queryOne(QStringLiteral("SELECT * FROM orders WHERE id = ? LIMIT 1"), {orderId});
+    if (!order)
+        return std::nullopt;
+    ReportDetail detail;
+    detail.orderNumber = rows::text(*order, QStringLiteral("order_number"));
+    detail.subtotal = rows::realOrZero(*order, QStringLiteral("subtotal"));
+    detail.discount = rows::realOrZero(*order, QStringLiteral("discount"));
+    detail.total = rows::realOrZero(*order, QStringLiteral("total"));
+    detail.lines = rows::records<OrderItem>(lines);
+    return detail;
+}
+
 double SalesReport::sum(const QList<ReportRow>& rows)
 {
     double total = 0;

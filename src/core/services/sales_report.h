@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/order.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -37,6 +39,16 @@ struct ReportRow
     std::optional<QString> paidByName;
 };
 
+/// One order as the report's detail dialog shows it: its stored amounts and all its lines.
+struct ReportDetail
+{
+    QString orderNumber;
+    double subtotal = 0;
+    double discount = 0;
+    double total = 0;
+    QList<OrderItem> lines; // in stored order, cancelled ones included
+};
+
 /// The paid orders of a period: the period arithmetic, the query and the texts of one row.
 /// Reads only; holds no state.
 class SalesReport
@@ -50,6 +62,8 @@ public:
                                 std::optional<QDate> customEnd = std::nullopt);
     /// The paid orders whose payment falls in the period, newest payment first.
     static QList<ReportRow> paidOrders(Database& db, const ReportPeriod& period);
+    /// The order with all its lines; absent when the order no longer exists.
+    static std::optional<ReportDetail> orderDetail(Database& db, qint64 orderId);
     /// The sum of the rows' totals.
     static double sum(const QList<ReportRow>& rows);
 
