@@ -6,8 +6,11 @@
 #include "platform/spooler.h"
 #include "report_fixture.h"
 #include "services/export_service.h"
+#include "services/order_service.h"
+#include "services/print_service.h"
 #include "services/printer_settings.h"
 #include "services/shop_settings_service.h"
+#include "utils/await_task.h"
 #include "viewmodels/cashier_report_view_model.h"
 #include "viewmodels/message_center.h"
 
@@ -155,6 +158,15 @@ QQuickItem* popupItem(RunningApp& app, const QString& name)
         return item;
     return nullptr;
 }
+
+// Waits for a dialog or menu holding `name` to have opened, its fade-in included.
+bool opened(RunningApp& app, const QString& name)
+{
+    if (!QTest::qWaitFor([&] { return popupItem(app, name) != nullptr; }))
+        return false;
+    QTest::qWait(400);
+    return true;
+}
 } // namespace
 
 class CashierReportTest : public QObject
@@ -192,12 +204,12 @@ void CashierReportTest::periodsListTheOrdersPaidInThem_data()
     QTest::addRow("today") << "today"
                            << QStringList{"20250305-0004", "20250305-0003", "20250305-0002", "20250305-0001",
                                           "20250304-0007"}
-                           << QStringLiteral("1,276,024 ກີບ"); // 1,276,024.5 cut to whole kip
+                           << QStringLiteral("1,276,025 ກີບ");
     QTest::addRow("yesterday") << "yesterday" << QStringList{"20250304-0006"} << QStringLiteral("30,000 ກີບ");
     QTest::addRow("30 days") << "last30"
                              << QStringList{"20250305-0004", "20250305-0003", "20250305-0002", "20250305-0001",
                                             "20250304-0007", "20250304-0006"}
-                             << QStringLiteral("1,306,024 ກີບ");
+                             << QStringLiteral("1,306,025 ກີບ");
 }
 
 void CashierReportTest::periodsListTheOrdersPaidInThem()
@@ -232,21 +244,23 @@ void CashierReportTest::cancelledPickerBeforeAnyRangeShowsToday()
     QCOMPARE(vm.period(), QStringLiteral("custom"));
     QVERIFY(!vm.hasCustomRange());
     QCOMPARE(vm.count(), 5);
-    QCOMPARE(vm.earliestPickable(), QStringLiteral("2023-01-01"));
-    QCOMPARE(vm.latestPickable(), QStringLiteral("2025-03-05"));
+    QCOMPARE(vm.earliestPickableText(), QStringLiteral("2023-01-01"));
+    QCOMPARE(vm.latestPickableText(), QStringLiteral("2025-03-05"));
 }
 
 void CashierReportTest::customRangeOfOneDay()
 {
     ReportSetup setup;
+    setup.fixture.db.execute(QStringLiteral("UPDATE orders SET total = 29999.9 WHERE id = 8"));
     AppContext context(setup.options());
     CashierReportViewModel vm;
     vm.setContext(&context);
     vm.setCustomRange(QStringLiteral("2025-03-04"), QStringLiteral("2025-03-04"));
     vm.selectPeriod(QStringLiteral("custom"));
     QCOMPARE(numbers(vm), QStringList{QStringLiteral("20250304-0006")});
-    QCOMPARE(vm.customStart(), QStringLiteral("2025-03-04"));
-    QCOMPARE(vm.customEnd(), QStringLiteral("2025-03-04"));
+    QCOMPARE(vm.customStartText(), QStringLiteral("2025-03-04"));
+    QCOMPARE(vm.customEndText(), QStringLiteral("2025-03-04"));
+    QCOMPARE(vm.totalText(), QStringLiteral("29,999 ກີບ")); // whole kip, the fraction cut off
 
     // A cancelled picker later keeps the range it had.
     vm.selectPeriod(QStringLiteral("custom"));
@@ -265,7 +279,7 @@ void CashierReportTest::failedLoadKeepsTheLastRows()
     vm.load();
     QVERIFY(!vm.loading());
     QCOMPARE(vm.count(), 5);
-    QCOMPARE(vm.totalText(), QStringLiteral("1,276,024 ກີບ"));
+    QCOMPARE(vm.totalText(), QStringLiteral("1,276,025 ກີບ"));
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
     QVERIFY2(context.messages().text().contains(QStringLiteral("orders")), qPrintable(context.messages().text()));
 }
@@ -301,9 +315,9 @@ void CashierReportTest::reprintWithoutShopSettingsUsesTheDefaults()
 {
     ReportSetup setup;
     setup.fixture.db.execute(QStringLiteral("DELETE FROM shop"));
-    PrinterSettings printer;
-    printer.receiptPrinterName = QStringLiteral("Counter");
-    printer.save();
+    PrinterSettings preferences;
+    preferences.receiptPrinterName = QStringLiteral("Counter");
+    preferences.save();
     AppContext context(setup.options());
     context.shopSettings().load();
     QVERIFY(!context.shopSettings().settings());
@@ -311,7 +325,7 @@ void CashierReportTest::reprintWithoutShopSettingsUsesTheDefaults()
     vm.setContext(&context);
 
     QSignalSpy mark(&vm, &CashierReportViewModel::reprintingIdChanged);
-    QCoro::waitFor(vm.reprintAsync(1));
+    awaitTask(vm.reprintAsync(1));
     QCOMPARE(mark.count(), 2); // set, then cleared
     QCOMPARE(vm.reprintingId(), -1);
     QCOMPARE(context.messages().kind(), QStringLiteral("success"));
@@ -325,10 +339,11 @@ void CashierReportTest::reprintWithoutShopSettingsUsesTheDefaults()
     ReceiptOptions options;
     options.reprint = true;
     const Order order = OrderService(context.database()).fetchOrderById(1);
-    QVERIFY(QCoro::waitFor(context.printService().printReceipt(order, defaults, options)).success);
+    const PrintService printer(context.spoolerRoad());
+    QVERIFY(awaitTask(printer.printReceipt(order, defaults, options)).success);
     QCOMPARE(readAll(setup.jobFile()), reprinted);
     defaults.shopName = QStringLiteral("Other");
-    QVERIFY(QCoro::waitFor(context.printService().printReceipt(order, defaults, options)).success);
+    QVERIFY(awaitTask(printer.printReceipt(order, defaults, options)).success);
     QVERIFY(readAll(setup.jobFile()) != reprinted);
 }
 
@@ -339,12 +354,12 @@ void CashierReportTest::reprintFailureIsRedAndClearsTheMark()
     CashierReportViewModel vm;
     vm.setContext(&context);
 
-    QCoro::waitFor(vm.reprintAsync(1));
+    awaitTask(vm.reprintAsync(1));
     QCOMPARE(vm.reprintingId(), -1);
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
     QCOMPARE(context.messages().text(), PrintService::kNoPrinterMessage);
 
-    QCoro::waitFor(vm.reprintAsync(999)); // the order is gone
+    awaitTask(vm.reprintAsync(999)); // the order is gone
     QCOMPARE(vm.reprintingId(), -1);
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
     QVERIFY(!context.messages().text().contains(QStringLiteral("Exception: ")));
@@ -376,7 +391,7 @@ void CashierReportTest::exportSavesTheGoldenFileAndSaysWhere()
 
     const QString path = out.filePath(QStringLiteral("report")); // no extension is added
     QSignalSpy exporting(&vm, &CashierReportViewModel::exportingChanged);
-    QCoro::waitFor(vm.saveExportAsync(path));
+    awaitTask(vm.saveExportAsync(path));
     QCOMPARE(exporting.count(), 2);
     QVERIFY(!vm.exporting());
     QCOMPARE(readAll(path), readAll(QFINDTESTDATA(QStringLiteral("core/golden/") + suggested)));
@@ -441,7 +456,7 @@ void CashierReportTest::failedExportIsRedAndKeepsTheEarlierFile()
 
     // A folder that does not exist: the worker's failure comes back as a red bar with the reason.
     vm.requestExport(QStringLiteral("orders"));
-    QCoro::waitFor(vm.saveExportAsync(out.filePath(QStringLiteral("gone/orders.csv"))));
+    awaitTask(vm.saveExportAsync(out.filePath(QStringLiteral("gone/orders.csv"))));
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
     QVERIFY2(context.messages().text().startsWith(kSaveFailed), qPrintable(context.messages().text()));
     QVERIFY(!vm.exporting());
@@ -451,7 +466,7 @@ void CashierReportTest::failedExportIsRedAndKeepsTheEarlierFile()
     if (geteuid() != 0) {
         context.messages().dismiss();
         vm.requestExport(QStringLiteral("orders"));
-        QCoro::waitFor(vm.saveExportAsync(path));
+        awaitTask(vm.saveExportAsync(path));
         QCOMPARE(context.messages().kind(), QStringLiteral("error"));
         QVERIFY(context.messages().text().startsWith(kSaveFailed));
     }
@@ -467,7 +482,7 @@ void CashierReportTest::screenShowsRowsSummaryAndDetail()
     signInToReport(app);
 
     QCOMPARE(app.text(QStringLiteral("summaryCount")), QStringLiteral("5 ລາຍການ"));
-    QCOMPARE(app.text(QStringLiteral("summaryTotal")), QStringLiteral("ລວມ: 1,276,024 ກີບ"));
+    QCOMPARE(app.text(QStringLiteral("summaryTotal")), QStringLiteral("ລວມ: 1,276,025 ກີບ"));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("order_20250305-0002")) != nullptr; }));
     // No table, no payer, no method: the payment time alone.
     QQuickItem* bare = app.find(QStringLiteral("order_20250305-0002"));
@@ -480,7 +495,7 @@ void CashierReportTest::screenShowsRowsSummaryAndDetail()
     app.resize(QSize(1280, 800));
 
     app.click(QStringLiteral("order_20250305-0001"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("orderDetailDialog")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("detailCloseButton")));
     QVERIFY(QTest::qWaitFor([&] { return allNamed(app.window()->contentItem(), QStringLiteral("lineTitle")).size() == 2; }));
     const QList<QQuickItem*> titles = allNamed(app.window()->contentItem(), QStringLiteral("lineTitle"));
     QVERIFY(!titles.at(0)->property("font").value<QFont>().strikeOut());
@@ -491,7 +506,7 @@ void CashierReportTest::screenShowsRowsSummaryAndDetail()
     app.resize(QSize(800, 600));
     app.shoot(QStringLiteral("report-detail-800"));
     QTest::keyClick(app.window(), Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("orderDetailDialog")) == nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("detailCloseButton")) == nullptr; }));
 
     // A chip reloads: yesterday has one order.
     app.click(QStringLiteral("chip_yesterday"));
@@ -506,7 +521,7 @@ void CashierReportTest::screenPickerAndExportMenu()
     signInToReport(app);
 
     app.click(QStringLiteral("chip_custom"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dateRangePicker")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("dayGrid")));
     QCOMPARE(app.text(QStringLiteral("monthTitle")), QStringLiteral("ມີນາ 2025"));
     app.click(QStringLiteral("day_20250304"));
     app.click(QStringLiteral("day_20250305"));
@@ -518,22 +533,24 @@ void CashierReportTest::screenPickerAndExportMenu()
     QVERIFY(!app.find(QStringLiteral("day_20250306"))->isEnabled());
     // Escape cancels: "custom" is selected with today's orders.
     QTest::keyClick(app.window(), Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dateRangePicker")) == nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dayGrid")) == nullptr; }));
     QCOMPARE(app.find(QStringLiteral("chip_custom"))->property("selected").toBool(), true);
     QCOMPARE(app.text(QStringLiteral("summaryCount")), QStringLiteral("5 ລາຍການ"));
 
     // Picked with the keyboard: the grid has the focus, arrows move, Enter picks, OK confirms.
     app.click(QStringLiteral("chip_custom"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dateRangePicker")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("dayGrid")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("dayGrid"))->hasActiveFocus(); }));
     QTest::keyClick(app.window(), Qt::Key_Left);  // 4 March
     QTest::keyClick(app.window(), Qt::Key_Return);
     QTest::keyClick(app.window(), Qt::Key_Return); // the same day again: a one-day range
     app.click(QStringLiteral("pickerOkButton"));
     QVERIFY(QTest::qWaitFor([&] { return app.text(QStringLiteral("summaryCount")) == QStringLiteral("1 ລາຍການ"); }));
+    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dayGrid")) == nullptr; }));
+    QTest::qWait(200);
 
     app.click(QStringLiteral("exportButton"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("exportOrdersItem")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("exportOrdersItem")));
     QCOMPARE(popupItem(app, QStringLiteral("exportOrdersItem"))->property("text").toString(),
              QStringLiteral("ລາຍການອໍເດີ"));
     QCOMPARE(popupItem(app, QStringLiteral("exportItemsItem"))->property("text").toString(),
@@ -542,7 +559,7 @@ void CashierReportTest::screenPickerAndExportMenu()
     QTest::keyClick(app.window(), Qt::Key_Escape);
     app.resize(QSize(800, 600));
     app.click(QStringLiteral("exportButton"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("exportOrdersItem")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("exportOrdersItem")));
     app.shoot(QStringLiteral("report-export-menu-800"));
     QTest::keyClick(app.window(), Qt::Key_Escape);
 }
@@ -562,7 +579,7 @@ void CashierReportTest::everyControlHasAnAccessibleName()
         QVERIFY2(names.contains(expected), qPrintable(expected));
 
     app.click(QStringLiteral("chip_custom"));
-    QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dateRangePicker")) != nullptr; }));
+    QVERIFY(opened(app, QStringLiteral("dayGrid")));
     const QStringList pickerNames = app.accessibleNames();
     for (const QString& name : pickerNames)
         QVERIFY2(!name.startsWith(u'['), qPrintable(pickerNames.join(QStringLiteral(" | "))));

@@ -48,6 +48,8 @@ void fillReportFixture(Database& db)
                               "(101, 'rx-noy', 'x', 'Noy', 'cashier', '2025-01-01 00:00:00'), "
                               "(102, 'rx-boss', 'x', '@boss', 'owner', '2025-01-01 00:00:00'), "
                               "(103, 'rx-kham', 'x', 'ຄຳ', 'cashier', '2025-01-01 00:00:00')"));
+    // A seeded file may already have these table numbers; the fixture wants its own rows.
+    db.execute(QStringLiteral("DELETE FROM tables WHERE number IN ('5', '=1+1')"));
     db.execute(QStringLiteral("INSERT INTO tables (id, number, created_at) VALUES "
                               "(101, '5', '2025-01-01 00:00:00'), (102, '=1+1', '2025-01-01 00:00:00')"));
     const QList<OrderSpec> orders = {

@@ -145,7 +145,8 @@ QCoro::Task<> CashierReportViewModel::reprintAsync(qint64 orderId)
         const Order order = OrderService(context.database()).fetchOrderById(orderId);
         ReceiptOptions options;
         options.reprint = true;
-        const PrintResult result = co_await context.printService().printReceipt(order, shop, options);
+        const PrintService printer(context.spoolerRoad());
+        const PrintResult result = co_await printer.printReceipt(order, shop, options);
         if (!self)
             co_return;
         if (result.success)
