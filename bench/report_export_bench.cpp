@@ -89,10 +89,9 @@ void runExport(benchmark::State& state, Layout layout)
     qsizetype rows = 0;
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QList<QStringList> cells = ExportService::rows(*f.db, layout, last30());
-        const QByteArray csv = ExportService::encode(cells);
+        const QByteArray csv = ExportService::csv(*f.db, layout, last30());
         ExportService::writeFile(path, csv);
-        rows = cells.size() - 1;
+        rows = csv.count("\r\n");
         bytes = csv.size();
     }
     state.counters["rows"] = static_cast<double>(rows);

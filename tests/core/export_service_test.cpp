@@ -156,7 +156,8 @@ void ExportServiceTest::layoutsMatchTheGoldenFiles()
     const QString golden = QFINDTESTDATA(QStringLiteral("core/golden/") + name);
     QVERIFY2(!golden.isEmpty(), qPrintable(name));
 
-    const QByteArray bytes = ExportService::encode(ExportService::rows(fixture.db(), Layout(layout), period));
+    const QByteArray bytes = ExportService::csv(fixture.db(), Layout(layout), period);
+    QCOMPARE(ExportService::encode(ExportService::rows(fixture.db(), Layout(layout), period)), bytes);
 
     const QByteArray expected = readAll(golden);
     if (bytes != expected)
@@ -179,7 +180,7 @@ void ExportServiceTest::pythonCsvReadsBackTheSameCells()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.csv"));
     const QList<QStringList> rows = ExportService::rows(fixture.db(), Layout(layout), day(kReportDay));
-    ExportService::writeFile(path, ExportService::encode(rows));
+    ExportService::writeFile(path, ExportService::csv(fixture.db(), Layout(layout), day(kReportDay)));
 
     QProcess process;
     process.start(python, {QStringLiteral("-c"),
@@ -218,8 +219,7 @@ void ExportServiceTest::emptyPeriodGivesTheHeaderAlone()
     QFETCH(QByteArray, expected);
     ReportDatabase fixture;
     // The day before the fixture's day has one paid order; two days before has none.
-    const QByteArray bytes =
-        ExportService::encode(ExportService::rows(fixture.db(), Layout(layout), day(kReportDay.addDays(-2))));
+    const QByteArray bytes = ExportService::csv(fixture.db(), Layout(layout), day(kReportDay.addDays(-2)));
     QCOMPARE(bytes, expected);
 }
 
@@ -421,7 +421,7 @@ void ExportServiceTest::exportToFileWritesOnAWorkerAndReportsFailures()
     const QString saved = QCoro::waitFor(
         ExportService::exportToFile(Layout::OrderItems, fixture.path(), period, path));
     QCOMPARE(saved, path);
-    QCOMPARE(readAll(path), ExportService::encode(ExportService::orderItemRows(fixture.db(), period)));
+    QCOMPARE(readAll(path), ExportService::csv(fixture.db(), Layout::OrderItems, period));
 
     const QString missingFolder = dir.filePath(QStringLiteral("gone/orders.csv"));
     const QString message = QCoro::waitFor(

@@ -9,7 +9,11 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QThreadPool>
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <sqlite3.h>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -49,25 +53,6 @@ const QString kOrderItemsSql = QStringLiteral(
     "WHERE o.status = 'paid' "
     "AND o.paid_at >= ? AND o.paid_at < ? "
     "ORDER BY o.paid_at DESC, oi.id");
-
-QVariantList bounds(const ReportPeriod& period)
-{
-    return {ExportService::fmtDt(period.start), ExportService::fmtDt(period.end)};
-}
-
-// Cells by position: the statements above fix the column order, and a name lookup per cell
-// would cost more than the rest of a row.
-QString textAt(const QVariantList& values, int i)
-{
-    const QVariant& v = values.at(i);
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString realAt(const QVariantList& values, int i)
-{
-    const QVariant& v = values.at(i);
-    return ExportService::realText(v.isNull() ? 0.0 : v.toDouble());
-}
 
 bool needsQuotes(const QString& field)
 {
@@ -119,53 +104,224 @@ QString ExportService::suggestedFileName(Layout layout, const ReportPeriod& peri
            QStringLiteral(".csv");
 }
 
+namespace {
+// One result row's cells as UTF-8, back to back in one reused buffer.
+struct RowCells
+{
+    QByteArray bytes;
+    std::array<qsizetype, 12> ends{};
+    int count = 0;
+
+    void clear()
+    {
+        bytes.clear(); // keeps its capacity for the next row
+        count = 0;
+    }
+    void close() { ends[count++] = bytes.size(); }
+    QByteArrayView at(int i) const
+    {
+        const qsizetype begin = i == 0 ? 0 : ends[i - 1];
+        return QByteArrayView(bytes.constData() + begin, ends[i] - begin);
+    }
+};
+
+class Statement
+{
+public:
+    Statement(Database& db, const QString& sql, const ReportPeriod& period) : m_db(db.handle())
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        check(sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr));
+        const QByteArray start = ExportService::fmtDt(period.start).toUtf8();
+        const QByteArray end = ExportService::fmtDt(period.end).toUtf8();
+        check(sqlite3_bind_text(m_stmt, 1, start.constData(), int(start.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(m_stmt, 2, end.constData(), int(end.size()), SQLITE_TRANSIENT));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            check(rc);
+        return false;
+    }
+    bool isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+    QByteArrayView text(int i) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+    }
+    double real(int i) const { return sqlite3_column_double(m_stmt, i); }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+private:
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+bool startsFormula(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    const char c = text.front();
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void cellText(RowCells& cells, QByteArrayView text)
+{
+    cells.bytes.append(text);
+    cells.close();
+}
+
+void cellFreeText(RowCells& cells, QByteArrayView text)
+{
+    if (startsFormula(text))
+        cells.bytes.append('\'');
+    cellText(cells, text);
+}
+
+void cellInteger(RowCells& cells, qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
+}
+
+void cellReal(RowCells& cells, double value)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::fixed);
+    if (std::find(buffer, result.ptr, '.') == result.ptr && std::isfinite(value)) {
+        *result.ptr++ = '.';
+        *result.ptr++ = '0';
+    }
+    cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
+}
+
+const QList<QByteArray>& headerOf(ExportService::Layout layout)
+{
+    static const QList<QByteArray> orders = {"ID", "Order Number", "Table", "Status", "Subtotal", "Discount",
+                                             "Total", "Payment Method", "Created At", "Paid At", "Created By",
+                                             "Paid By"};
+    static const QList<QByteArray> items = {"Order Number", "Paid At", "Name", "Name (Lao)", "Unit Price",
+                                            "Quantity", "Subtotal", "Station", "Cancelled", "Note"};
+    return layout == ExportService::Layout::Orders ? orders : items;
+}
+
+// Walks the period's rows once, handing each row's finished cells to `sink`.
+template<typename Sink>
+void scan(Database& db, ExportService::Layout layout, const ReportPeriod& period, Sink&& sink)
+{
+    RowCells cells;
+    for (const QByteArray& name : headerOf(layout))
+        cellText(cells, name);
+    sink(cells);
+    const bool orders = layout == ExportService::Layout::Orders;
+    Statement st(db, orders ? kOrdersSql : kOrderItemsSql, period);
+    while (st.next()) {
+        cells.clear();
+        if (orders) {
+            cellInteger(cells, st.integer(0));
+            cellText(cells, st.text(1));
+            cellFreeText(cells, st.text(9)); // table number
+            cellText(cells, st.text(2));
+            cellReal(cells, st.real(3));
+            cellReal(cells, st.real(4));
+            cellReal(cells, st.real(5));
+            cellText(cells, st.text(6));
+            cellText(cells, st.text(7));
+            cellText(cells, st.text(8));
+            cellFreeText(cells, st.text(10)); // created by
+            cellFreeText(cells, st.text(11)); // paid by
+        } else {
+            const double price = st.real(4);
+            const qint64 quantity = st.integer(5);
+            cellText(cells, st.text(0));
+            cellText(cells, st.text(1));
+            cellFreeText(cells, st.text(2));
+            cellFreeText(cells, st.text(3));
+            cellReal(cells, price);
+            cellInteger(cells, quantity);
+            cellReal(cells, price * static_cast<double>(quantity));
+            cellText(cells, st.text(6));
+            cellText(cells, st.integer(7) == 1 ? QByteArrayView("YES") : QByteArrayView());
+            cellFreeText(cells, st.text(8));
+        }
+        sink(cells);
+    }
+}
+
+void appendCsvField(QByteArray& out, QByteArrayView field)
+{
+    bool quote = false;
+    for (const char c : field)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        out.append(field);
+        return;
+    }
+    out.append('"');
+    for (const char c : field) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+} // namespace
+
 QList<QStringList> ExportService::orderRows(Database& db, const ReportPeriod& period)
 {
-    const QList<Row> result = db.query(kOrdersSql, bounds(period));
-    QList<QStringList> out;
-    out.reserve(result.size() + 1);
-    out.append({QStringLiteral("ID"), QStringLiteral("Order Number"), QStringLiteral("Table"),
-                QStringLiteral("Status"), QStringLiteral("Subtotal"), QStringLiteral("Discount"),
-                QStringLiteral("Total"), QStringLiteral("Payment Method"), QStringLiteral("Created At"),
-                QStringLiteral("Paid At"), QStringLiteral("Created By"), QStringLiteral("Paid By")});
-    for (const Row& row : result) {
-        QVariantList v;
-        v.reserve(row.size());
-        for (const QString& column : row.columns())
-            v.append(row.value(column));
-        out.append({QString::number(v.at(0).toLongLong()), textAt(v, 1), safeText(textAt(v, 9)), textAt(v, 2),
-                    realAt(v, 3), realAt(v, 4), realAt(v, 5), textAt(v, 6), textAt(v, 7), textAt(v, 8),
-                    safeText(textAt(v, 10)), safeText(textAt(v, 11))});
-    }
-    return out;
+    return rows(db, Layout::Orders, period);
 }
 
 QList<QStringList> ExportService::orderItemRows(Database& db, const ReportPeriod& period)
 {
-    const QList<Row> result = db.query(kOrderItemsSql, bounds(period));
-    QList<QStringList> out;
-    out.reserve(result.size() + 1);
-    out.append({QStringLiteral("Order Number"), QStringLiteral("Paid At"), QStringLiteral("Name"),
-                QStringLiteral("Name (Lao)"), QStringLiteral("Unit Price"), QStringLiteral("Quantity"),
-                QStringLiteral("Subtotal"), QStringLiteral("Station"), QStringLiteral("Cancelled"),
-                QStringLiteral("Note")});
-    for (const Row& row : result) {
-        QVariantList v;
-        v.reserve(row.size());
-        for (const QString& column : row.columns())
-            v.append(row.value(column));
-        const double price = v.at(4).isNull() ? 0.0 : v.at(4).toDouble();
-        const qint64 quantity = v.at(5).toLongLong();
-        out.append({textAt(v, 0), textAt(v, 1), safeText(textAt(v, 2)), safeText(textAt(v, 3)), realText(price),
-                    QString::number(quantity), realText(price * static_cast<double>(quantity)), textAt(v, 6),
-                    v.at(7).toLongLong() == 1 ? QStringLiteral("YES") : QString(), safeText(textAt(v, 8))});
-    }
-    return out;
+    return rows(db, Layout::OrderItems, period);
 }
 
 QList<QStringList> ExportService::rows(Database& db, Layout layout, const ReportPeriod& period)
 {
-    return layout == Layout::Orders ? orderRows(db, period) : orderItemRows(db, period);
+    QList<QStringList> out;
+    scan(db, layout, period, [&out](const RowCells& cells) {
+        QStringList row;
+        row.reserve(cells.count);
+        for (int i = 0; i < cells.count; ++i)
+            row.append(QString::fromUtf8(cells.at(i)));
+        out.append(std::move(row));
+    });
+    return out;
+}
+
+QByteArray ExportService::csv(Database& db, Layout layout, const ReportPeriod& period)
+{
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
+    bool first = true;
+    scan(db, layout, period, [&](const RowCells& cells) {
+        if (!first)
+            out.append("\r\n");
+        first = false;
+        for (int i = 0; i < cells.count; ++i) {
+            if (i > 0)
+                out.append(',');
+            appendCsvField(out, cells.at(i));
+        }
+    });
+    return out;
 }
 
 QByteArray ExportService::encode(const QList<QStringList>& rows)
@@ -232,7 +388,7 @@ QCoro::Task<QString> ExportService::exportToFile(Layout layout, QString database
         try {
             // Its own connection: the shared one belongs to the UI thread and caches statements.
             Database db(databasePath);
-            const QByteArray bytes = encode(rows(db, layout, period));
+            const QByteArray bytes = csv(db, layout, period);
             writeFile(path, bytes);
         } catch (...) {
             failure = std::current_exception();

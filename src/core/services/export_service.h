@@ -35,6 +35,9 @@ public:
     /// Header and one row of cells per line of those orders, cancelled lines included.
     static QList<QStringList> orderItemRows(Database& db, const ReportPeriod& period);
     static QList<QStringList> rows(Database& db, Layout layout, const ReportPeriod& period);
+    /// The whole file's bytes for the period: the same cells as rows(), encoded as encode() does,
+    /// in one pass over the result without building the cells as texts first.
+    static QByteArray csv(Database& db, Layout layout, const ReportPeriod& period);
 
     /// The byte-order mark and the rows as CSV text: "," between fields, CR LF between rows and
     /// none after the last; a field with a comma, quote, CR or LF is quoted, quotes doubled.

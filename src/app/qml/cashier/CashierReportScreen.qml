@@ -93,11 +93,14 @@ Page {
                 iconColor: "white"
                 tip: "ດາວໂຫລດ CSV"
                 enabled: !vm.exporting
+                // The tip would cover the menu's first entry while the pointer rests here.
+                ToolTip.visible: hovered && !exportMenu.visible
                 onClicked: exportMenu.open()
 
                 Menu {
                     id: exportMenu
                     objectName: "exportMenu"
+                    x: exportButton.width - width
                     y: exportButton.height
                     MenuItem {
                         objectName: "exportOrdersItem"
