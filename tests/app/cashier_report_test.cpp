@@ -61,7 +61,9 @@ struct ReportSetup
     QString jobFile() const { return printed.filePath(QStringLiteral("job.bin")); }
     AppContext::Options options() const
     {
-        return {fixture.folder.databasePath(), std::make_shared<CopyingSpooler>(jobFile())};
+        AppContext::Options options(fixture.folder.databasePath());
+        options.spooler = std::make_shared<CopyingSpooler>(jobFile());
+        return options;
     }
 };
 
@@ -339,7 +341,7 @@ void CashierReportTest::reprintWithoutShopSettingsUsesTheDefaults()
     ReceiptOptions options;
     options.reprint = true;
     const Order order = OrderService(context.database()).fetchOrderById(1);
-    const PrintService printer(context.spoolerRoad());
+    const PrintService& printer = context.printService();
     QVERIFY(awaitTask(printer.printReceipt(order, defaults, options)).success);
     QCOMPARE(readAll(setup.jobFile()), reprinted);
     defaults.shopName = QStringLiteral("Other");

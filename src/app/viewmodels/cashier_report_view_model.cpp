@@ -145,8 +145,7 @@ QCoro::Task<> CashierReportViewModel::reprintAsync(qint64 orderId)
         const Order order = OrderService(context.database()).fetchOrderById(orderId);
         ReceiptOptions options;
         options.reprint = true;
-        const PrintService printer(context.spoolerRoad());
-        const PrintResult result = co_await printer.printReceipt(order, shop, options);
+        const PrintResult result = co_await context.printService().printReceipt(order, shop, options);
         if (!self)
             co_return;
         if (result.success)
