@@ -1,22 +1,413 @@
+import QtCore
 import QtQuick
 import Zolvo
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 
-// The cashier's sales report (stand-in until the real report arrives). The shell creates it anew
-// for every selection of the report tab.
+// The cashier's sales report: period chips, count and sum, the paid orders of the period with
+// their detail and reprint, and the CSV exports. The shell creates it anew for every selection
+// of the report tab, so each visit starts at "today".
 Page {
+    id: screen
     objectName: "cashierReportScreen"
     property int reportKey: 0
 
-    header: ScreenHeader {
-        title: "ລາຍງານ"
+    readonly property var periods: [
+        { value: "today", label: "ມື້ນີ້" },
+        { value: "yesterday", label: "ມື້ວານ" },
+        { value: "last7", label: "7 ມື້" },
+        { value: "last30", label: "30 ມື້" },
+        { value: "custom", label: "ກຳນົດ" }
+    ]
+
+    function localDate(text) {
+        if (!text)
+            return new Date(NaN)
+        const p = text.split("-")
+        return new Date(Number(p[0]), Number(p[1]) - 1, Number(p[2]))
+    }
+    function dayText(d) { return Qt.formatDate(d, "yyyy-MM-dd") }
+
+    function choosePeriod(value) {
+        if (value === "custom") {
+            picker.open()
+            return
+        }
+        vm.selectPeriod(value)
+    }
+    function openDetail(orderId) {
+        if (vm.showOrderDetail(orderId))
+            detailDialog.open()
     }
 
-    Label {
+    CashierReportViewModel {
+        id: vm
+        context: App
+        onSaveFileRequested: (title, suggestedName) => {
+            saveDialog.title = title
+            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
+            saveDialog.open()
+        }
+        onOverwriteConfirmationRequested: fileName => {
+            overwriteDialog.fileName = fileName
+            overwriteDialog.open()
+        }
+    }
+
+    background: Rectangle { color: Theme.background }
+
+    header: ToolBar {
+        objectName: "reportHeader"
+        background: Rectangle {
+            implicitHeight: 56
+            color: Theme.primary
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 4
+
+            Label {
+                text: "ລາຍງານ"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.bold: true
+                font.pixelSize: 20
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+            Label {
+                visible: App.auth.signedIn && screen.width > 560
+                text: App.auth.displayName
+                color: "#D7CCC8"
+                font.pixelSize: 14
+                Layout.rightMargin: 4
+            }
+            IconButton {
+                id: exportButton
+                objectName: "exportButton"
+                iconName: "download"
+                iconColor: "white"
+                tip: "ດາວໂຫລດ CSV"
+                enabled: !vm.exporting
+                // The tip would cover the menu's first entry while the pointer rests here.
+                ToolTip.visible: hovered && !exportMenu.visible
+                onClicked: exportMenu.open()
+
+                Menu {
+                    id: exportMenu
+                    objectName: "exportMenu"
+                    x: exportButton.width - width
+                    y: exportButton.height
+                    MenuItem {
+                        objectName: "exportOrdersItem"
+                        text: "ລາຍການອໍເດີ"
+                        Accessible.name: text
+                        font.family: Theme.fontFamily
+                        onTriggered: vm.requestExport("orders")
+                    }
+                    MenuItem {
+                        objectName: "exportItemsItem"
+                        text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
+                        Accessible.name: text
+                        font.family: Theme.fontFamily
+                        onTriggered: vm.requestExport("items")
+                    }
+                }
+            }
+            IconButton {
+                objectName: "refreshButton"
+                iconName: "refresh"
+                iconColor: "white"
+                tip: "ໂຫຼດຄືນ"
+                onClicked: vm.load()
+            }
+            IconButton {
+                objectName: "signOutButton"
+                iconName: "logout"
+                iconColor: "white"
+                tip: "ອອກຈາກລະບົບ"
+                onClicked: App.signOut()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The period chips: one row that scrolls sideways on a narrow window.
+        Flickable {
+            objectName: "periodChips"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 64
+            contentWidth: chipRow.implicitWidth + 24
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Row {
+                id: chipRow
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Repeater {
+                    model: screen.periods
+                    delegate: Button {
+                        id: chip
+                        required property var modelData
+                        readonly property bool selected: vm.period === modelData.value
+                        objectName: "chip_" + modelData.value
+                        text: modelData.label
+                        checkable: false
+                        implicitHeight: 44
+                        leftPadding: 18
+                        rightPadding: 18
+                        topInset: 0
+                        bottomInset: 0
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        Accessible.name: text
+                        Accessible.checkable: true
+                        Accessible.checked: selected
+                        onClicked: screen.choosePeriod(modelData.value)
+                        contentItem: Label {
+                            text: chip.text
+                            font: chip.font
+                            color: chip.selected ? Theme.textOnPrimary : Theme.primary
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        background: Rectangle {
+                            radius: 22
+                            color: chip.selected ? Theme.primary : chip.down ? "#D7CCC8" : Theme.surface
+                            border.width: 1
+                            border.color: chip.selected ? Theme.primary : "#BCAAA4"
+                        }
+                    }
+                }
+            }
+        }
+
+        // Count on the left, sum on the right: the last successful load's.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            Label {
+                objectName: "summaryCount"
+                text: vm.count + " ລາຍການ"
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "summaryTotal"
+                text: "ລວມ: " + vm.totalText
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                color: Theme.primary
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: "#D7CCC8"
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                objectName: "reportLoading"
+                anchors.centerIn: parent
+                running: vm.loading
+                visible: vm.loading
+                Material.accent: Theme.primary
+            }
+            Label {
+                objectName: "emptyReport"
+                anchors.centerIn: parent
+                visible: !vm.loading && vm.count === 0
+                text: "ບໍ່ມີຂໍ້ມູນໃນຊ່ວງນີ້"
+                color: Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+            }
+            ListView {
+                id: orderList
+                objectName: "orderList"
+                anchors.fill: parent
+                visible: !vm.loading && vm.count > 0
+                clip: true
+                model: vm.orders
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: entry
+                    required property int index
+                    required property var orderId
+                    required property string title
+                    required property string subtitle
+                    required property string totalText
+                    readonly property bool reprinting: vm.reprintingId === orderId
+                    objectName: "order_" + title.substring(1)
+                    width: orderList.width
+                    implicitHeight: Math.max(64, content.implicitHeight + 20)
+                    Accessible.name: title + ", " + subtitle + ", " + totalText
+                    onClicked: screen.openDetail(orderId)
+                    background: Rectangle {
+                        color: entry.down ? "#EFEBE9" : entry.hovered ? "#F7F3F2" : Theme.surface
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 1
+                            color: "#EEE6E3"
+                        }
+                    }
+                    contentItem: RowLayout {
+                        id: content
+                        spacing: 12
+                        Icon {
+                            name: "receipt"
+                            color: Theme.secondary
+                            size: 26
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                text: entry.title
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 16
+                                font.weight: Font.DemiBold
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                objectName: "subtitle"
+                                text: entry.subtitle
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                                color: Theme.muted
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
+                            }
+                        }
+                        Label {
+                            text: entry.totalText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: Theme.primary
+                        }
+                        Item {
+                            implicitWidth: 44
+                            implicitHeight: 44
+                            BusyIndicator {
+                                objectName: "reprintSpinner"
+                                anchors.centerIn: parent
+                                width: 28
+                                height: 28
+                                visible: entry.reprinting
+                                running: entry.reprinting
+                                Material.accent: Theme.primary
+                            }
+                            IconButton {
+                                objectName: "reprintButton"
+                                anchors.centerIn: parent
+                                visible: !entry.reprinting
+                                iconName: "print"
+                                iconColor: Theme.secondary
+                                tip: "ພິມໃບບິນຄືນ"
+                                onClicked: vm.reprint(entry.orderId)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    DateRangePickerDialog {
+        id: picker
+        parent: Overlay.overlay
+        minimumDate: screen.localDate(vm.earliestPickable)
+        maximumDate: screen.localDate(vm.latestPickable)
+        initialFirst: vm.hasCustomRange ? screen.localDate(vm.customStart) : new Date(NaN)
+        initialLast: vm.hasCustomRange ? screen.localDate(vm.customEnd) : new Date(NaN)
+        onRangeChosen: (first, last) => {
+            vm.setCustomRange(screen.dayText(first), screen.dayText(last))
+            vm.selectPeriod("custom")
+        }
+        // Cancelled: "custom" is selected all the same, with its earlier days or today.
+        onCancelled: vm.selectPeriod("custom")
+    }
+
+    CashierReportDetailDialog {
+        id: detailDialog
+        parent: Overlay.overlay
+        report: vm
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "saveCsvDialog"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["CSV (*.csv)"]
+        // The overwrite question is the screen's own, the same on every platform.
+        options: FileDialog.DontConfirmOverwrite
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: vm.chooseExportFile(selectedFile)
+        onRejected: vm.cancelExport()
+    }
+
+    Dialog {
+        id: overwriteDialog
+        objectName: "overwriteDialog"
+        property string fileName
+        property bool chosen: false
+        parent: Overlay.overlay
         anchors.centerIn: parent
-        text: "ລາຍງານການຂາຍຈະສະແດງຢູ່ບ່ອນນີ້"
-        color: Theme.muted
-        font.pixelSize: 16
+        width: Math.min(420, parent.width - 32)
+        modal: true
+        title: "ມີໄຟລ໌ຊື່ນີ້ແລ້ວ"
+        onAboutToShow: chosen = false
+        onClosed: if (!chosen) vm.cancelExport()
+
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            text: overwriteDialog.fileName + "\nບັນທຶກທັບໄຟລ໌ເດີມບໍ່?"
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "overwriteCancelButton"
+                text: "ຍົກເລີກ"
+                flat: true
+                Accessible.name: text
+                onClicked: overwriteDialog.close()
+            }
+            Button {
+                objectName: "overwriteConfirmButton"
+                text: "ບັນທຶກທັບ"
+                highlighted: true
+                Material.accent: Theme.primary
+                Accessible.name: text
+                onClicked: {
+                    overwriteDialog.chosen = true
+                    overwriteDialog.close()
+                    vm.confirmOverwrite()
+                }
+            }
+        }
     }
 }

@@ -1,0 +1,405 @@
+#include "services/export_service.h"
+
+#include "db/database.h"
+#include "models/row_reader.h"
+#include "utils/errors.h"
+#include "utils/time_util.h"
+
+#include <QCoroFuture>
+#include <QPromise>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sqlite3.h>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace zolvo {
+
+namespace {
+constexpr qint64 kDay = 86400;
+
+const QString kOrdersSql = QStringLiteral(
+    "SELECT o.id, o.order_number, o.status, "
+    "o.subtotal, o.discount, o.total, "
+    "o.payment_method, o.created_at, o.paid_at, "
+    "t.number       AS table_number, "
+    "u_creator.name AS created_by_name, "
+    "u_payer.name   AS paid_by_name "
+    "FROM orders o "
+    "LEFT JOIN tables t        ON t.id = o.table_id "
+    "LEFT JOIN users u_creator ON u_creator.id = o.created_by_user_id "
+    "LEFT JOIN users u_payer   ON u_payer.id   = o.paid_by_user_id "
+    "WHERE o.status = 'paid' "
+    "AND o.paid_at >= ? AND o.paid_at < ? "
+    "ORDER BY o.paid_at DESC");
+
+const QString kOrderItemsSql = QStringLiteral(
+    "SELECT "
+    "o.order_number, "
+    "o.paid_at, "
+    "oi.name_snapshot, "
+    "oi.name_lao_snapshot, "
+    "oi.price_snapshot, "
+    "oi.quantity, "
+    "oi.station, "
+    "oi.is_cancelled, "
+    "oi.note "
+    "FROM order_items oi "
+    "JOIN orders o ON o.id = oi.order_id "
+    "WHERE o.status = 'paid' "
+    "AND o.paid_at >= ? AND o.paid_at < ? "
+    "ORDER BY o.paid_at DESC, oi.id");
+
+bool needsQuotes(const QString& field)
+{
+    for (const QChar c : field)
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+void appendField(QString& out, const QString& field)
+{
+    if (!needsQuotes(field)) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    for (const QChar c : field) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+QString failedWrite(const QString& reason)
+{
+    return QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ") + reason;
+}
+} // namespace
+
+QString ExportService::fmtDt(const QDateTime& time)
+{
+    return toLocalText(time);
+}
+
+QString ExportService::fmtFile(const QDateTime& time)
+{
+    const QDate d = time.toLocalTime().date();
+    return QStringLiteral("%1%2%3")
+        .arg(d.year())
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString ExportService::suggestedFileName(Layout layout, const ReportPeriod& period)
+{
+    const QString prefix = layout == Layout::Orders ? QStringLiteral("orders_") : QStringLiteral("order_items_");
+    return prefix + fmtFile(period.start) + QStringLiteral("_to_") + fmtFile(period.end.addSecs(-kDay)) +
+           QStringLiteral(".csv");
+}
+
+namespace {
+// One result row's cells as UTF-8, back to back in one reused buffer.
+struct RowCells
+{
+    QByteArray bytes;
+    std::array<qsizetype, 12> ends{};
+    int count = 0;
+
+    void clear()
+    {
+        bytes.clear(); // keeps its capacity for the next row
+        count = 0;
+    }
+    void close() { ends[count++] = bytes.size(); }
+    QByteArrayView at(int i) const
+    {
+        const qsizetype begin = i == 0 ? 0 : ends[i - 1];
+        return QByteArrayView(bytes.constData() + begin, ends[i] - begin);
+    }
+};
+
+class Statement
+{
+public:
+    Statement(Database& db, const QString& sql, const ReportPeriod& period) : m_db(db.handle())
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        check(sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr));
+        const QByteArray start = ExportService::fmtDt(period.start).toUtf8();
+        const QByteArray end = ExportService::fmtDt(period.end).toUtf8();
+        check(sqlite3_bind_text(m_stmt, 1, start.constData(), int(start.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(m_stmt, 2, end.constData(), int(end.size()), SQLITE_TRANSIENT));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            check(rc);
+        return false;
+    }
+    bool isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+    QByteArrayView text(int i) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+    }
+    double real(int i) const { return sqlite3_column_double(m_stmt, i); }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+private:
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+bool startsFormula(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    const char c = text.front();
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void cellText(RowCells& cells, QByteArrayView text)
+{
+    cells.bytes.append(text);
+    cells.close();
+}
+
+void cellFreeText(RowCells& cells, QByteArrayView text)
+{
+    if (startsFormula(text))
+        cells.bytes.append('\'');
+    cellText(cells, text);
+}
+
+void cellInteger(RowCells& cells, qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
+}
+
+void cellReal(RowCells& cells, double value)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::fixed);
+    if (std::find(buffer, result.ptr, '.') == result.ptr && std::isfinite(value)) {
+        *result.ptr++ = '.';
+        *result.ptr++ = '0';
+    }
+    cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
+}
+
+const QList<QByteArray>& headerOf(ExportService::Layout layout)
+{
+    static const QList<QByteArray> orders = {"ID", "Order Number", "Table", "Status", "Subtotal", "Discount",
+                                             "Total", "Payment Method", "Created At", "Paid At", "Created By",
+                                             "Paid By"};
+    static const QList<QByteArray> items = {"Order Number", "Paid At", "Name", "Name (Lao)", "Unit Price",
+                                            "Quantity", "Subtotal", "Station", "Cancelled", "Note"};
+    return layout == ExportService::Layout::Orders ? orders : items;
+}
+
+// Walks the period's rows once, handing each row's finished cells to `sink`.
+template<typename Sink>
+void scan(Database& db, ExportService::Layout layout, const ReportPeriod& period, Sink&& sink)
+{
+    RowCells cells;
+    for (const QByteArray& name : headerOf(layout))
+        cellText(cells, name);
+    sink(cells);
+    const bool orders = layout == ExportService::Layout::Orders;
+    Statement st(db, orders ? kOrdersSql : kOrderItemsSql, period);
+    while (st.next()) {
+        cells.clear();
+        if (orders) {
+            cellInteger(cells, st.integer(0));
+            cellText(cells, st.text(1));
+            cellFreeText(cells, st.text(9)); // table number
+            cellText(cells, st.text(2));
+            cellReal(cells, st.real(3));
+            cellReal(cells, st.real(4));
+            cellReal(cells, st.real(5));
+            cellText(cells, st.text(6));
+            cellText(cells, st.text(7));
+            cellText(cells, st.text(8));
+            cellFreeText(cells, st.text(10)); // created by
+            cellFreeText(cells, st.text(11)); // paid by
+        } else {
+            const double price = st.real(4);
+            const qint64 quantity = st.integer(5);
+            cellText(cells, st.text(0));
+            cellText(cells, st.text(1));
+            cellFreeText(cells, st.text(2));
+            cellFreeText(cells, st.text(3));
+            cellReal(cells, price);
+            cellInteger(cells, quantity);
+            cellReal(cells, price * static_cast<double>(quantity));
+            cellText(cells, st.text(6));
+            cellText(cells, st.integer(7) == 1 ? QByteArrayView("YES") : QByteArrayView());
+            cellFreeText(cells, st.text(8));
+        }
+        sink(cells);
+    }
+}
+
+void appendCsvField(QByteArray& out, QByteArrayView field)
+{
+    bool quote = false;
+    for (const char c : field)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        out.append(field);
+        return;
+    }
+    out.append('"');
+    for (const char c : field) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+} // namespace
+
+QList<QStringList> ExportService::orderRows(Database& db, const ReportPeriod& period)
+{
+    return rows(db, Layout::Orders, period);
+}
+
+QList<QStringList> ExportService::orderItemRows(Database& db, const ReportPeriod& period)
+{
+    return rows(db, Layout::OrderItems, period);
+}
+
+QList<QStringList> ExportService::rows(Database& db, Layout layout, const ReportPeriod& period)
+{
+    QList<QStringList> out;
+    scan(db, layout, period, [&out](const RowCells& cells) {
+        QStringList row;
+        row.reserve(cells.count);
+        for (int i = 0; i < cells.count; ++i)
+            row.append(QString::fromUtf8(cells.at(i)));
+        out.append(std::move(row));
+    });
+    return out;
+}
+
+QByteArray ExportService::csv(Database& db, Layout layout, const ReportPeriod& period)
+{
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
+    bool first = true;
+    scan(db, layout, period, [&](const RowCells& cells) {
+        if (!first)
+            out.append("\r\n");
+        first = false;
+        for (int i = 0; i < cells.count; ++i) {
+            if (i > 0)
+                out.append(',');
+            appendCsvField(out, cells.at(i));
+        }
+    });
+    return out;
+}
+
+QByteArray ExportService::encode(const QList<QStringList>& rows)
+{
+    QString text;
+    text.reserve(rows.size() * 96);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            text += QStringLiteral("\r\n");
+        const QStringList& fields = rows.at(r);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            if (f > 0)
+                text += u',';
+            appendField(text, fields.at(f));
+        }
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString ExportService::realText(double value)
+{
+    // std::to_chars without a precision gives the shortest text that reads back exactly;
+    // "fixed" keeps large amounts out of exponent form.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    if (!text.contains(u'.') && !text.contains(u'n') && !text.contains(u'i'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString ExportService::safeText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+        return u'\'' + text;
+    return text;
+}
+
+void ExportService::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw StateError(failedWrite(file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw StateError(failedWrite(reason));
+    }
+    if (!file.commit())
+        throw StateError(failedWrite(file.errorString()));
+}
+
+QCoro::Task<QString> ExportService::exportToFile(Layout layout, QString databasePath, ReportPeriod period,
+                                                 QString path)
+{
+    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
+    QFuture<std::exception_ptr> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, layout, databasePath, period, path] {
+        std::exception_ptr failure;
+        try {
+            // Its own connection: the shared one belongs to the UI thread and caches statements.
+            Database db(databasePath);
+            const QByteArray bytes = csv(db, layout, period);
+            writeFile(path, bytes);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        promise->addResult(failure);
+        promise->finish();
+    });
+    const std::exception_ptr failure = co_await future;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return path;
+}
+
+} // namespace zolvo

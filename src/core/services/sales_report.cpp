@@ -1,0 +1,151 @@
+#include "services/sales_report.h"
+
+#include "db/database.h"
+#include "models/row_reader.h"
+#include "utils/time_util.h"
+
+namespace zolvo {
+
+namespace {
+constexpr qint64 kDay = 86400;
+
+QDateTime midnight(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+}
+
+const QString kPaidOrdersSql = QStringLiteral(
+    "SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
+    "o.payment_method, o.created_at, o.paid_at, "
+    "t.number AS table_number, "
+    "u_payer.name AS paid_by_name "
+    "FROM orders o "
+    "LEFT JOIN tables t        ON t.id = o.table_id "
+    "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
+    "WHERE o.status = 'paid' "
+    "AND o.paid_at >= ? AND o.paid_at < ? "
+    "ORDER BY o.paid_at DESC");
+} // namespace
+
+ReportPeriod SalesReport::resolve(RangeOption option, const QDateTime& now, std::optional<QDate> customStart,
+                                  std::optional<QDate> customEnd)
+{
+    const QDateTime today = midnight(now.toLocalTime().date());
+    switch (option) {
+    case RangeOption::Today:
+        return {today, today.addSecs(kDay)};
+    case RangeOption::Yesterday:
+        return {today.addSecs(-kDay), today};
+    case RangeOption::Last7:
+        return {today.addSecs(-6 * kDay), today.addSecs(kDay)};
+    case RangeOption::Last30:
+        return {today.addSecs(-29 * kDay), today.addSecs(kDay)};
+    case RangeOption::Custom:
+        break;
+    }
+    const QDateTime first = customStart ? midnight(*customStart) : today;
+    const QDateTime last = customEnd ? midnight(*customEnd) : today;
+    return {first, last.addSecs(kDay)};
+}
+
+QList<ReportRow> SalesReport::paidOrders(Database& db, const ReportPeriod& period)
+{
+    const QList<Row> result = db.query(kPaidOrdersSql, {toLocalText(period.start), toLocalText(period.end)});
+    QList<ReportRow> rowsOut;
+    rowsOut.reserve(result.size());
+    for (const Row& row : result) {
+        ReportRow r;
+        r.id = rows::integerOr(row, QStringLiteral("id"), 0);
+        r.orderNumber = rows::text(row, QStringLiteral("order_number"));
+        r.status = rows::text(row, QStringLiteral("status"));
+        r.subtotal = rows::realOrZero(row, QStringLiteral("subtotal"));
+        r.discount = rows::realOrZero(row, QStringLiteral("discount"));
+        r.total = rows::realOrZero(row, QStringLiteral("total"));
+        r.paymentMethod = rows::optionalText(row, QStringLiteral("payment_method"));
+        r.createdAt = rows::text(row, QStringLiteral("created_at"));
+        r.paidAt = rows::text(row, QStringLiteral("paid_at"));
+        r.tableNumber = rows::optionalText(row, QStringLiteral("table_number"));
+        r.paidByName = rows::optionalText(row, QStringLiteral("paid_by_name"));
+        rowsOut.append(std::move(r));
+    }
+    return rowsOut;
+}
+
+std::optional<ReportDetail> SalesReport::orderDetail(Database& db, qint64 orderId)
+{
+    const QList<Row> lines =
+        db.query(QStringLiteral("SELECT * FROM order_items WHERE order_id = ? ORDER BY id"), {orderId});
+    const std::optional<Row> order =
+        db.queryOne(QStringLiteral("SELECT * FROM orders WHERE id = ? LIMIT 1"), {orderId});
+    if (!order)
+        return std::nullopt;
+    ReportDetail detail;
+    detail.orderNumber = rows::text(*order, QStringLiteral("order_number"));
+    detail.subtotal = rows::realOrZero(*order, QStringLiteral("subtotal"));
+    detail.discount = rows::realOrZero(*order, QStringLiteral("discount"));
+    detail.total = rows::realOrZero(*order, QStringLiteral("total"));
+    detail.lines = rows::records<OrderItem>(lines);
+    return detail;
+}
+
+double SalesReport::sum(const QList<ReportRow>& rows)
+{
+    double total = 0;
+    for (const ReportRow& row : rows)
+        total += row.total;
+    return total;
+}
+
+QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)
+{
+    if (!code)
+        return {};
+    if (*code == QLatin1String("cash"))
+        return QStringLiteral("ເງິນສົດ");
+    if (*code == QLatin1String("qr"))
+        return QStringLiteral("QR");
+    if (*code == QLatin1String("bank_transfer"))
+        return QStringLiteral("ໂອນທະນາຄານ");
+    return *code;
+}
+
+QString SalesReport::subtitle(const ReportRow& row)
+{
+    QStringList parts;
+    if (row.tableNumber)
+        parts << QStringLiteral("ໂຕະ ") + *row.tableNumber;
+    parts << paymentMethodLabel(row.paymentMethod);
+    if (row.paidByName)
+        parts << QStringLiteral("ໂດຍ ") + *row.paidByName;
+    parts << row.paidAt;
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("  ·  "));
+}
+
+std::optional<RangeOption> SalesReport::optionFromName(const QString& name)
+{
+    for (RangeOption option : {RangeOption::Today, RangeOption::Yesterday, RangeOption::Last7,
+                               RangeOption::Last30, RangeOption::Custom})
+        if (optionName(option) == name)
+            return option;
+    return std::nullopt;
+}
+
+QString SalesReport::optionName(RangeOption option)
+{
+    switch (option) {
+    case RangeOption::Today:
+        return QStringLiteral("today");
+    case RangeOption::Yesterday:
+        return QStringLiteral("yesterday");
+    case RangeOption::Last7:
+        return QStringLiteral("last7");
+    case RangeOption::Last30:
+        return QStringLiteral("last30");
+    case RangeOption::Custom:
+        return QStringLiteral("custom");
+    }
+    return {};
+}
+
+} // namespace zolvo
