@@ -8,9 +8,14 @@
 #include "services/menu_service.h"
 #include "services/tables_service.h"
 
+#include "../core/print_test_helpers.h"
+#include "viewmodels/message_center.h"
+
 #include <QAccessible>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QSettings>
+#include <QTcpServer>
 
 namespace zolvo::testing {
 
@@ -147,5 +152,160 @@ inline bool showsText(const RunningApp& app, const QString& text)
     }
     return false;
 }
+
+/// Waits until no dialog or sheet is on screen any more, closing animations included (a modal
+/// dialog on its way out still takes the taps meant for the screen).
+inline bool popupsGone(const RunningApp& app)
+{
+    return QTest::qWaitFor([&] {
+        QList<QQuickItem*> todo{app.window()->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->inherits("QQuickOverlay")) {
+                const QList<QQuickItem*> children = item->childItems();
+                for (QQuickItem* child : children)
+                    if (child->isVisible())
+                        return false;
+                return true;
+            }
+            todo << item->childItems();
+        }
+        return true;
+    });
+}
+
+/// Presses the visible control with this accessible name.
+inline void tap(const RunningApp& app, const QString& name)
+{
+    QQuickItem* item = control(app, name);
+    QVERIFY2(item, qPrintable(QStringLiteral("no control named ") + name));
+    app.click(item);
+}
+
+/// The printers a sale talks to: a stand-in spooler behind the receipt printer "Counter" and,
+/// when wanted, a network kitchen printer on 127.0.0.1 that either records or refuses.
+class SalesPrinters
+{
+public:
+    enum class Kitchen { None, Recording, Refusing };
+
+    explicit SalesPrinters(Kitchen kitchen = Kitchen::None, bool receiptPrinter = true)
+    {
+        QSettings settings;
+        if (receiptPrinter)
+            settings.setValue(QStringLiteral("receipt_printer_name"), QStringLiteral("Counter"));
+        if (kitchen == Kitchen::None)
+            return;
+        quint16 port = m_kitchen.port();
+        if (kitchen == Kitchen::Refusing) {
+            // A port that was free a moment ago: nothing listens there, so connecting is refused.
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+            probe.close();
+        }
+        settings.setValue(QStringLiteral("kitchen_printer_enabled"), true);
+        settings.setValue(QStringLiteral("kitchen_printer_ip"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("kitchen_printer_port"), port);
+    }
+
+    FakeSpoolerPrograms& spooler() { return m_spooler; }
+    FakeNetworkPrinter& kitchen() { return m_kitchen; }
+
+private:
+    FakeSpoolerPrograms m_spooler;
+    FakeNetworkPrinter m_kitchen;
+};
+
+/// Collects the print and payment lines the program writes to the console, in order.
+class ConsoleLines
+{
+public:
+    ConsoleLines()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&ConsoleLines::handle);
+    }
+    ~ConsoleLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    /// The job lines: "Counter", "Kitchen" (spooler or network) and "Receipt", in the order they went out.
+    QStringList jobs() const
+    {
+        QStringList names;
+        for (const QString& line : m_lines) {
+            if (line.startsWith(QStringLiteral("[Print] Counter-")))
+                names << QStringLiteral("Counter");
+            else if (line.startsWith(QStringLiteral("[Print] Kitchen")))
+                names << QStringLiteral("Kitchen");
+            else if (line.startsWith(QStringLiteral("[Print] Receipt-")))
+                names << QStringLiteral("Receipt");
+        }
+        return names;
+    }
+    QStringList lines(const QString& prefix) const
+    {
+        QStringList found;
+        for (const QString& line : m_lines)
+            if (line.startsWith(prefix))
+                found << line;
+        return found;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current && (text.startsWith(QStringLiteral("[Print] ")) || text.startsWith(QStringLiteral("[Pay] "))))
+            s_current->m_lines << text;
+        if (s_current && s_current->m_previous && type != QtDebugMsg)
+            s_current->m_previous(type, context, text);
+    }
+
+    static inline ConsoleLines* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};
+
+/// A signed-in cashier with the sales menu, `tables` active tables and the program's window.
+struct SalesRun
+{
+    ScreenFixture fixture;
+    SalesMenu menu;
+    QList<qint64> tables;
+    RunningApp app;
+
+    explicit SalesRun(QSize size = {1280, 800}, int tableCount = 3)
+        : menu(SalesMenu::seed(fixture.db)), tables(SalesMenu::tables(fixture.db, tableCount)), app(size)
+    {
+        signInAs(app, QStringLiteral("noy"), kCashierPassword);
+    }
+
+    qint64 orderCount() { return fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(); }
+    QString message() const { return MessageCenter::instance().shown() ? MessageCenter::instance().text() : QString(); }
+    QString messageKind() const { return MessageCenter::instance().kind(); }
+    QObject* screenModel() const
+    {
+        QQuickItem* screen = app.find(QStringLiteral("cashierScreen"));
+        return screen ? screen->property("model").value<QObject*>() : nullptr;
+    }
+    QObject* cart() const
+    {
+        QObject* model = screenModel();
+        return model ? model->property("cart").value<QObject*>() : nullptr;
+    }
+    void setVat(bool on)
+    {
+        ShopSettingsChanges changes;
+        changes.vatEnabled = on;
+        app.shopSettings().updateSettings(app.shopSettings().settings()->copyWith(changes));
+    }
+    void addToCart(const QString& nameLao, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            app.click(card(app, nameLao));
+    }
+};
 
 } // namespace zolvo::testing

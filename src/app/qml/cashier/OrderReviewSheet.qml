@@ -6,7 +6,6 @@ import QtQuick.Layouts
 // The ordered items in a sheet from the bottom: quantities can change here, notes cannot.
 Drawer {
     id: sheet
-    objectName: "orderReviewSheet"
     property CashierScreenViewModel model
 
     edge: Qt.BottomEdge
@@ -23,6 +22,7 @@ Drawer {
     onOpened: backButton.forceActiveFocus()
 
     ColumnLayout {
+        objectName: "orderReviewSheet"
         anchors.fill: parent
         anchors.margins: 16
         spacing: 8

@@ -16,8 +16,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: cancelButton.forceActiveFocus()
 
-    Label {
-        width: dialog.availableWidth
+    contentItem: Label {
         text: dialog.message
         wrapMode: Text.Wrap
         font.pixelSize: 15
