@@ -33,6 +33,7 @@ CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
       m_payment(new CashierPaymentViewModel(this))
 {
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
+    connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::keepWalkInTable);
     if (ShopSettingsService* shop = shopSettings())
         connect(shop, &ShopSettingsService::changed, this, &CashierScreenViewModel::titleChanged);
     if (AuthService* signIn = auth())
@@ -163,9 +164,16 @@ void CashierScreenViewModel::loadTables()
     }
     m_tablesLoading = false;
     Q_EMIT tablesChanged();
-    if (!m_tables.isEmpty() && !m_cart->tableId())
-        m_cart->setTable(m_tables.first().first, m_tables.first().second);
+    keepWalkInTable();
     Q_EMIT selectedTableIndexChanged();
+}
+
+void CashierScreenViewModel::keepWalkInTable()
+{
+    // A cleared cart (after a sale or "ລ້າງ") takes the table the selector shows again, so the
+    // next sale is stored against the table the cashier sees.
+    if (!m_tableId && !m_tablesLoading && !m_tables.isEmpty() && !m_cart->tableId())
+        m_cart->setTable(m_tables.first().first, m_tables.first().second);
 }
 
 QStringList CashierScreenViewModel::tableLabels() const

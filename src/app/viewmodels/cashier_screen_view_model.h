@@ -123,6 +123,7 @@ public:
 private:
 
     void loadTables();
+    void keepWalkInTable();
     void setSending(bool on);
 
     CartProvider* m_cart;
