@@ -317,9 +317,9 @@ void CashierScreenTest::screenshots()
     SalesRun run(size);
     run.setVat(true);
     QVERIFY(openCashierScreen(run.app));
-    run.addToCart(QStringLiteral("ກາເຟ"), 2);
-    run.addToCart(QStringLiteral("ຊາ"));
-    run.addToCart(QStringLiteral("ເຂົ້າຜັດ"));
+    // Through the view-model: on small windows some cards start below the fold.
+    for (const QString& id : {run.menu.coffee, run.menu.coffee, run.menu.tea, run.menu.rice})
+        QMetaObject::invokeMethod(run.screenModel(), "addItem", Q_ARG(QString, id));
     QMetaObject::invokeMethod(run.screenModel(), "saveNote", Q_ARG(QString, run.menu.coffee),
                               Q_ARG(QString, QStringLiteral("ບໍ່ໃສ່ນ້ຳຕານ")));
     QMetaObject::invokeMethod(run.screenModel(), "applyDiscount", Q_ARG(QString, QStringLiteral("10")),

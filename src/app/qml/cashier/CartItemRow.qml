@@ -17,6 +17,8 @@ Item {
 
     objectName: "cartItemRow"
     implicitHeight: column.implicitHeight + 12
+    // Narrow panels give the name a line of its own above the quantity controls.
+    readonly property bool narrow: width < 330
 
     ColumnLayout {
         id: column
@@ -27,11 +29,21 @@ Item {
         anchors.rightMargin: 12
         spacing: 0
 
+        Label {
+            Layout.fillWidth: true
+            visible: row.narrow
+            text: row.nameLao
+            font.weight: Font.Medium
+            font.pixelSize: 14
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
             Label {
                 Layout.fillWidth: true
+                visible: !row.narrow
                 text: row.nameLao
                 font.weight: Font.Medium
                 font.pixelSize: 14
@@ -60,6 +72,7 @@ Item {
                 Accessible.name: "ເພີ່ມ " + row.nameLao
                 onClicked: row.increase()
             }
+            Item { Layout.fillWidth: true; visible: row.narrow }
             Label {
                 objectName: "lineAmount"
                 Layout.preferredWidth: 90

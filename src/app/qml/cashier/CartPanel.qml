@@ -46,14 +46,16 @@ Rectangle {
                 TableNumberSelector {
                     visible: !panel.tableMode
                     model: panel.model
+                    comboWidth: Math.max(88, Math.min(120, panel.width - 160))
                 }
                 Item { Layout.fillWidth: true }
                 SalesButton {
                     id: countButton
                     objectName: "cartCountButton"
                     visible: panel.hasLines
-                    flat: true
                     tone: "white"
+                    leftPadding: 6
+                    rightPadding: 6
                     text: (panel.model ? panel.model.cart.itemCount : 0) + " ລາຍການ"
                     onClicked: panel.showOrderReviewSheet()
                     contentItem: RowLayout {

@@ -12,6 +12,8 @@ Dialog {
     property CashierPaymentViewModel model
     property CashierScreenViewModel screen
     readonly property bool busy: model && model.processing
+    // Short windows get a tighter summary and tiles so the cash field stays in view.
+    readonly property bool compact: Overlay.overlay && Overlay.overlay.height < 700
 
     title: "ຊຳລະເງິນ"
     modal: true
@@ -33,6 +35,17 @@ Dialog {
         }
     }
 
+    /// Scrolls the content so that `item` is in view (the cash field on short windows).
+    function ensureVisible(item) {
+        const flick = scroller.contentItem
+        const top = item.mapToItem(body, 0, 0).y
+        const bottom = top + item.height + 56 // room for the change row below the field
+        if (bottom > flick.contentY + scroller.height)
+            flick.contentY = Math.min(bottom - scroller.height, Math.max(0, body.height - scroller.height))
+        else if (top < flick.contentY)
+            flick.contentY = top
+    }
+
     function money(amount) { return dialog.screen ? dialog.screen.currency(amount) : "" }
 
     contentItem: ScrollView {
@@ -44,7 +57,7 @@ Dialog {
         ColumnLayout {
             id: body
             width: scroller.availableWidth
-            spacing: 12
+            spacing: dialog.compact ? 6 : 12
 
             // Summary box
             Rectangle {
@@ -90,7 +103,7 @@ Dialog {
                         objectName: "payAmountDue"
                         text: dialog.money(dialog.model ? dialog.model.amountDue : 0)
                         font.bold: true
-                        font.pixelSize: 28
+                        font.pixelSize: dialog.compact ? 22 : 28
                         color: Theme.primary
                     }
                 }
@@ -111,6 +124,7 @@ Dialog {
                         objectName: "method_" + modelData.code
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        implicitHeight: dialog.compact ? 60 : 72
                         text: modelData.label
                         symbol: modelData.symbol
                         selected: dialog.model && dialog.model.method === modelData.code
@@ -139,6 +153,7 @@ Dialog {
                         onTextEdited: dialog.model.cashText = text
                         onTextChanged: if (dialog.model && text !== dialog.model.cashText) dialog.model.cashText = text
                         onAccepted: dialog.model.confirm(false)
+                        onActiveFocusChanged: if (activeFocus) Qt.callLater(dialog.ensureVisible, cashField)
                         enabled: !dialog.busy
                     }
                     Label { text: "ກີບ"; color: Theme.muted }
@@ -224,7 +239,18 @@ Dialog {
                     color: Theme.muted
                 }
             }
+        }
+    }
 
+    // The confirm buttons stay in view below the scrolling content, whatever its length.
+    footer: Pane {
+        padding: 24
+        topPadding: 8
+        background: Item {}
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 4
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
@@ -289,16 +315,13 @@ Dialog {
                     }
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        SalesButton {
-            objectName: "paymentCancelButton"
-            text: "ຍົກເລີກ"
-            flat: true
-            enabled: !dialog.busy
-            onClicked: dialog.close()
+            SalesButton {
+                objectName: "paymentCancelButton"
+                Layout.alignment: Qt.AlignRight
+                text: "ຍົກເລີກ"
+                enabled: !dialog.busy
+                onClicked: dialog.close()
+            }
         }
     }
 }

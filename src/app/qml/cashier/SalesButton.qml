@@ -1,30 +1,44 @@
 import QtQuick
 import Zolvo
 import QtQuick.Controls
-import QtQuick.Controls.Material
 
-// A button of the order-taking screen: Enter presses it like Space, the focus ring shows where the
-// keyboard is, and its caption is its accessible name unless told otherwise.
+// A button of the order-taking screen: filled in its tone or plain text in its tone; Enter presses
+// it like Space, the focus ring shows where the keyboard is, and its caption is its accessible
+// name unless told otherwise.
 Button {
     id: button
     property color tone: Theme.primary
     property bool filled: false
-    property bool busy: false
 
     font.family: Theme.fontFamily
     font.pixelSize: 15
     implicitHeight: 48
-    topInset: 2
-    bottomInset: 2
+    leftPadding: 14
+    rightPadding: 14
     focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     Accessible.name: text
-    Material.accent: tone
-    Material.foreground: filled ? "white" : tone
-    highlighted: filled
-    Material.background: filled ? tone : "transparent"
 
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
+
+    contentItem: Label {
+        text: button.text
+        font: button.font
+        color: button.filled ? "white" : button.tone
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 44
+        radius: 8
+        opacity: button.enabled ? 1 : 0.45
+        color: button.filled ? (button.down ? Qt.darker(button.tone, 1.2) : button.tone)
+                             : (button.down || button.hovered ? Qt.rgba(button.tone.r, button.tone.g, button.tone.b, 0.12)
+                                                              : "transparent")
+    }
 
     SalesFocusRing {}
 }

@@ -16,7 +16,11 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: cancelButton.forceActiveFocus()
 
-    contentItem: Label {
+    contentWidth: width - leftPadding - rightPadding
+    contentHeight: messageLabel.implicitHeight
+    Label {
+        id: messageLabel
+        width: dialog.contentWidth
         text: dialog.message
         wrapMode: Text.Wrap
         font.pixelSize: 15

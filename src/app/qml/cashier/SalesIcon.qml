@@ -15,6 +15,7 @@ Item {
 
     readonly property var symbols: ({
         "back": ["M20 11v2H7.8l5.6 5.6L12 20l-8 -8l8 -8l1.4 1.4L7.8 11z"],
+        "dropdown": ["M7 10l5 5l5 -5z"],
         "plus": ["M11 5h2v6h6v2h-6v6h-2v-6H5v-2h6z"],
         "minus": ["M5 11h14v2H5z"],
         "note": ["M4 4h16v12l-4 4H4zM6 6v12h9v-3h3V6zM8 8h8v1.6H8zM8 11h8v1.6H8zM8 14h5v1.6H8z"],

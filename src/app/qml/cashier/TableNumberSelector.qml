@@ -11,6 +11,7 @@ Item {
     implicitWidth: model && !model.tablesLoading && model.tableLabels.length > 0 ? combo.implicitWidth
                  : noTables.implicitWidth
     implicitHeight: 44
+    property real comboWidth: 120
 
     BusyIndicator {
         anchors.verticalCenter: parent.verticalCenter
@@ -34,7 +35,7 @@ Item {
         objectName: "tableCombo"
         anchors.verticalCenter: parent.verticalCenter
         visible: selector.model && !selector.model.tablesLoading && selector.model.tableLabels.length > 0
-        implicitWidth: 120
+        implicitWidth: selector.comboWidth
         height: 44
         model: selector.model ? selector.model.tableLabels : []
         currentIndex: selector.model ? selector.model.selectedTableIndex : -1
@@ -46,20 +47,21 @@ Item {
         }
         // A plain caption (not the style's text field), white on the brown header.
         contentItem: Label {
-            leftPadding: 10
-            rightPadding: 28
+            leftPadding: 8
+            rightPadding: 22
             text: combo.displayText
             color: "white"
             font.bold: true
-            font.pixelSize: 15
+            font.pixelSize: 14
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         indicator: SalesIcon {
             x: combo.width - width - 6
             y: (combo.height - height) / 2
-            name: "minus"
-            visible: false
+            name: "dropdown"
+            color: "white"
+            size: 18
         }
         onActivated: index => selector.model.selectTable(index)
         SalesFocusRing {}
