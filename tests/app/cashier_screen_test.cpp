@@ -21,6 +21,7 @@ private Q_SLOTS:
     void gridColumnsFollowItsWidth_data();
     void gridColumnsFollowItsWidth();
     void tapsOnCardsFillTheCart();
+    void failedLoadShowsTheErrorPanelOnlyWithoutItems();
     void discountDialog_data();
     void discountDialog();
     void noteIsTrimmedAndLimited();
@@ -129,6 +130,31 @@ void CashierScreenTest::tapsOnCardsFillTheCart()
         run.app.click(control(run.app, QStringLiteral("ລົດ ກາເຟ"), run.app.find(QStringLiteral("orderReviewSheet"))));
     QTRY_VERIFY(showsText(run.app, QStringLiteral("ບໍ່ມີລາຍການ")));
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 0);
+}
+
+void CashierScreenTest::failedLoadShowsTheErrorPanelOnlyWithoutItems()
+{
+    SalesRun run;
+    QVERIFY(openCashierScreen(run.app));
+    QCOMPARE(allNamed(run.app, QStringLiteral("menuItemCard")).size(), 4);
+
+    // A reload that fails keeps the menu on screen and says nothing.
+    run.fixture.db.execute(QStringLiteral("ALTER TABLE menu_items RENAME TO menu_items_away"));
+    tap(run.app, QStringLiteral("ໂຫລດໃໝ່"));
+    QVERIFY(!run.app.find(QStringLiteral("errorView")));
+    QCOMPARE(allNamed(run.app, QStringLiteral("menuItemCard")).size(), 4);
+    QVERIFY(run.message().isEmpty());
+    run.app.click(QStringLiteral("backButton"));
+    QTRY_VERIFY(!run.app.find(QStringLiteral("cashierScreen")));
+
+    // A screen that never loaded shows the error panel; its retry loads the menu.
+    QVERIFY(openCashierScreen(run.app));
+    QTRY_VERIFY(run.app.find(QStringLiteral("errorView")));
+    QVERIFY(showsText(run.app, QStringLiteral("no such table: menu_items")));
+    run.fixture.db.execute(QStringLiteral("ALTER TABLE menu_items_away RENAME TO menu_items"));
+    tap(run.app, QStringLiteral("ລອງໃຫມ່"));
+    QTRY_VERIFY(!run.app.find(QStringLiteral("errorView")));
+    QCOMPARE(allNamed(run.app, QStringLiteral("menuItemCard")).size(), 4);
 }
 
 void CashierScreenTest::discountDialog_data()

@@ -39,8 +39,6 @@ Page {
     }
     readonly property CashierScreenViewModel model: vm
 
-    Keys.onEscapePressed: screen.close(false)
-
     header: ToolBar {
         background: Rectangle {
             implicitHeight: 60
