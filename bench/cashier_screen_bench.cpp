@@ -75,20 +75,21 @@ void fillMenu(int items)
     const QString category = db.scalar(QStringLiteral("SELECT MIN(id) FROM menu_categories")).toString();
     Transaction tx(db);
     for (int i = 0; i < items; ++i)
-        g_shop->itemIds << QString::number(menu.createItem(category, photos[i], QStringLiteral("Item %1").arg(i),
-                                                           QStringLiteral("ອາຫານ %1").arg(i), QStringLiteral("kitchen"),
-                                                           10000 + 500 * i));
+        g_shop->itemIds << QString::number(
+            menu.createItem(category, photos[i], QStringLiteral("Item %1").arg(i),
+                            QStringLiteral("ອາຫານ %1").arg(i), QStringLiteral("kitchen"), 10000 + 500 * i));
     tx.commit();
 }
 
 bool waitForFrame(QElapsedTimer* timer, qint64* nanos)
 {
     bool swapped = false;
-    const auto connection = QObject::connect(g_shop->window, &QQuickWindow::frameSwapped, g_shop->window, [&] {
-        if (!swapped && nanos)
-            *nanos = timer->nsecsElapsed();
-        swapped = true;
-    });
+    const auto connection =
+        QObject::connect(g_shop->window, &QQuickWindow::frameSwapped, g_shop->window, [&] {
+            if (!swapped && nanos)
+                *nanos = timer->nsecsElapsed();
+            swapped = true;
+        });
     g_shop->window->requestUpdate();
     const bool ok = QTest::qWaitFor([&] { return swapped; }, 5000);
     QObject::disconnect(connection);
@@ -97,15 +98,17 @@ bool waitForFrame(QElapsedTimer* timer, qint64* nanos)
 
 QQuickItem* openScreen()
 {
-    QQmlExpression push(qmlContext(g_shop->stack), g_shop->stack,
-                        QStringLiteral("push(\"qrc:/qt/qml/Zolvo/cashier/CashierScreen.qml\", {}, StackView.Immediate)"));
+    QQmlExpression push(
+        qmlContext(g_shop->stack), g_shop->stack,
+        QStringLiteral("push(\"qrc:/qt/qml/Zolvo/cashier/CashierScreen.qml\", {}, StackView.Immediate)"));
     push.evaluate();
     return qvariant_cast<QQuickItem*>(g_shop->stack->property("currentItem"));
 }
 
 void closeScreen()
 {
-    QQmlExpression pop(qmlContext(g_shop->stack), g_shop->stack, QStringLiteral("pop(null, StackView.Immediate)"));
+    QQmlExpression pop(qmlContext(g_shop->stack), g_shop->stack,
+                       QStringLiteral("pop(null, StackView.Immediate)"));
     pop.evaluate();
     QTest::qWait(20);
 }
@@ -143,7 +146,12 @@ void BM_OpenCashierScreen(benchmark::State& state)
     if (which == 1 && !g_openTimes[0].empty())
         state.counters["ratio_to_empty_menu"] = median(times) / median(g_openTimes[0]);
 }
-BENCHMARK(BM_OpenCashierScreen)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_OpenCashierScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 std::vector<double> g_referenceFrames;
 

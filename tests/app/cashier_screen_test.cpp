@@ -127,7 +127,8 @@ void CashierScreenTest::tapsOnCardsFillTheCart()
     QTRY_VERIFY(allNamed(run.app, QStringLiteral("reviewRow")).size() == 1);
     QTest::qWait(400); // the sheet slides in
     for (int i = 0; i < 2; ++i)
-        run.app.click(control(run.app, QStringLiteral("ລົດ ກາເຟ"), run.app.find(QStringLiteral("orderReviewSheet"))));
+        run.app.click(
+            control(run.app, QStringLiteral("ລົດ ກາເຟ"), run.app.find(QStringLiteral("orderReviewSheet"))));
     QTRY_VERIFY(showsText(run.app, QStringLiteral("ບໍ່ມີລາຍການ")));
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 0);
 }
@@ -196,7 +197,9 @@ void CashierScreenTest::discountDialog()
     QCOMPARE(run.cart()->property("total").toDouble(), total);
     const bool discounted = total < 62500;
     QCOMPARE(showsText(run.app, QStringLiteral("ລວມຍ່ອຍ:")), discounted);
-    QCOMPARE(control(run.app, discounted ? QStringLiteral("ແກ້ໄຂສ່ວນຫຼຸດ") : QStringLiteral("ເພີ່ມສ່ວນຫຼຸດ")) != nullptr, true);
+    QCOMPARE(control(run.app, discounted ? QStringLiteral("ແກ້ໄຂສ່ວນຫຼຸດ") : QStringLiteral("ເພີ່ມສ່ວນຫຼຸດ")) !=
+                 nullptr,
+             true);
     if (discounted) {
         // The red cross removes it again.
         tap(run.app, QStringLiteral("ລຶບສ່ວນຫຼຸດ"));
@@ -244,7 +247,8 @@ void CashierScreenTest::tableModeKeepsItsTableAfterClearing()
     SalesPrinters printers;
     tap(run.app, QStringLiteral("ສ່ົງໄປຄົວ"));
     QTRY_VERIFY(!run.app.find(QStringLiteral("cashierScreen")));
-    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT table_id FROM orders")).toLongLong(), run.tables[1]);
+    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT table_id FROM orders")).toLongLong(),
+             run.tables[1]);
 }
 
 void CashierScreenTest::walkInAssignsTheFirstTable_data()
@@ -283,9 +287,11 @@ void CashierScreenTest::sendingTwiceStoresOneOrderAndReportsTheKitchen()
     run.app.click(send);
     QTRY_VERIFY_WITH_TIMEOUT(!run.app.find(QStringLiteral("cashierScreen")), 10000);
     QCOMPARE(run.orderCount(), 1);
-    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT status FROM orders")).toString(), QStringLiteral("pending"));
+    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT status FROM orders")).toString(),
+             QStringLiteral("pending"));
     QCOMPARE(run.messageKind(), QStringLiteral("warning"));
-    QVERIFY2(run.message().startsWith(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ຄົວ: ")), qPrintable(run.message()));
+    QVERIFY2(run.message().startsWith(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ຄົວ: ")),
+             qPrintable(run.message()));
     QVERIFY(!run.message().contains(QStringLiteral("ໜ້າຮ້ານ")));
 }
 
@@ -313,7 +319,8 @@ void CashierScreenTest::everyControlHasAnAccessibleName()
     const auto check = [&](const char* where) {
         const QStringList names = run.app.accessibleNames();
         for (const QString& name : names)
-            QVERIFY2(!name.startsWith(u'['), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(where), name)));
+            QVERIFY2(!name.startsWith(u'['),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(where), name)));
     };
     check("screen");
     tap(run.app, QStringLiteral("ເພີ່ມສ່ວນຫຼຸດ"));

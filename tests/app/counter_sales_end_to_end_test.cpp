@@ -90,8 +90,8 @@ void CounterSalesEndToEndTest::walkInSalePaidInCashWithReceipt()
     QCOMPARE(lines[1].value(QStringLiteral("station")).toString(), QStringLiteral("counter"));
 
     // Counter ticket, kitchen ticket, receipt: in this order, each once.
-    QCOMPARE(console.jobs(), (QStringList{QStringLiteral("Counter"), QStringLiteral("Kitchen"),
-                                          QStringLiteral("Receipt")}));
+    QCOMPARE(console.jobs(),
+             (QStringList{QStringLiteral("Counter"), QStringLiteral("Kitchen"), QStringLiteral("Receipt")}));
     QCOMPARE(console.lines(QStringLiteral("[Pay] ")),
              (QStringList{QStringLiteral("[Pay] counter ticket: success=true msg=\"ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ\""),
                           QStringLiteral("[Pay] kitchen ticket: success=true msg=\"ພິມໃບສ່ົງຄົວສຳເລັດ\"")}));
@@ -132,8 +132,9 @@ void CounterSalesEndToEndTest::tableOrderSentToTheKitchen()
     QVERIFY(orders[0].value(QStringLiteral("paid_at")).isNull());
     QCOMPARE(orders[0].value(QStringLiteral("total")).toDouble(), 95000.0);
     QCOMPARE(orders[0].value(QStringLiteral("created_by_user_id")).toLongLong(), noyId(run.fixture.db));
-    const QList<Row> lines = rows(run.fixture.db,
-                                  QStringLiteral("SELECT name_lao_snapshot, quantity, station FROM order_items ORDER BY id"));
+    const QList<Row> lines =
+        rows(run.fixture.db,
+             QStringLiteral("SELECT name_lao_snapshot, quantity, station FROM order_items ORDER BY id"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[1].value(QStringLiteral("name_lao_snapshot")).toString(), QStringLiteral("ຊາ"));
     QCOMPARE(lines[1].value(QStringLiteral("quantity")).toLongLong(), 2);

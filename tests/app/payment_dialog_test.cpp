@@ -79,7 +79,8 @@ void PaymentDialogTest::cashMustCoverTheAmountDue()
         run.addToCart(QStringLiteral("ກາເຟ"));
     discount(run, vat ? QStringLiteral("15000") : QStringLiteral("5000"), false);
     openPayment(run);
-    QCOMPARE(run.app.text(QStringLiteral("payAmountDue")), vat ? QStringLiteral("110,000 ກີບ") : QStringLiteral("85,000 ກີບ"));
+    QCOMPARE(run.app.text(QStringLiteral("payAmountDue")),
+             vat ? QStringLiteral("110,000 ກີບ") : QStringLiteral("85,000 ກີບ"));
     QCOMPARE(showsText(run.app, QStringLiteral("ລວມກ່ອນ VAT:")), vat);
     if (vat) {
         QCOMPARE(run.app.text(QStringLiteral("payBeforeVat")), QStringLiteral("100,000 ກີບ"));
@@ -104,7 +105,8 @@ void PaymentDialogTest::cashMustCoverTheAmountDue()
     QVERIFY(!run.app.find(QStringLiteral("changeWarning")));
     QCOMPARE(status(run), QStringLiteral("paid"));
     // Orders keep their total without VAT.
-    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT total FROM orders")).toDouble(), vat ? 100000.0 : 85000.0);
+    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT total FROM orders")).toDouble(),
+             vat ? 100000.0 : 85000.0);
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 0);
     QTRY_VERIFY(!run.app.find(QStringLiteral("confirmButton")));
 }
@@ -172,8 +174,10 @@ void PaymentDialogTest::otherMethodsEndGreen_data()
     QTest::addColumn<bool>("receipt");
     QTest::addColumn<QString>("message");
 
-    QTest::addRow("QR, no receipt") << "QR Transfer" << "qr" << false << "✓ ຊຳລະສຳເລັດ";
-    QTest::addRow("bank, receipt") << "ໂອນທະນາຄານ" << "bank_transfer" << true << "✓ ພິມໃບບິນສຳເລັດ";
+    QTest::addRow("QR, no receipt") << "QR Transfer"
+                                    << "qr" << false << "✓ ຊຳລະສຳເລັດ";
+    QTest::addRow("bank, receipt") << "ໂອນທະນາຄານ"
+                                   << "bank_transfer" << true << "✓ ພິມໃບບິນສຳເລັດ";
 }
 
 void PaymentDialogTest::otherMethodsEndGreen()
@@ -247,7 +251,8 @@ void PaymentDialogTest::retryAfterAFailedPaymentPaysTheSameOrder()
     QTRY_COMPARE_WITH_TIMEOUT(run.message(), QStringLiteral("✓ ຊຳລະສຳເລັດ"), 10000);
     QCOMPARE(run.orderCount(), 1);
     QCOMPARE(status(run), QStringLiteral("paid"));
-    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT payment_method FROM orders")).toString(), QStringLiteral("qr"));
+    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT payment_method FROM orders")).toString(),
+             QStringLiteral("qr"));
     QCOMPARE(console.jobs(), (QStringList{QStringLiteral("Counter"), QStringLiteral("Kitchen")}));
     QVERIFY(printers.kitchen().waitForClosed(1));
     QCOMPARE(printers.kitchen().received().size(), 1);

@@ -3,12 +3,11 @@
 // Driving the order-taking screen from outside: a seeded menu and tables, opening the screen the
 // way the table overview does, and finding controls by what a person sees or hears.
 
+#include "../core/print_test_helpers.h"
 #include "app_fixture.h"
 #include "app_harness.h"
 #include "services/menu_service.h"
 #include "services/tables_service.h"
-
-#include "../core/print_test_helpers.h"
 #include "viewmodels/message_center.h"
 
 #include <QAccessible>
@@ -40,8 +39,8 @@ struct SalesMenu
         const QString food = QString::number(m.food);
         m.coffee = QString::number(menu.createItem(drinks, std::nullopt, QStringLiteral("Coffee"),
                                                    QStringLiteral("ກາເຟ"), QStringLiteral("kitchen"), 25000));
-        m.tea = QString::number(menu.createItem(drinks, std::nullopt, QStringLiteral("Tea"), QStringLiteral("ຊາ"),
-                                                QStringLiteral("counter"), 12500));
+        m.tea = QString::number(menu.createItem(drinks, std::nullopt, QStringLiteral("Tea"),
+                                                QStringLiteral("ຊາ"), QStringLiteral("counter"), 12500));
         m.rice = QString::number(menu.createItem(food, std::nullopt, QStringLiteral("Fried rice"),
                                                  QStringLiteral("ເຂົ້າຜັດ"), QStringLiteral("kitchen"), 45000));
         m.juice = QString::number(menu.createItem(drinks, std::nullopt, QStringLiteral("Orange juice"),
@@ -76,17 +75,21 @@ inline QQuickItem* openCashierScreen(RunningApp& app, std::optional<qint64> tabl
     QQuickItem* stack = app.find(QStringLiteral("rootStack"));
     if (!stack)
         return nullptr;
-    const QString args = tableId ? QStringLiteral("{tableId: %1, tableNumber: \"%2\"}").arg(*tableId).arg(tableNumber)
-                                 : QStringLiteral("{}");
-    QQmlExpression push(qmlContext(stack), stack,
-                        QStringLiteral("push(\"qrc:/qt/qml/Zolvo/cashier/CashierScreen.qml\", %1, StackView.Immediate)")
-                            .arg(args));
+    const QString args =
+        tableId ? QStringLiteral("{tableId: %1, tableNumber: \"%2\"}").arg(*tableId).arg(tableNumber)
+                : QStringLiteral("{}");
+    QQmlExpression push(
+        qmlContext(stack), stack,
+        QStringLiteral("push(\"qrc:/qt/qml/Zolvo/cashier/CashierScreen.qml\", %1, StackView.Immediate)")
+            .arg(args));
     push.evaluate();
     if (push.hasError())
         qWarning() << push.error();
     QQuickItem* screen = nullptr;
     (void)QTest::qWaitFor([&] { return (screen = app.find(QStringLiteral("cashierScreen"))) != nullptr; });
-    (void)QTest::qWaitFor([&] { return !screen || !screen->property("model").value<QObject*>()->property("loading").toBool(); });
+    (void)QTest::qWaitFor([&] {
+        return !screen || !screen->property("model").value<QObject*>()->property("loading").toBool();
+    });
     return screen;
 }
 
@@ -187,7 +190,12 @@ inline void tap(const RunningApp& app, const QString& name)
 class SalesPrinters
 {
 public:
-    enum class Kitchen { None, Recording, Refusing };
+    enum class Kitchen
+    {
+        None,
+        Recording,
+        Refusing
+    };
 
     explicit SalesPrinters(Kitchen kitchen = Kitchen::None, bool receiptPrinter = true)
     {
@@ -257,7 +265,8 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        if (s_current && (text.startsWith(QStringLiteral("[Print] ")) || text.startsWith(QStringLiteral("[Pay] "))))
+        if (s_current &&
+            (text.startsWith(QStringLiteral("[Print] ")) || text.startsWith(QStringLiteral("[Pay] "))))
             s_current->m_lines << text;
         if (s_current && s_current->m_previous && type != QtDebugMsg)
             s_current->m_previous(type, context, text);
@@ -282,8 +291,14 @@ struct SalesRun
         signInAs(app, QStringLiteral("noy"), kCashierPassword);
     }
 
-    qint64 orderCount() { return fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(); }
-    QString message() const { return MessageCenter::instance().shown() ? MessageCenter::instance().text() : QString(); }
+    qint64 orderCount()
+    {
+        return fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong();
+    }
+    QString message() const
+    {
+        return MessageCenter::instance().shown() ? MessageCenter::instance().text() : QString();
+    }
     QString messageKind() const { return MessageCenter::instance().kind(); }
     QObject* screenModel() const
     {

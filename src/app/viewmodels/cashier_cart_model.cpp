@@ -39,8 +39,11 @@ QVariant CashierCartModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CashierCartModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"}, {NameLaoRole, "nameLao"}, {QuantityRole, "quantity"},
-            {AmountTextRole, "amountText"}, {NoteRole, "note"}};
+    return {{ItemIdRole, "itemId"},
+            {NameLaoRole, "nameLao"},
+            {QuantityRole, "quantity"},
+            {AmountTextRole, "amountText"},
+            {NoteRole, "note"}};
 }
 
 void CashierCartModel::follow()

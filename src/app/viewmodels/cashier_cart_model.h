@@ -20,7 +20,14 @@ class CashierCartModel : public QAbstractListModel
     QML_UNCREATABLE("made by the order-taking screen")
 
 public:
-    enum Role { ItemIdRole = Qt::UserRole + 1, NameLaoRole, QuantityRole, AmountTextRole, NoteRole };
+    enum Role
+    {
+        ItemIdRole = Qt::UserRole + 1,
+        NameLaoRole,
+        QuantityRole,
+        AmountTextRole,
+        NoteRole
+    };
 
     explicit CashierCartModel(CartProvider* cart, QObject* parent = nullptr);
 

@@ -41,8 +41,8 @@ QVariant CashierMenuModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CashierMenuModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"},     {NameLaoRole, "nameLao"},   {NameZhRole, "nameZh"},
-            {NameEnRole, "nameEn"},     {PriceTextRole, "priceText"}, {ImageUrlRole, "imageUrl"},
+    return {{ItemIdRole, "itemId"},      {NameLaoRole, "nameLao"},     {NameZhRole, "nameZh"},
+            {NameEnRole, "nameEn"},      {PriceTextRole, "priceText"}, {ImageUrlRole, "imageUrl"},
             {AvailableRole, "available"}};
 }
 

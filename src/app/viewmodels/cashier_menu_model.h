@@ -21,8 +21,16 @@ class CashierMenuModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { ItemIdRole = Qt::UserRole + 1, NameLaoRole, NameZhRole, NameEnRole, PriceTextRole,
-                ImageUrlRole, AvailableRole };
+    enum Role
+    {
+        ItemIdRole = Qt::UserRole + 1,
+        NameLaoRole,
+        NameZhRole,
+        NameEnRole,
+        PriceTextRole,
+        ImageUrlRole,
+        AvailableRole
+    };
 
     explicit CashierMenuModel(QObject* parent = nullptr);
 
@@ -61,7 +69,11 @@ class CashierCategoryModel : public QAbstractListModel
     QML_UNCREATABLE("made by the order-taking screen")
 
 public:
-    enum Role { CategoryIdRole = Qt::UserRole + 1, NameLaoRole };
+    enum Role
+    {
+        CategoryIdRole = Qt::UserRole + 1,
+        NameLaoRole
+    };
 
     explicit CashierCategoryModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;

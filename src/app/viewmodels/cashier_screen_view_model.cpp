@@ -25,11 +25,8 @@ const QString kNoTitle = QStringLiteral("Zolvo Lite");
 } // namespace
 
 CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
-    : QObject(parent),
-      m_cart(new CartProvider(this)),
-      m_menu(new CashierMenuModel(this)),
-      m_categories(new CashierCategoryModel(this)),
-      m_lines(new CashierCartModel(m_cart, this)),
+    : QObject(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
+      m_categories(new CashierCategoryModel(this)), m_lines(new CashierCartModel(m_cart, this)),
       m_payment(new CashierPaymentViewModel(this))
 {
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
@@ -283,8 +280,9 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
     setSending(true);
     QPointer<CashierScreenViewModel> self(this);
     try {
-        const Order order = OrderService(database()).createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
-                                                                 signedInUserId(), m_cart->discount());
+        const Order order = OrderService(database())
+                                .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
+                                             signedInUserId(), m_cart->discount());
         const PrintResult counter = co_await PrintService::printCounterTicket(order);
         const PrintResult kitchen = co_await PrintService::printKitchenTicket(order);
         if (!self)

@@ -121,7 +121,6 @@ public:
     std::optional<qint64> signedInUserId() const;
 
 private:
-
     void loadTables();
     void keepWalkInTable();
     void setSending(bool on);
