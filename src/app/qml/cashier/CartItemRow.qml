@@ -16,7 +16,7 @@ Item {
     signal editNote()
 
     objectName: "cartItemRow"
-    implicitHeight: column.implicitHeight + 12
+    implicitHeight: column.implicitHeight + 4
     // Narrow panels give the name a line of its own above the quantity controls.
     readonly property bool narrow: width < 330
 
@@ -86,7 +86,7 @@ Item {
             id: noteButton
             objectName: "noteButton"
             Layout.fillWidth: true
-            implicitHeight: 32
+            implicitHeight: 44
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             Accessible.name: "ໝາຍເຫດ: " + (row.note !== "" ? row.note : "ເພີ່ມໝາຍເຫດ...") + " (" + row.nameLao + ")"
