@@ -3,6 +3,7 @@
 // Each timed step runs from the change to the frame that shows it; the figures are medians in
 // milliseconds, reported next to a reference measured in the same run: opening the same screen
 // over an empty menu, and a frame that only recolours one rectangle.
+#include "app_context.h"
 #include "app_startup.h"
 #include "db/database_helper.h"
 #include "db/seed.h"
@@ -38,6 +39,7 @@ constexpr int kCartLines = 30;
 struct Shop
 {
     QTemporaryDir dir;
+    std::unique_ptr<AppContext> context;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     QQuickItem* stack = nullptr;
@@ -64,7 +66,7 @@ void writePhotos(const QString& folder, int count, QStringList& paths)
 
 void fillMenu(int items)
 {
-    Database& db = DatabaseHelper::instance().database();
+    Database& db = g_shop->context->database();
     db.execute(QStringLiteral("DELETE FROM menu_items"));
     g_shop->itemIds.clear();
     if (items == 0)
@@ -230,10 +232,14 @@ int main(int argc, char** argv)
     Shop shop;
     g_shop = &shop;
     qputenv("APPDATA", shop.dir.path().toUtf8());
-    Seed::seedIfEmpty(DatabaseHelper::instance().database(), QStringLiteral("bench-owner"));
+    shop.context =
+        std::make_unique<AppContext>(AppContext::Options{DatabaseHelper::defaultDbPath(), nullptr});
+    Seed::seedIfEmpty(shop.context->database(), QStringLiteral("bench-owner"));
+    shop.context->shopSettings().load();
 
     shop.engine = std::make_unique<QQmlApplicationEngine>();
     AppStartup::prepareEngine(*shop.engine);
+    AppContext::publish(*shop.engine, shop.context.get());
     QQmlComponent root(shop.engine.get());
     root.setData(R"QML(
 import QtQuick

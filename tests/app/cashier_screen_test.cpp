@@ -15,7 +15,6 @@ class CashierScreenTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
-    void init() { MessageCenter::instance().dismiss(); }
     void menuAndCartSideBySideAboveSevenHundred_data();
     void menuAndCartSideBySideAboveSevenHundred();
     void gridColumnsFollowItsWidth_data();

@@ -28,7 +28,6 @@ class CounterSalesEndToEndTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
-    void init() { MessageCenter::instance().dismiss(); }
     void walkInSalePaidInCashWithReceipt();
     void tableOrderSentToTheKitchen();
 };

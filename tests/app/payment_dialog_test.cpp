@@ -34,7 +34,6 @@ class PaymentDialogTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
-    void init() { MessageCenter::instance().dismiss(); }
     void cashMustCoverTheAmountDue_data();
     void cashMustCoverTheAmountDue();
     void nothingDuePaysInCashWithAnEmptyField();
@@ -246,7 +245,7 @@ void PaymentDialogTest::retryAfterAFailedPaymentPaysTheSameOrder()
     QVERIFY(console.jobs().isEmpty()); // nothing printed for an unpaid sale
 
     run.fixture.db.execute(QStringLiteral("DROP TRIGGER refuse_pay"));
-    MessageCenter::instance().dismiss();
+    run.app.messages().dismiss();
     tap(run.app, QStringLiteral("ຢືນຢັນ"));
     QTRY_COMPARE_WITH_TIMEOUT(run.message(), QStringLiteral("✓ ຊຳລະສຳເລັດ"), 10000);
     QCOMPARE(run.orderCount(), 1);

@@ -167,7 +167,7 @@ inline bool popupsGone(const RunningApp& app)
             if (item->inherits("QQuickOverlay")) {
                 const QList<QQuickItem*> children = item->childItems();
                 for (QQuickItem* child : children)
-                    if (child->isVisible())
+                    if (child->isVisible() && child->inherits("QQuickPopupItem"))
                         return false;
                 return true;
             }
@@ -295,11 +295,8 @@ struct SalesRun
     {
         return fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong();
     }
-    QString message() const
-    {
-        return MessageCenter::instance().shown() ? MessageCenter::instance().text() : QString();
-    }
-    QString messageKind() const { return MessageCenter::instance().kind(); }
+    QString message() { return app.messages().shown() ? app.messages().text() : QString(); }
+    QString messageKind() { return app.messages().kind(); }
     QObject* screenModel() const
     {
         QQuickItem* screen = app.find(QStringLiteral("cashierScreen"));

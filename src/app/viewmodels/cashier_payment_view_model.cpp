@@ -1,5 +1,6 @@
 #include "viewmodels/cashier_payment_view_model.h"
 
+#include "app_context.h"
 #include "providers/cart_provider.h"
 #include "services/order_service.h"
 #include "services/payment_rules.h"
@@ -16,8 +17,6 @@
 namespace zolvo {
 
 namespace {
-const QString kNoShopName = QStringLiteral("Zolvo Lite");
-
 const std::optional<ShopSettings>& noSettings()
 {
     static const std::optional<ShopSettings> none;
@@ -30,10 +29,16 @@ CashierPaymentViewModel::CashierPaymentViewModel(CashierScreenViewModel* screen)
 {
     connect(screen->cart(), &CartProvider::changed, this, &CashierPaymentViewModel::amountsChanged);
     connect(screen->cart(), &CartProvider::changed, this, &CashierPaymentViewModel::cashTextChanged);
-    if (ShopSettingsService* shop = screen->shopSettings()) {
+}
+
+void CashierPaymentViewModel::watchShopSettings()
+{
+    if (ShopSettingsService* shop = m_screen->shopSettings()) {
         connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::amountsChanged);
         connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::cashTextChanged);
     }
+    Q_EMIT amountsChanged();
+    Q_EMIT cashTextChanged();
 }
 
 static const std::optional<ShopSettings>& settingsOf(const CashierScreenViewModel* screen)
@@ -154,6 +159,8 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     if (m_processing)
         co_return;
     CartProvider* cart = m_screen->cart();
+    if (!m_screen->ready())
+        co_return;
     const QString method = m_method;
     const bool cash = method == kCash;
     const double due = amountDue();
@@ -192,10 +199,11 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     }
     order.paymentMethod = method;
 
-    const PrintResult counter = co_await PrintService::printCounterTicket(order);
+    const PrintService print = m_screen->printer();
+    const PrintResult counter = co_await print.printCounterTicket(order);
     if (!self)
         co_return;
-    const PrintResult kitchen = co_await PrintService::printKitchenTicket(order);
+    const PrintResult kitchen = co_await print.printKitchenTicket(order);
     qDebug().noquote().nospace() << "[Pay] counter ticket: success=" << (counter.success ? "true" : "false")
                                  << " msg=\"" << counter.message << '"';
     qDebug().noquote().nospace() << "[Pay] kitchen ticket: success=" << (kitchen.success ? "true" : "false")
@@ -207,13 +215,10 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     std::optional<PrintResult> receipt;
     double changeShown = change;
     if (withReceipt) {
-        const std::optional<ShopSettings> shop = settingsOf(m_screen);
-        receipt = co_await PrintService::printReceipt(
-            order, shop ? shop->shopName : kNoShopName, shop ? shop->phone : std::nullopt,
-            shop ? shop->whatsapp : std::nullopt, shop ? shop->logoUrl : std::nullopt,
-            shop ? shop->qrUrl : std::nullopt, shop ? int(shop->paperWidth) : 80, shop && shop->vatEnabled,
-            shop ? shop->usdRate : 0, shop ? shop->thbRate : 0,
-            cash ? std::optional<double>(received) : std::nullopt);
+        ReceiptOptions options;
+        if (cash)
+            options.cashReceived = received;
+        receipt = co_await print.printReceipt(order, settingsOf(m_screen), options);
         if (!self)
             co_return;
         if (receipt->success)

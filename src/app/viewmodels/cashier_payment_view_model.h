@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE void reset();
     /// Fills the cash field with an amount (a quick-fill chip).
     Q_INVOKABLE void fillCash(double amount);
+    /// Follows the shop settings (VAT, QR picture) once the screen has its context.
+    void watchShopSettings();
     /// Stores (unless an earlier attempt already did), pays, prints, empties the cart.
     Q_INVOKABLE void confirm(bool withReceipt);
     QCoro::Task<> confirmAsync(bool withReceipt);

@@ -1,6 +1,6 @@
 #include "viewmodels/cashier_screen_view_model.h"
 
-#include "db/database_helper.h"
+#include "app_context.h"
 #include "providers/cart_provider.h"
 #include "services/auth_service.h"
 #include "services/menu_service.h"
@@ -12,7 +12,6 @@
 #include "utils/detached.h"
 #include "utils/errors.h"
 #include "utils/formatter.h"
-#include "viewmodels/app_services.h"
 #include "viewmodels/cashier_payment_view_model.h"
 #include "viewmodels/message_center.h"
 
@@ -25,38 +24,49 @@ const QString kNoTitle = QStringLiteral("Zolvo Lite");
 } // namespace
 
 CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
-    : QObject(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
+    : ViewModel(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
       m_categories(new CashierCategoryModel(this)), m_lines(new CashierCartModel(m_cart, this)),
       m_payment(new CashierPaymentViewModel(this))
 {
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::keepWalkInTable);
-    if (ShopSettingsService* shop = shopSettings())
-        connect(shop, &ShopSettingsService::changed, this, &CashierScreenViewModel::titleChanged);
-    if (AuthService* signIn = auth())
-        connect(signIn, &AuthService::changed, this, &CashierScreenViewModel::titleChanged);
+}
+
+void CashierScreenViewModel::contextReady()
+{
+    connect(&app().shopSettings(), &ShopSettingsService::changed, this,
+            &CashierScreenViewModel::titleChanged);
+    connect(&app().auth(), &AuthService::changed, this, &CashierScreenViewModel::titleChanged);
+    m_payment->watchShopSettings();
+    Q_EMIT titleChanged();
 }
 
 CashierScreenViewModel::~CashierScreenViewModel() = default;
 
 Database& CashierScreenViewModel::database() const
 {
-    return DatabaseHelper::instance().database();
+    return app().database();
 }
 
 AuthService* CashierScreenViewModel::auth() const
 {
-    return AppServices::auth();
+    return hasContext() ? &app().auth() : nullptr;
 }
 
 ShopSettingsService* CashierScreenViewModel::shopSettings() const
 {
-    return AppServices::shopSettings();
+    return hasContext() ? &app().shopSettings() : nullptr;
 }
 
 MessageCenter& CashierScreenViewModel::messages() const
 {
-    return MessageCenter::instance();
+    return app().messages();
+}
+
+PrintService CashierScreenViewModel::printer() const
+{
+    // Stateless apart from the spooler road; printer preferences are read afresh by every job.
+    return PrintService(app().spoolerRoad());
 }
 
 std::optional<qint64> CashierScreenViewModel::signedInUserId() const
@@ -115,7 +125,7 @@ QString CashierScreenViewModel::userName() const
 
 void CashierScreenViewModel::start()
 {
-    if (m_started)
+    if (m_started || !hasContext())
         return;
     m_started = true;
     if (m_tableId) {
@@ -283,8 +293,9 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
         const Order order = OrderService(database())
                                 .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
                                              signedInUserId(), m_cart->discount());
-        const PrintResult counter = co_await PrintService::printCounterTicket(order);
-        const PrintResult kitchen = co_await PrintService::printKitchenTicket(order);
+        const PrintService print = printer();
+        const PrintResult counter = co_await print.printCounterTicket(order);
+        const PrintResult kitchen = co_await print.printKitchenTicket(order);
         if (!self)
             co_return; // the order stays stored; nobody is left to tell
         m_cart->clear();

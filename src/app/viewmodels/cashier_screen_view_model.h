@@ -4,6 +4,7 @@
 #include "viewmodels/cashier_cart_model.h"
 #include "viewmodels/cashier_menu_model.h"
 #include "viewmodels/cashier_payment_view_model.h"
+#include "viewmodels/view_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,11 +20,13 @@ class Database;
 class AuthService;
 class ShopSettingsService;
 class MessageCenter;
+class PrintService;
 
 /// The order-taking screen: its cart, the menu it shows, the walk-in table selector and the
 /// table-mode sending. Table mode when a table id is given, walk-in otherwise; the mode is fixed
-/// once the screen is complete.
-class CashierScreenViewModel : public QObject, public QQmlParserStatus
+/// once the screen is complete. QML gives it the application context (`context: App`) and the
+/// mode; it starts when the QML object is complete (C++ tests call start() themselves).
+class CashierScreenViewModel : public ViewModel, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -113,12 +116,18 @@ Q_SIGNALS:
     void closeRequested(bool orderSent);
 
 public:
-    // The services this screen and its dialogs reach; the only place that knows where they live.
+    // The services this screen and its dialogs reach, from the application context.
     Database& database() const;
     AuthService* auth() const;
     ShopSettingsService* shopSettings() const;
     MessageCenter& messages() const;
+    PrintService printer() const;
+    /// True once the application context is set.
+    bool ready() const { return hasContext(); }
     std::optional<qint64> signedInUserId() const;
+
+protected:
+    void contextReady() override;
 
 private:
     void loadTables();

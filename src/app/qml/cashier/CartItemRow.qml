@@ -90,8 +90,6 @@ Item {
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             Accessible.name: "ໝາຍເຫດ: " + (row.note !== "" ? row.note : "ເພີ່ມໝາຍເຫດ...") + " (" + row.nameLao + ")"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: row.editNote()
             background: Item {}
             contentItem: RowLayout {
@@ -112,7 +110,6 @@ Item {
                 }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            SalesFocusRing { inset: 0 }
         }
     }
 }

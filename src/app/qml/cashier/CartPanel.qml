@@ -226,13 +226,10 @@ Rectangle {
                         Accessible.name: "ລ້າງຕະກ້າ"
                         ToolTip.visible: hovered
                         ToolTip.text: "ລ້າງຕະກ້າ"
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: clearDialog.open()
                         contentItem: Item {
                             SalesIcon { anchors.centerIn: parent; name: "delete"; color: Theme.error; size: 24 }
                         }
-                        SalesFocusRing {}
                     }
                     SubmitOrderButton {
                         Layout.fillWidth: true

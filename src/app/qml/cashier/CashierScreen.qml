@@ -33,6 +33,7 @@ Page {
 
     CashierScreenViewModel {
         id: vm
+        context: App
         tableId: screen.tableId === undefined ? null : screen.tableId
         tableNumber: screen.tableNumber
         onCloseRequested: orderSent => screen.close(orderSent)
@@ -56,13 +57,10 @@ Page {
                 Accessible.name: "ກັບຄືນ"
                 ToolTip.visible: hovered
                 ToolTip.text: "ກັບຄືນ"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: screen.close(false)
                 contentItem: Item {
                     SalesIcon { anchors.centerIn: parent; name: "back"; color: "white"; size: 24 }
                 }
-                SalesFocusRing {}
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -94,13 +92,10 @@ Page {
                 Accessible.name: "ໂຫລດໃໝ່"
                 ToolTip.visible: hovered
                 ToolTip.text: "ໂຫລດໃໝ່"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: vm.loadMenu()
                 contentItem: Item {
                     SalesIcon { anchors.centerIn: parent; name: "refresh"; color: "white"; size: 22 }
                 }
-                SalesFocusRing {}
             }
             ToolButton {
                 objectName: "logoutButton"
@@ -111,13 +106,10 @@ Page {
                 Accessible.name: "ອອກຈາກລະບົບ"
                 ToolTip.visible: hovered
                 ToolTip.text: "ອອກຈາກລະບົບ"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: logoutDialog.open()
                 contentItem: Item {
                     SalesIcon { anchors.centerIn: parent; name: "logout"; color: "white"; size: 22 }
                 }
-                SalesFocusRing {}
             }
         }
     }

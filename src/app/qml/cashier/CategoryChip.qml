@@ -14,8 +14,6 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: selected
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 22
@@ -33,5 +31,4 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    SalesFocusRing {}
 }

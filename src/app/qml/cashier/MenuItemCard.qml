@@ -19,8 +19,6 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: available ? nameLao + ", " + priceText : nameLao + ", ໝົດແລ້ວ"
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: Theme.cardRadius
@@ -124,5 +122,4 @@ AbstractButton {
     HoverHandler {
         cursorShape: card.available ? Qt.PointingHandCursor : Qt.ForbiddenCursor
     }
-    SalesFocusRing {}
 }

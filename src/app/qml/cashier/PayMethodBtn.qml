@@ -14,8 +14,6 @@ AbstractButton {
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: selected
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 10
@@ -42,5 +40,4 @@ AbstractButton {
         }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    SalesFocusRing {}
 }

@@ -16,8 +16,6 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Item {}
     contentItem: Item {
@@ -36,5 +34,4 @@ AbstractButton {
             }
         }
     }
-    SalesFocusRing { inset: (button.width - button.edge) / 2 - 3 }
 }

@@ -2,9 +2,8 @@ import QtQuick
 import Zolvo
 import QtQuick.Controls
 
-// A button of the order-taking screen: filled in its tone or plain text in its tone; Enter presses
-// it like Space, the focus ring shows where the keyboard is, and its caption is its accessible
-// name unless told otherwise.
+// A button of the order-taking screen: filled in its tone or plain text in its tone; its caption
+// is its accessible name unless told otherwise.
 Button {
     id: button
     property color tone: Theme.primary
@@ -19,8 +18,6 @@ Button {
     hoverEnabled: true
     Accessible.name: text
 
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
 
     contentItem: Label {
         text: button.text
@@ -40,5 +37,4 @@ Button {
                                                               : "transparent")
     }
 
-    SalesFocusRing {}
 }

@@ -64,6 +64,5 @@ Item {
             size: 18
         }
         onActivated: index => selector.model.selectTable(index)
-        SalesFocusRing {}
     }
 }
