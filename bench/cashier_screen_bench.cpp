@@ -257,9 +257,9 @@ ApplicationWindow {
         return 1;
     }
     shop.window = qobject_cast<QQuickWindow*>(window);
-    shop.stack = shop.window->contentItem()->findChild<QQuickItem*>(QStringLiteral("rootStack"));
-    shop.marker = shop.window->contentItem()->findChild<QQuickItem*>(QStringLiteral("marker"));
-    if (!QTest::qWaitForWindowExposed(shop.window))
+    shop.stack = shop.window->findChild<QQuickItem*>(QStringLiteral("rootStack"));
+    shop.marker = shop.window->findChild<QQuickItem*>(QStringLiteral("marker"));
+    if (!shop.stack || !shop.marker || !QTest::qWaitForWindowExposed(shop.window))
         return 1;
 
     benchmark::Initialize(&argc, argv);
