@@ -199,10 +199,10 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     }
     order.paymentMethod = method;
 
-    const PrintService print = m_screen->printer();
+    // The context outlives every screen, so the service survives this coroutine's waits.
+    const PrintService& print = m_screen->printer();
+    // Both tickets of a paid sale go out even if the dialog closes meanwhile.
     const PrintResult counter = co_await print.printCounterTicket(order);
-    if (!self)
-        co_return;
     const PrintResult kitchen = co_await print.printKitchenTicket(order);
     qDebug().noquote().nospace() << "[Pay] counter ticket: success=" << (counter.success ? "true" : "false")
                                  << " msg=\"" << counter.message << '"';

@@ -63,10 +63,9 @@ MessageCenter& CashierScreenViewModel::messages() const
     return app().messages();
 }
 
-PrintService CashierScreenViewModel::printer() const
+const PrintService& CashierScreenViewModel::printer() const
 {
-    // Stateless apart from the spooler road; printer preferences are read afresh by every job.
-    return PrintService(app().spoolerRoad());
+    return app().printService();
 }
 
 std::optional<qint64> CashierScreenViewModel::signedInUserId() const
@@ -293,7 +292,8 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
         const Order order = OrderService(database())
                                 .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
                                              signedInUserId(), m_cart->discount());
-        const PrintService print = printer();
+        // The context outlives every screen, so the service survives this coroutine's waits.
+        const PrintService& print = printer();
         const PrintResult counter = co_await print.printCounterTicket(order);
         const PrintResult kitchen = co_await print.printKitchenTicket(order);
         if (!self)

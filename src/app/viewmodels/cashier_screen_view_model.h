@@ -121,7 +121,7 @@ public:
     AuthService* auth() const;
     ShopSettingsService* shopSettings() const;
     MessageCenter& messages() const;
-    PrintService printer() const;
+    const PrintService& printer() const;
     /// True once the application context is set.
     bool ready() const { return hasContext(); }
     std::optional<qint64> signedInUserId() const;
