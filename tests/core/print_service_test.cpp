@@ -4,6 +4,7 @@
 #include "platform/cups_spooler.h"
 #include "print_test_helpers.h"
 #include "printing/print_samples.h"
+#include "printing/raw_spool_job.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 #include "services/print_service.h"
@@ -377,6 +378,21 @@ private slots:
         QCOMPARE(result.success, false);
         QCOMPARE(result.message,
                  QStringLiteral("Exception: Print failed: lp: Error - The printer or class does not exist."));
+    }
+
+    // A hung spooler ends the job at the bound with a clear failure instead of holding the screen.
+    void hungSpoolerFailsTheJobAtTheBound()
+    {
+        choosePrinter(QStringLiteral("P"));
+        FakeSpoolerPrograms::hang(30);
+        const PrintService bounded(m_spooler, {.spoolJob = 300ms});
+
+        const PrintResult result = run(bounded.printCounterTicket(order({line("A", "counter")})));
+
+        QCOMPARE(result.success, false);
+        QCOMPARE(result.message,
+                 QStringLiteral("Exception: Print failed: lp did not finish within 0.3 s; the job was stopped"));
+        QVERIFY(QFile::exists(printErrorLogPath(QDate::currentDate())));
     }
 
     void unreachableKitchenPrinterFailsTheJob()

@@ -173,6 +173,36 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Stdout     : %1\n").arg(out.trimmed())));
     }
 
+    // A spooler that never answers is stopped at the job's bound; the job fails like a refused one,
+    // with a message that says so, a log block and no files left behind.
+    void hungSpoolerIsStoppedAtTheBound_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("program");
+        QTest::addRow("powershell") << "powershell"
+                                    << "powershell";
+        QTest::addRow("cups") << "cups"
+                              << "lp";
+    }
+    void hungSpoolerIsStoppedAtTheBound()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, program);
+        useRoad(road);
+        FakeSpoolerPrograms::hang(30);
+        using namespace std::chrono_literals;
+
+        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "abc", 300ms));
+
+        const QString reason = program + QStringLiteral(" did not finish within 0.3 s; the job was stopped");
+        QCOMPARE(failure.type, QStringLiteral("PrintError"));
+        QCOMPARE(failure.message, QStringLiteral("Print failed: ") + reason);
+        QCOMPARE(m_fakes->runs().size(), 1);
+        QCOMPARE(tempFiles(), QStringList());
+        const QString log = readText(logPath(kNow.date()));
+        QVERIFY2(log.contains(QStringLiteral("Exit code  : -1\nStderr     : ") + reason + u'\n'), qPrintable(log));
+    }
+
     void errorLogBlockIsLaidOutLineByLine()
     {
         useRoad(QStringLiteral("powershell"));

@@ -1,8 +1,8 @@
 #include "printing/ticket_renderer.h"
 
 #include "printing/print_canvas.h"
+#include "printing/print_console.h"
 
-#include <QDebug>
 #include <cmath>
 
 namespace zolvo {
@@ -98,13 +98,27 @@ DrawnCanvas drawTicketCanvas(const TicketStyle& style, const QList<OrderItem>& l
 
 void logCounterTicket(int height, qint64 black)
 {
-    qDebug().noquote().nospace() << "[CounterTicket] " << kTicketWidthDots << "x" << height
+    ZOLVO_PRINT_LOG(lcCounterTicket) << kTicketWidthDots << "x" << height
                                  << "px — black pixels: " << black;
     if (black == 0)
-        qDebug().noquote() << "[CounterTicket] ⚠ All-white bitmap — font may not have loaded";
+        ZOLVO_PRINT_LOG(lcCounterTicket) << "⚠ All-white bitmap — font may not have loaded";
 }
 
 } // namespace
+
+PackedBitmap kitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToPacked(drawn.pixels, drawn.height);
+}
+
+PackedBitmap counterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    PackedBitmap bitmap = thresholdToPacked(drawn.pixels, drawn.height);
+    logCounterTicket(bitmap.height, bitmap.blackPixels);
+    return bitmap;
+}
 
 BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order)
 {
@@ -122,17 +136,12 @@ BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order)
 
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
-    return thresholdToPng(drawn.pixels, drawn.height, nullptr);
+    return encodePackedPng(kitchenTicketBitmap(lines, order));
 }
 
 QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
-    qint64 black = 0;
-    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
-    logCounterTicket(drawn.height, black);
-    return png;
+    return encodePackedPng(counterTicketBitmap(lines, order));
 }
 
 } // namespace zolvo

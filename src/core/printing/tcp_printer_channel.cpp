@@ -1,4 +1,4 @@
-#include "services/android_native_channel.h"
+#include "printing/tcp_printer_channel.h"
 
 #include "printing/print_errors.h"
 
@@ -36,9 +36,11 @@ private:
 
 } // namespace
 
-QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port, QByteArray bytes,
-                                                      milliseconds connectLimit, milliseconds sendLimit)
+QCoro::Task<> TcpPrinterChannel::tcpConnectAndSend(QString host, quint16 port, QByteArray bytes,
+                                                   TcpSendLimits limits)
 {
+    const milliseconds connectLimit = limits.connect;
+    const milliseconds sendLimit = limits.send;
     const QString peer = QStringLiteral("%1:%2").arg(host).arg(port);
     QTcpSocket socket;
     SocketTeardown teardown(socket);
