@@ -156,9 +156,9 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
         const qreal textY = y + 10;
         p.drawText(QString::number(i + 1), kPrintMargin, textY);
         canvas.draw(name, nameX, textY);
-        p.place(quantity, quantityX, textY, quantityStyle);
-        p.place(price, priceX, textY, priceStyle);
-        p.place(amount, 0, textY, amountStyle);
+        p.place(quantity, QPointF(quantityX, textY), quantityStyle);
+        p.place(price, QPointF(priceX, textY), priceStyle);
+        p.place(amount, QPointF(0, textY), amountStyle);
         y += rowH + 2;
     }
 

@@ -18,7 +18,7 @@ constexpr milliseconds kWaitSlice{50};
 
 QString seconds(milliseconds span)
 {
-    return QString::number(span.count() / 1000.0, 'g', 3);
+    return QString::number(double(span.count()) / 1000.0, 'g', 3);
 }
 
 // Aborting closes the socket at once in both directions and drops whatever Qt still buffers.
