@@ -11,8 +11,8 @@
 #include "utils/fonts.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

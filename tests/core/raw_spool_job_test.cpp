@@ -162,7 +162,8 @@ private slots:
         useRoad(road);
         m_fakes->answer(1, out, err);
 
-        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("Bar"), QByteArray(12, 'x')));
+        const Failure failure =
+            failureOf(sendRawBytes(m_spooler, QStringLiteral("Bar"), QByteArray(12, 'x')));
 
         QCOMPARE(failure.type, QStringLiteral("PrintError"));
         QCOMPARE(failure.message, message);
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(m_fakes->runs().size(), 1);
         QCOMPARE(tempFiles(), QStringList());
         const QString log = readText(logPath(kNow.date()));
-        QVERIFY2(log.contains(QStringLiteral("Exit code  : -1\nStderr     : ") + reason + u'\n'), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Exit code  : -1\nStderr     : ") + reason + u'\n'),
+                 qPrintable(log));
     }
 
     void errorLogBlockIsLaidOutLineByLine()

@@ -33,7 +33,8 @@ int runSend(const QStringList& args)
             out << "sent " << bytes.size() << " bytes to printer \"" << printer << "\"\n";
         } else {
             const Endpoint peer = parseEndpoint(parsed.value(QStringLiteral("--tcp")));
-            awaitTask(TcpPrinterChannel::tcpConnectAndSend(peer.host, peer.port, bytes, {.connect = kConnectLimit}));
+            awaitTask(TcpPrinterChannel::tcpConnectAndSend(peer.host, peer.port, bytes,
+                                                           {.connect = kConnectLimit}));
             out << "sent " << bytes.size() << " bytes to " << peer.host << ':' << peer.port << '\n';
         }
     } catch (const UsageError&) {

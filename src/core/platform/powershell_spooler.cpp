@@ -23,8 +23,8 @@ QCoro::Task<QStringList> PowerShellSpooler::installedPrinters() const
                                 QStringLiteral("-Command"), kListPrinters};
     const ProcessOutcome outcome = co_await runProcess(kPowerShell, arguments, kProbeLimit);
     if (outcome.timedOut)
-        throw PlatformError(
-            QStringLiteral("Cannot list printers: %1").arg(ProcessOutcome::timeoutText(kPowerShell, kProbeLimit)));
+        throw PlatformError(QStringLiteral("Cannot list printers: %1")
+                                .arg(ProcessOutcome::timeoutText(kPowerShell, kProbeLimit)));
     if (outcome.exitCode != 0)
         throw PlatformError(QStringLiteral("Cannot list printers: %1").arg(outcome.standardError.trimmed()));
     co_return printerNamesFromListing(outcome.standardOutput);

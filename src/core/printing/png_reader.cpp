@@ -24,12 +24,12 @@ inline uchar paeth(int a, int b, int c)
 // One row on its way through the PNG filters.
 struct FilteredRow
 {
-    int filter;         // the row's filter type, 0 to 4
-    const uchar* in;    // the filtered bytes
-    const uchar* prev;  // the row above, already unfiltered
-    uchar* out;         // where the unfiltered row goes
-    qsizetype size;     // bytes a row
-    int bpp;            // bytes a pixel
+    int filter;        // the row's filter type, 0 to 4
+    const uchar* in;   // the filtered bytes
+    const uchar* prev; // the row above, already unfiltered
+    uchar* out;        // where the unfiltered row goes
+    qsizetype size;    // bytes a row
+    int bpp;           // bytes a pixel
 };
 
 bool unfilterRow(const FilteredRow& row)
@@ -179,7 +179,8 @@ const uchar* PngRowReader::nextRow()
     uchar* out = reinterpret_cast<uchar*>(s.rows[s.row % 2].data());
     const auto* prev = reinterpret_cast<const uchar*>(s.rows[(s.row + 1) % 2].constData());
     const auto* in = reinterpret_cast<const uchar*>(s.filtered.constData());
-    if (!unfilterRow({.filter = in[0], .in = in + 1, .prev = prev, .out = out, .size = s.stride, .bpp = s.bpp})) {
+    if (!unfilterRow(
+            {.filter = in[0], .in = in + 1, .prev = prev, .out = out, .size = s.stride, .bpp = s.bpp})) {
         s.valid = false;
         return nullptr;
     }

@@ -13,9 +13,18 @@ ReceiptInput testReceiptSample()
     in.dateText = localNow().toString(QStringLiteral("dd/MM/yyyy  HH:mm"));
     in.testMark = true;
     in.lines = {
-        {.nameSnapshot = "Latte Cold", .nameLaoSnapshot = "ກາເຟລາເຕ້(ເຢັນ)", .quantity = 2, .priceSnapshot = 40000},
-        {.nameSnapshot = "Orange Juice", .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ", .quantity = 1, .priceSnapshot = 25000},
-        {.nameSnapshot = "Sticky Rice Chicken", .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່", .quantity = 1, .priceSnapshot = 45000},
+        {.nameSnapshot = "Latte Cold",
+         .nameLaoSnapshot = "ກາເຟລາເຕ້(ເຢັນ)",
+         .quantity = 2,
+         .priceSnapshot = 40000},
+        {.nameSnapshot = "Orange Juice",
+         .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ",
+         .quantity = 1,
+         .priceSnapshot = 25000},
+        {.nameSnapshot = "Sticky Rice Chicken",
+         .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່",
+         .quantity = 1,
+         .priceSnapshot = 45000},
     };
     in.orderNumber = QStringLiteral("ORD-0099");
     in.paperWidth = 80;
@@ -35,8 +44,15 @@ Order ticketSampleOrder()
     order.createdAt = localNow();
     const QString& counter = station::kCounter;
     order.items = {
-        {.nameSnapshot = "Sticky Rice Chicken", .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່", .quantity = 2, .priceSnapshot = 45000},
-        {.nameSnapshot = "Pho", .nameLaoSnapshot = "ເຝີ", .quantity = 1, .priceSnapshot = 35000, .note = "ບໍ່ໃສ່ຜັກ"},
+        {.nameSnapshot = "Sticky Rice Chicken",
+         .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່",
+         .quantity = 2,
+         .priceSnapshot = 45000},
+        {.nameSnapshot = "Pho",
+         .nameLaoSnapshot = "ເຝີ",
+         .quantity = 1,
+         .priceSnapshot = 35000,
+         .note = "ບໍ່ໃສ່ຜັກ"},
         {.nameSnapshot = "中文 Fried Rice", .quantity = 1, .priceSnapshot = 40000},
         {.nameSnapshot = "Papaya Salad",
          .nameLaoSnapshot = "ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ",
@@ -48,8 +64,16 @@ Order ticketSampleOrder()
          .priceSnapshot = 40000,
          .note = "ຫວານໜ້ອຍ",
          .station = counter},
-        {.nameSnapshot = "Orange Juice", .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ", .quantity = 1, .priceSnapshot = 25000, .station = counter},
-        {.nameSnapshot = "Bubble Tea", .nameLaoSnapshot = "珍珠奶茶", .quantity = 1, .priceSnapshot = 30000, .station = counter},
+        {.nameSnapshot = "Orange Juice",
+         .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ",
+         .quantity = 1,
+         .priceSnapshot = 25000,
+         .station = counter},
+        {.nameSnapshot = "Bubble Tea",
+         .nameLaoSnapshot = "珍珠奶茶",
+         .quantity = 1,
+         .priceSnapshot = 30000,
+         .station = counter},
     };
     return order;
 }

@@ -15,7 +15,8 @@ constexpr std::chrono::milliseconds kReapLimit{2000};
 
 QString ProcessOutcome::timeoutText(const QString& program, std::chrono::milliseconds limit)
 {
-    return QStringLiteral("%1 did not finish within %2 s").arg(program, QString::number(double(limit.count()) / 1000.0));
+    return QStringLiteral("%1 did not finish within %2 s")
+        .arg(program, QString::number(double(limit.count()) / 1000.0));
 }
 
 QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments,
@@ -43,7 +44,8 @@ QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments,
         outcome.timedOut = true;
     }
     // A crashed or killed child has no exit code of its own; it must never read as success.
-    outcome.exitCode = outcome.timedOut || process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    outcome.exitCode =
+        outcome.timedOut || process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
     outcome.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
     outcome.standardError = QString::fromUtf8(process.readAllStandardError());
     co_return outcome;

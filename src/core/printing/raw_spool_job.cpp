@@ -131,7 +131,8 @@ QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler,
 
     QString reason = err.isEmpty() ? out : err;
     if (outcome.timedOut) {
-        reason = ProcessOutcome::timeoutText(command.program, limit) + QStringLiteral("; the job was stopped");
+        reason =
+            ProcessOutcome::timeoutText(command.program, limit) + QStringLiteral("; the job was stopped");
         outcome.standardError = err.isEmpty() ? reason : err + u'\n' + reason;
     }
     co_await writePrintErrorLog(bytes.size(), printer, outcome, spooler, files);

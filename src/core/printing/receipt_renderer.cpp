@@ -278,11 +278,11 @@ void logCanvas(int width, int height, qint64 black)
 {
     const qint64 pixels = qint64(width) * height;
     const double percent = pixels > 0 ? double(black) * 100.0 / double(pixels) : 0.0;
-    ZOLVO_PRINT_LOG(lcCanvas) << "Rendered " << width << "×" << height
-                                 << " px — black pixels: " << black << " ("
-                                 << QString::number(percent, 'f', 1) << "%)";
+    ZOLVO_PRINT_LOG(lcCanvas) << "Rendered " << width << "×" << height << " px — black pixels: " << black
+                              << " (" << QString::number(percent, 'f', 1) << "%)";
     if (black == 0)
-        ZOLVO_PRINT_LOG(lcCanvas) << "⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+        ZOLVO_PRINT_LOG(lcCanvas)
+            << "⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
 }
 
 } // namespace

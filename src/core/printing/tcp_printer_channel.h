@@ -24,7 +24,8 @@ public:
     /// Connects to host:port within `limits.connect`, hands all `bytes` to the network within
     /// `limits.send`, then destroys the connection on every path. Throws PlatformError naming host
     /// and port when the connection cannot be made, breaks, or a limit runs out.
-    static QCoro::Task<> tcpConnectAndSend(QString host, quint16 port, QByteArray bytes, TcpSendLimits limits);
+    static QCoro::Task<> tcpConnectAndSend(QString host, quint16 port, QByteArray bytes,
+                                           TcpSendLimits limits);
 };
 
 } // namespace zolvo

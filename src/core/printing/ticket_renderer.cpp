@@ -63,7 +63,8 @@ qreal drawTxt(PrintCanvas& canvas, const QString& text, QPointF at, TicketText s
 
 void hLine(PrintCanvas& canvas, qreal y, qreal strokeWidth = 2)
 {
-    canvas.hLine(QLineF(kMargin, y, canvas.width() - kMargin, y), {.thickness = strokeWidth, .antialias = false});
+    canvas.hLine(QLineF(kMargin, y, canvas.width() - kMargin, y),
+                 {.thickness = strokeWidth, .antialias = false});
 }
 
 int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderItem>& lines,
@@ -88,12 +89,14 @@ int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderI
     hLine(canvas, y);
     y += 10;
     for (const OrderItem& line : lines) {
-        b = drawTxt(canvas, ticketLineText(line), QPointF(kMargin, y), {.size = style.lineSize, .bold = style.lineBold});
+        b = drawTxt(canvas, ticketLineText(line), QPointF(kMargin, y),
+                    {.size = style.lineSize, .bold = style.lineBold});
         y = b + style.lineGap;
     }
     y += 4;
     hLine(canvas, y, 1);
-    b = drawTxt(canvas, order.createdAt.toString(QStringLiteral("HH:mm")), QPointF(kMargin, y + 10), {.size = 24});
+    b = drawTxt(canvas, order.createdAt.toString(QStringLiteral("HH:mm")), QPointF(kMargin, y + 10),
+                {.size = 24});
     return int(std::ceil(b + 40));
 }
 
@@ -106,8 +109,7 @@ DrawnCanvas drawTicketCanvas(const TicketStyle& style, const QList<OrderItem>& l
 
 void logCounterTicket(int height, qint64 black)
 {
-    ZOLVO_PRINT_LOG(lcCounterTicket) << kTicketWidthDots << "x" << height
-                                 << "px — black pixels: " << black;
+    ZOLVO_PRINT_LOG(lcCounterTicket) << kTicketWidthDots << "x" << height << "px — black pixels: " << black;
     if (black == 0)
         ZOLVO_PRINT_LOG(lcCounterTicket) << "⚠ All-white bitmap — font may not have loaded";
 }
