@@ -1,5 +1,6 @@
 // One 80 mm receipt of 20 lines with a logo and a QR code, stage by stage and as a whole print
-// job, against a plain QPainter + QImage pipeline doing the same work in the same run.
+// job: the job's chain (draw, threshold, encode from the packed bitmap) against the chain that went
+// through PNG bytes and back, and against a plain QPainter + QImage pipeline, all in the same run.
 #include "printing/bw_bitmap.h"
 #include "printing/bw_png_writer.h"
 #include "printing/picture_cache.h"
@@ -11,10 +12,12 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <zlib.h>
 
 using namespace zolvo;
 
@@ -148,6 +151,74 @@ void BM_Reference_PlainPipeline(benchmark::State& state)
 }
 BENCHMARK(BM_Reference_PlainPipeline)->Unit(benchmark::kMillisecond);
 
+// ---- Today's chain, kept as the reference: the printout goes through PNG bytes and back ----------
+
+QByteArray todaysChainEscpos(const ReceiptInput& in)
+{
+    return pngToEscposRaster(buildReceiptBitmap(in));
+}
+
+QByteArray todaysChainTspl(const ReceiptInput& in)
+{
+    return pngToTsplBytes(buildReceiptBitmap(in), in.paperWidth);
+}
+
+// ---- The print job's chain: draw, threshold to the packed bitmap, encode from it ----------------
+
+QByteArray jobChainEscpos(const ReceiptInput& in)
+{
+    return bitmapToEscposRaster(receiptBitmap(in));
+}
+
+QByteArray jobChainTspl(const ReceiptInput& in)
+{
+    return bitmapToTsplBytes(receiptBitmap(in), in.paperWidth);
+}
+
+void BM_WholeChain_Escpos_Reference(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(todaysChainEscpos(receipt()));
+}
+BENCHMARK(BM_WholeChain_Escpos_Reference)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChain_Escpos(benchmark::State& state)
+{
+    if (jobChainEscpos(receipt()) != todaysChainEscpos(receipt()))
+        state.SkipWithError("the two chains print different bytes");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jobChainEscpos(receipt()));
+}
+BENCHMARK(BM_WholeChain_Escpos)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChain_Tspl_Reference(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(todaysChainTspl(receipt()));
+}
+BENCHMARK(BM_WholeChain_Tspl_Reference)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChain_Tspl(benchmark::State& state)
+{
+    if (jobChainTspl(receipt()) != todaysChainTspl(receipt()))
+        state.SkipWithError("the two chains print different bytes");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jobChainTspl(receipt()));
+}
+BENCHMARK(BM_WholeChain_Tspl)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChain_Escpos_FirstReceipt(benchmark::State& state)
+{
+    // The first receipt after start or after the shop changed its pictures: logo and QR decoded.
+    for (auto _ : state) {
+        PictureCache::clear();
+        benchmark::DoNotOptimize(jobChainEscpos(receipt()));
+    }
+}
+BENCHMARK(BM_WholeChain_Escpos_FirstReceipt)->Unit(benchmark::kMillisecond);
+
+// ---- Stage by stage ---------------------------------------------------------------------------
+
 void BM_Stage1_Draw(benchmark::State& state)
 {
     for (auto _ : state)
@@ -164,65 +235,115 @@ void BM_Stage2_Threshold(benchmark::State& state)
 }
 BENCHMARK(BM_Stage2_Threshold)->Unit(benchmark::kMillisecond);
 
-void BM_Stage3_PngEncode(benchmark::State& state)
+const PackedBitmap& packedReceipt()
 {
-    const DrawnCanvas drawn = drawReceiptCanvas(receipt());
-    const PackedBitmap packed = thresholdToPacked(drawn.pixels, drawn.height);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(encodePackedPng(packed));
-    state.SetLabel(std::to_string(encodePackedPng(packed).size()) + " B");
+    static const PackedBitmap bitmap = receiptBitmap(receipt());
+    return bitmap;
 }
-BENCHMARK(BM_Stage3_PngEncode)->Unit(benchmark::kMillisecond);
 
-void BM_Stage4_PngDecode(benchmark::State& state)
+void BM_Stage3_EscposFromBitmap(benchmark::State& state)
 {
-    // The whole picture; the encoders below read the same rows one at a time instead.
-    const QByteArray png = buildReceiptBitmap(receipt());
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodePicture(png));
+        benchmark::DoNotOptimize(bitmapToEscposRaster(packedReceipt()));
 }
-BENCHMARK(BM_Stage4_PngDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage3_EscposFromBitmap)->Unit(benchmark::kMillisecond);
 
-void BM_Stage5_EscposEncode(benchmark::State& state)
+void BM_Stage3_TsplFromBitmap(benchmark::State& state)
 {
-    const QImage image = QImage::fromData(buildReceiptBitmap(receipt()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(imageToEscposRaster(image));
+        benchmark::DoNotOptimize(bitmapToTsplBytes(packedReceipt(), 80));
 }
-BENCHMARK(BM_Stage5_EscposEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage3_TsplFromBitmap)->Unit(benchmark::kMillisecond);
 
-void BM_Stage6_TsplEncode(benchmark::State& state)
+// ---- The PNG edge (files and the tool only): our writer and row reader against the libraries ----
+
+void BM_Edge_PngWrite_Own(benchmark::State& state)
 {
-    const QImage image = QImage::fromData(buildReceiptBitmap(receipt()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(imageToTsplBytes(image, 80));
+        benchmark::DoNotOptimize(encodePackedPng(packedReceipt()));
+    state.SetLabel(std::to_string(encodePackedPng(packedReceipt()).size()) + " B");
 }
-BENCHMARK(BM_Stage6_TsplEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Edge_PngWrite_Own)->Unit(benchmark::kMillisecond);
 
-void BM_WholeChain_Escpos(benchmark::State& state)
+QImage rgbPicture(const PackedBitmap& bitmap)
 {
-    // What one print job does: draw, threshold, PNG, decode, ESC/POS.
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB888);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uchar* bits = bitmap.row(y);
+        uchar* dst = image.scanLine(y);
+        for (int x = 0; x < bitmap.width; ++x, dst += 3)
+            dst[0] = dst[1] = dst[2] = ((bits[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00 : 0xff;
+    }
+    return image;
+}
+
+QByteArray qtPng(const QImage& image, int quality)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    writer.write(image);
+    return png;
+}
+
+void BM_Edge_PngWrite_Qt(benchmark::State& state)
+{
+    // libpng through Qt, from the same packed bitmap (expanding it to RGB included).
+    const int quality = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(pngToEscposRaster(buildReceiptBitmap(receipt())));
+        benchmark::DoNotOptimize(qtPng(rgbPicture(packedReceipt()), quality));
+    state.SetLabel(std::to_string(qtPng(rgbPicture(packedReceipt()), quality).size()) + " B");
 }
-BENCHMARK(BM_WholeChain_Escpos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Edge_PngWrite_Qt)->Arg(-1)->Arg(90)->Unit(benchmark::kMillisecond);
 
-void BM_WholeChain_Escpos_FirstReceipt(benchmark::State& state)
+void BM_Edge_PngWrite_Zlib(benchmark::State& state)
 {
-    // The first receipt after start or after the shop changed its pictures: logo and QR decoded.
+    // zlib's own deflate (fastest level, run-length strategy) over the filtered RGB rows; the chunk
+    // framing is left out, it costs nothing.
+    const PackedBitmap& bitmap = packedReceipt();
+    const QImage image = rgbPicture(bitmap);
+    const qsizetype stride = qsizetype(bitmap.width) * 3;
     for (auto _ : state) {
-        PictureCache::clear();
-        benchmark::DoNotOptimize(pngToEscposRaster(buildReceiptBitmap(receipt())));
+        QByteArray raw;
+        raw.reserve((stride + 1) * bitmap.height);
+        for (int y = 0; y < bitmap.height; ++y) {
+            raw.append(char(0));
+            raw.append(reinterpret_cast<const char*>(image.constScanLine(y)), stride);
+        }
+        z_stream zs{};
+        deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_RLE);
+        QByteArray out(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
+        zs.next_in = reinterpret_cast<Bytef*>(raw.data());
+        zs.avail_in = uInt(raw.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        deflate(&zs, Z_FINISH);
+        out.resize(qsizetype(zs.total_out));
+        deflateEnd(&zs);
+        benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_WholeChain_Escpos_FirstReceipt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Edge_PngWrite_Zlib)->Unit(benchmark::kMillisecond);
 
-void BM_WholeChain_Tspl(benchmark::State& state)
+void BM_Edge_PngRead_Own(benchmark::State& state)
 {
+    // The tool's road: PNG bytes in, ESC/POS out, through our row reader.
+    const QByteArray png = encodePackedPng(packedReceipt());
     for (auto _ : state)
-        benchmark::DoNotOptimize(pngToTsplBytes(buildReceiptBitmap(receipt()), 80));
+        benchmark::DoNotOptimize(pngToEscposRaster(png));
 }
-BENCHMARK(BM_WholeChain_Tspl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Edge_PngRead_Own)->Unit(benchmark::kMillisecond);
+
+void BM_Edge_PngRead_Qt(benchmark::State& state)
+{
+    // The same through libpng in Qt: decode the whole picture, then pack it.
+    const QByteArray png = encodePackedPng(packedReceipt());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(imageToEscposRaster(QImage::fromData(png, "png")));
+}
+BENCHMARK(BM_Edge_PngRead_Qt)->Unit(benchmark::kMillisecond);
 
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {

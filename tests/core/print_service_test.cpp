@@ -4,6 +4,7 @@
 #include "platform/cups_spooler.h"
 #include "print_test_helpers.h"
 #include "printing/print_samples.h"
+#include "printing/raw_spool_job.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 #include "services/print_service.h"
@@ -173,7 +174,8 @@ private slots:
         PrinterSettings expected = chosen;
         expected.kitchenHost = QStringLiteral("127.0.0.1");
         QCOMPARE(PrinterSettings::load(), expected);
-        QCOMPARE(QSettings().value(QStringLiteral("kitchen_printer_ip")).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QSettings().value(QStringLiteral("kitchen_printer_ip")).toString(),
+                 QStringLiteral("127.0.0.1"));
 
         // Choosing no printer forgets the key rather than storing an empty name.
         expected.receiptPrinterName.clear();
@@ -286,9 +288,8 @@ private slots:
         row.usdRate = 21000;
         row.thbRate = 600;
 
-        const PrintResult result =
-            run(service().printReceipt(o, withShop ? std::optional(row) : std::nullopt,
-                                       {.cashReceived = 200000.0, .reprint = true}));
+        const PrintResult result = run(service().printReceipt(o, withShop ? std::optional(row) : std::nullopt,
+                                                              {.cashReceived = 200000.0, .reprint = true}));
 
         QVERIFY2(result.success, qPrintable(result.message));
         QCOMPARE(result.change, std::optional(withShop ? 35000.0 : 50000.0));
@@ -337,7 +338,8 @@ private slots:
         QCOMPARE(result.change.has_value(), change > 0);
         if (change > 0)
             QCOMPARE(*result.change, change);
-        QCOMPARE(receipt(service(), order({line("A", "kitchen")}), std::nullopt, vat).change.has_value(), false);
+        QCOMPARE(receipt(service(), order({line("A", "kitchen")}), std::nullopt, vat).change.has_value(),
+                 false);
     }
 
     // "escpos" prints raster; anything else prints TSPL, whose label width is the receipt paper for
@@ -363,8 +365,8 @@ private slots:
         QFETCH(QByteArray, start);
         choosePrinter(QStringLiteral("P"), protocol);
         const Order o = order({line("A", "counter")});
-        const PrintResult result =
-            job == "receipt" ? receipt(service(), o, std::nullopt, false, 58) : run(service().printCounterTicket(o));
+        const PrintResult result = job == "receipt" ? receipt(service(), o, std::nullopt, false, 58)
+                                                    : run(service().printCounterTicket(o));
         QVERIFY2(result.success, qPrintable(result.message));
         QVERIFY(onlySpooledJob().startsWith(start));
     }
@@ -377,6 +379,22 @@ private slots:
         QCOMPARE(result.success, false);
         QCOMPARE(result.message,
                  QStringLiteral("Exception: Print failed: lp: Error - The printer or class does not exist."));
+    }
+
+    // A hung spooler ends the job at the bound with a clear failure instead of holding the screen.
+    void hungSpoolerFailsTheJobAtTheBound()
+    {
+        choosePrinter(QStringLiteral("P"));
+        FakeSpoolerPrograms::hang(30);
+        const PrintService bounded(m_spooler, {.spoolJob = 300ms});
+
+        const PrintResult result = run(bounded.printCounterTicket(order({line("A", "counter")})));
+
+        QCOMPARE(result.success, false);
+        QCOMPARE(
+            result.message,
+            QStringLiteral("Exception: Print failed: lp did not finish within 0.3 s; the job was stopped"));
+        QVERIFY(QFile::exists(printErrorLogPath(QDate::currentDate())));
     }
 
     void unreachableKitchenPrinterFailsTheJob()

@@ -58,7 +58,8 @@ inline Settled settle(QCoro::Task<> task)
 
 /// Puts stand-in programs first on PATH for the life of the object. Each stand-in records its
 /// arguments (NUL-separated) and copies the file behind "-F" (PowerShell) or its last argument (lp)
-/// into the record folder, then answers with FAKE_STDOUT, FAKE_STDERR and FAKE_EXIT.
+/// into the record folder, then answers with FAKE_STDOUT, FAKE_STDERR and FAKE_EXIT, after
+/// FAKE_SLEEP seconds when that is set (a hung spooler).
 class FakeSpoolerPrograms
 {
 public:
@@ -91,6 +92,7 @@ n=${n##*/run-}
 printf '%s\0' "$@" > "$FAKE_RECORD/args-$n"
 for a in "$@"; do last="$a"; done
 cp "$last" "$FAKE_RECORD/data-$n"
+[ -n "$FAKE_SLEEP" ] && sleep "$FAKE_SLEEP"
 printf '%s' "$FAKE_STDOUT"
 printf '%s' "$FAKE_STDERR" >&2
 exit "${FAKE_EXIT:-0}"
@@ -124,6 +126,8 @@ exit 0
         qputenv("FAKE_STDOUT", out.toUtf8());
         qputenv("FAKE_STDERR", err.toUtf8());
     }
+    /// The next runs hang for `seconds` before they answer.
+    static void hang(int seconds) { qputenv("FAKE_SLEEP", QByteArray::number(seconds)); }
     QString recordFolder() const { return m_bin.filePath(QStringLiteral("record")); }
     /// The ids of the recorded runs (unordered).
     QStringList runs() const

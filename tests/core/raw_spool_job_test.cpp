@@ -162,7 +162,8 @@ private slots:
         useRoad(road);
         m_fakes->answer(1, out, err);
 
-        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("Bar"), QByteArray(12, 'x')));
+        const Failure failure =
+            failureOf(sendRawBytes(m_spooler, QStringLiteral("Bar"), QByteArray(12, 'x')));
 
         QCOMPARE(failure.type, QStringLiteral("PrintError"));
         QCOMPARE(failure.message, message);
@@ -171,6 +172,37 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("=== end ===\n\n")), 1);
         QVERIFY(log.contains(QStringLiteral("Stderr     : %1\n").arg(err.trimmed())));
         QVERIFY(log.contains(QStringLiteral("Stdout     : %1\n").arg(out.trimmed())));
+    }
+
+    // A spooler that never answers is stopped at the job's bound; the job fails like a refused one,
+    // with a message that says so, a log block and no files left behind.
+    void hungSpoolerIsStoppedAtTheBound_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("program");
+        QTest::addRow("powershell") << "powershell"
+                                    << "powershell";
+        QTest::addRow("cups") << "cups"
+                              << "lp";
+    }
+    void hungSpoolerIsStoppedAtTheBound()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, program);
+        useRoad(road);
+        FakeSpoolerPrograms::hang(30);
+        using namespace std::chrono_literals;
+
+        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "abc", 300ms));
+
+        const QString reason = program + QStringLiteral(" did not finish within 0.3 s; the job was stopped");
+        QCOMPARE(failure.type, QStringLiteral("PrintError"));
+        QCOMPARE(failure.message, QStringLiteral("Print failed: ") + reason);
+        QCOMPARE(m_fakes->runs().size(), 1);
+        QCOMPARE(tempFiles(), QStringList());
+        const QString log = readText(logPath(kNow.date()));
+        QVERIFY2(log.contains(QStringLiteral("Exit code  : -1\nStderr     : ") + reason + u'\n'),
+                 qPrintable(log));
     }
 
     void errorLogBlockIsLaidOutLineByLine()

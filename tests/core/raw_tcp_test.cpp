@@ -3,7 +3,7 @@
 // never reads.
 
 #include "print_test_helpers.h"
-#include "services/android_native_channel.h"
+#include "printing/tcp_printer_channel.h"
 #include "services/raw_tcp_service.h"
 
 #include <QElapsedTimer>
@@ -95,8 +95,8 @@ private slots:
         QRandomGenerator generator(7);
         generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
 
-        const Settled result = settle(
-            AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), printer.port(), bytes, 5s));
+        const Settled result = settle(TcpPrinterChannel::tcpConnectAndSend(
+            QStringLiteral("127.0.0.1"), printer.port(), bytes, {.connect = 5s}));
         QVERIFY2(!result.failed(), qPrintable(result.message));
         QVERIFY(printer.waitForClosed());
         QCOMPARE(printer.received().size(), 1);
@@ -124,8 +124,8 @@ private slots:
         QVERIFY(!reachable);
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 
-        const Settled send =
-            settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), port, "x", 5s));
+        const Settled send = settle(
+            TcpPrinterChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"), port, "x", {.connect = 5s}));
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(send.message));
     }
@@ -144,8 +144,8 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2500 && clock.elapsed() < 6000,
                  qPrintable(QString::number(clock.elapsed())));
 
-        const Settled send = settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"),
-                                                                            listener.port(), "x", 500ms));
+        const Settled send = settle(TcpPrinterChannel::tcpConnectAndSend(
+            QStringLiteral("127.0.0.1"), listener.port(), "x", {.connect = 500ms}));
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(listener.port())) &&
                      send.message.contains(QStringLiteral("timed out")),
@@ -160,8 +160,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
 
-        const Settled send = settle(AndroidNativeChannel::tcpConnectAndSend(QStringLiteral("127.0.0.1"),
-                                                                            listener.port(), bytes, 3s, 1s));
+        const Settled send = settle(TcpPrinterChannel::tcpConnectAndSend(
+            QStringLiteral("127.0.0.1"), listener.port(), bytes, {.connect = 3s, .send = 1s}));
 
         QCOMPARE(send.type, QStringLiteral("PlatformError"));
         QVERIFY2(send.message.contains(QStringLiteral("127.0.0.1:%1").arg(listener.port())) &&

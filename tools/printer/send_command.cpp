@@ -4,7 +4,7 @@
 #include "command.h"
 #include "platform/spooler.h"
 #include "printing/raw_spool_job.h"
-#include "services/android_native_channel.h"
+#include "printing/tcp_printer_channel.h"
 
 #include <QTextStream>
 
@@ -33,7 +33,8 @@ int runSend(const QStringList& args)
             out << "sent " << bytes.size() << " bytes to printer \"" << printer << "\"\n";
         } else {
             const Endpoint peer = parseEndpoint(parsed.value(QStringLiteral("--tcp")));
-            awaitTask(AndroidNativeChannel::tcpConnectAndSend(peer.host, peer.port, bytes, kConnectLimit));
+            awaitTask(TcpPrinterChannel::tcpConnectAndSend(peer.host, peer.port, bytes,
+                                                           {.connect = kConnectLimit}));
             out << "sent " << bytes.size() << " bytes to " << peer.host << ':' << peer.port << '\n';
         }
     } catch (const UsageError&) {

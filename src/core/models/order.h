@@ -14,12 +14,12 @@ namespace zolvo {
 /// One line of an order, with the item as it was sold.
 struct OrderItem
 {
-    std::optional<QString> id;
-    QString nameSnapshot;
-    QString nameLaoSnapshot;
+    std::optional<QString> id{};
+    QString nameSnapshot{};
+    QString nameLaoSnapshot{};
     qint64 quantity = 1;
     double priceSnapshot = 0;
-    std::optional<QString> note;
+    std::optional<QString> note{};
     QString station = station::kKitchen;
     bool isCancelled = false;
 

@@ -41,7 +41,7 @@ QCoro::Task<QString> schedulerVersion()
             co_return QString();
         device = std::move(local);
     } else {
-        const int colon = server.lastIndexOf(QLatin1Char(':'));
+        const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
         const QString host = colon > 0 ? server.left(colon) : server;
         const quint16 port = colon > 0 ? server.mid(colon + 1).toUShort() : 631;
         auto tcp = std::make_unique<QTcpSocket>();
@@ -69,6 +69,9 @@ QCoro::Task<QStringList> CupsSpooler::installedPrinters() const
     // (gcc 12 cannot take a braced list inside a co_await expression, hence the named lists.)
     const QStringList arguments{QStringLiteral("-e")};
     const ProcessOutcome outcome = co_await runProcess(QStringLiteral("lpstat"), arguments, kQueryLimit);
+    if (outcome.timedOut)
+        throw PlatformError(QStringLiteral("Cannot list printers: %1")
+                                .arg(ProcessOutcome::timeoutText(QStringLiteral("lpstat"), kQueryLimit)));
     if (outcome.exitCode != 0)
         throw PlatformError(QStringLiteral("Cannot list printers: %1").arg(outcome.standardError.trimmed()));
     co_return printerNamesFromListing(outcome.standardOutput);
@@ -86,6 +89,8 @@ QCoro::Task<QString> CupsSpooler::probeSystemInfo() const
     try {
         const QStringList arguments{QStringLiteral("-r")};
         const ProcessOutcome outcome = co_await runProcess(QStringLiteral("lpstat"), arguments, kQueryLimit);
+        if (outcome.timedOut)
+            co_return QStringLiteral("(probe failed)");
         scheduler = outcome.standardOutput.trimmed();
     } catch (...) {
         co_return QStringLiteral("(probe failed)");

@@ -22,6 +22,9 @@ QCoro::Task<QStringList> PowerShellSpooler::installedPrinters() const
     const QStringList arguments{QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
                                 QStringLiteral("-Command"), kListPrinters};
     const ProcessOutcome outcome = co_await runProcess(kPowerShell, arguments, kProbeLimit);
+    if (outcome.timedOut)
+        throw PlatformError(QStringLiteral("Cannot list printers: %1")
+                                .arg(ProcessOutcome::timeoutText(kPowerShell, kProbeLimit)));
     if (outcome.exitCode != 0)
         throw PlatformError(QStringLiteral("Cannot list printers: %1").arg(outcome.standardError.trimmed()));
     co_return printerNamesFromListing(outcome.standardOutput);
@@ -49,6 +52,8 @@ QCoro::Task<QString> PowerShellSpooler::probeSystemInfo() const
         const QStringList arguments{QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
                                     QStringLiteral("-Command"), probeExpression()};
         const ProcessOutcome outcome = co_await runProcess(kPowerShell, arguments, kProbeLimit);
+        if (outcome.timedOut)
+            co_return QStringLiteral("(probe failed)");
         co_return outcome.standardOutput.trimmed();
     } catch (...) {
         co_return QStringLiteral("(probe failed)");

@@ -2,7 +2,7 @@
 
 #include "printing/bw_png_writer.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
 
 namespace zolvo {
@@ -11,15 +11,6 @@ namespace {
 
 constexpr uint kWhiteFrom = 180;
 constexpr quint64 kOpaquePair = 0xff000000ff000000ull; // alpha bytes of two ARGB32 dots
-
-// Set bits of every byte value (popcount without relying on the CPU having the instruction).
-constexpr auto kBitCount = [] {
-    std::array<uchar, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[i] = uchar((i & 1) + (i >> 1 & 1) + (i >> 2 & 1) + (i >> 3 & 1) + (i >> 4 & 1) + (i >> 5 & 1) +
-                     (i >> 6 & 1) + (i >> 7 & 1));
-    return t;
-}();
 
 inline bool isWhite(QRgb premultiplied)
 {
@@ -65,7 +56,7 @@ qint64 thresholdRow(const QRgb* src, int width, uchar* packed)
             for (int i = 0; i < 8; ++i)
                 byte = (byte << 1) | (isWhite(p[i]) ? 0u : 1u);
         }
-        black += kBitCount[byte];
+        black += std::popcount(byte);
         packed[x / 8] = uchar(byte);
     }
     if (x < width) {
@@ -74,7 +65,7 @@ qint64 thresholdRow(const QRgb* src, int width, uchar* packed)
         for (int i = 0; i < rest; ++i)
             byte = (byte << 1) | (isWhite(src[x + i]) ? 0u : 1u);
         byte <<= 8 - rest;
-        black += kBitCount[byte];
+        black += std::popcount(byte);
         packed[x / 8] = uchar(byte);
     }
     return black;
@@ -93,6 +84,49 @@ PackedBitmap thresholdToPacked(const QImage& canvas, int height)
     for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow())
         out.blackPixels +=
             thresholdRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)), out.width, dst);
+    return out;
+}
+
+PackedBitmap packPicture(const QImage& picture)
+{
+    // Byte layouts with a plain red byte are read as they are; anything else is brought to
+    // non-premultiplied ARGB first, so that "red" means the stored red.
+    QImage image = picture;
+    int step = 4;
+    int red = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 1; // B, G, R, A in memory
+    switch (image.format()) {
+    case QImage::Format_RGB888:
+        step = 3;
+        red = 0;
+        break;
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBX8888:
+        red = 0;
+        break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        break;
+    default:
+        image = picture.convertToFormat(QImage::Format_ARGB32);
+        break;
+    }
+    PackedBitmap out;
+    out.width = image.width();
+    out.height = image.height();
+    out.bits.resize(qsizetype(out.bytesPerRow()) * out.height);
+    auto* dst = reinterpret_cast<uchar*>(out.bits.data());
+    for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow()) {
+        const uchar* dot = image.constScanLine(y) + red;
+        for (int k = 0; k < out.bytesPerRow(); ++k) {
+            const int count = qMin(8, out.width - 8 * k);
+            uint byte = 0;
+            for (int i = 0; i < count; ++i, dot += step)
+                byte = (byte << 1) | (*dot < 128 ? 1u : 0u);
+            byte <<= 8 - count;
+            dst[k] = uchar(byte);
+            out.blackPixels += std::popcount(byte);
+        }
+    }
     return out;
 }
 
@@ -119,14 +153,6 @@ BwBitmap thresholdToBlackWhite(const QImage& canvas, int height)
             dst[0] = dst[1] = dst[2] = ((bits[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00 : 0xff;
     }
     return out;
-}
-
-QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels)
-{
-    const PackedBitmap packed = thresholdToPacked(canvas, height);
-    if (blackPixels)
-        *blackPixels = packed.blackPixels;
-    return encodePackedPng(packed);
 }
 
 } // namespace zolvo

@@ -32,13 +32,13 @@ struct PackedBitmap
 /// the luminance (77 R + 150 G + 29 B) >> 8 at 180: lighter is white, darker is black.
 PackedBitmap thresholdToPacked(const QImage& canvas, int height);
 
+/// Any picture packed as a printer takes it: a dot is black when its red is below 128.
+PackedBitmap packPicture(const QImage& picture);
+
 /// PNG bytes (8-bit RGB, pure black and white) of a packed printout.
 QByteArray encodePackedPng(const PackedBitmap& bitmap);
 
 /// The same thresholding as thresholdToPacked, as an RGB888 picture, for looking at printouts.
 BwBitmap thresholdToBlackWhite(const QImage& canvas, int height);
-
-/// thresholdToPacked, then encodePackedPng. `blackPixels` receives the count of black dots.
-QByteArray thresholdToPng(const QImage& canvas, int height, qint64* blackPixels);
 
 } // namespace zolvo

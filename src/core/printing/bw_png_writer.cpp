@@ -1,5 +1,6 @@
 #include "printing/bw_png_writer.h"
 
+#include <QSize>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -18,16 +19,18 @@ constexpr quint32 kAdlerBase = 65521;
 
 struct Code
 {
-    quint32 bits; // already bit-reversed, ready for an LSB-first stream
+    quint32 bits; // bit-reversed in the tables, ready for an LSB-first stream
     int length;
 };
 
-quint32 reverseBits(quint32 code, int length)
+// The same code with its bits in the order an LSB-first stream sends them.
+Code reversed(Code code)
 {
     quint32 out = 0;
-    for (int i = 0; i < length; ++i, code >>= 1)
-        out = (out << 1) | (code & 1);
-    return out;
+    quint32 in = code.bits;
+    for (int i = 0; i < code.length; ++i, in >>= 1)
+        out = (out << 1) | (in & 1);
+    return {out, code.length};
 }
 
 // Fixed literal/length codes (symbols 0–287).
@@ -37,13 +40,13 @@ const std::array<Code, 288>& literalCodes()
         std::array<Code, 288> t{};
         for (quint32 s = 0; s < 288; ++s) {
             if (s < 144)
-                t[s] = {reverseBits(0x30 + s, 8), 8};
+                t[s] = reversed({0x30 + s, 8});
             else if (s < 256)
-                t[s] = {reverseBits(0x190 + s - 144, 9), 9};
+                t[s] = reversed({0x190 + s - 144, 9});
             else if (s < 280)
-                t[s] = {reverseBits(s - 256, 7), 7};
+                t[s] = reversed({s - 256, 7});
             else
-                t[s] = {reverseBits(0xC0 + s - 280, 8), 8};
+                t[s] = reversed({0xC0 + s - 280, 8});
         }
         return t;
     }();
@@ -82,8 +85,15 @@ Code distanceCode(int distance)
     while (base[code] > distance)
         --code;
     const int extraBits = code < 4 ? 0 : code / 2 - 1;
-    return {reverseBits(quint32(code), 5) | (quint32(distance - base[code]) << 5), 5 + extraBits};
+    return {reversed({quint32(code), 5}).bits | (quint32(distance - base[code]) << 5), 5 + extraBits};
 }
+
+// `count` bytes of the same `value`.
+struct ByteRun
+{
+    uchar value;
+    qint64 count;
+};
 
 class DeflateRunWriter
 {
@@ -91,12 +101,14 @@ public:
     explicit DeflateRunWriter(QByteArray& out) : m_out(out)
     {
         m_out.append("\x78\x01", 2); // zlib header: deflate, 32K window, no dictionary
-        put(0b011, 3);               // final block, fixed Huffman codes
+        put({0b011, 3});             // final block, fixed Huffman codes
     }
 
-    // n (≥ 1) bytes of value v.
-    void run(uchar v, qint64 n)
+    // run.count (≥ 1) bytes of run.value.
+    void add(ByteRun run)
     {
+        const uchar v = run.value;
+        const qint64 n = run.count;
         // Adler-32 of a run in closed form: a grows by n·v, b by n·a + v·n(n+1)/2. The sums are
         // reduced modulo 65521 only when they grow large, not on every run.
         const quint64 un = quint64(n);
@@ -129,14 +141,14 @@ public:
                 distance = have;
             }
             if (length < 3) {
-                put(literal.bits, literal.length);
+                put(literal);
                 ++have;
                 continue;
             }
             const Code& lengthCode = lengthCodes()[length];
-            put(lengthCode.bits, lengthCode.length);
+            put(lengthCode);
             const Code distanceBits = distanceCode(int(qMin<qint64>(distance, kWindow)));
-            put(distanceBits.bits, distanceBits.length);
+            put(distanceBits);
             have += length;
         }
         if (n >= 3 && (!sourceUsable || n >= qMin<qint64>(source.length, 258)))
@@ -146,7 +158,7 @@ public:
 
     void finish()
     {
-        put(literalCodes()[256].bits, 7); // end of block
+        put(literalCodes()[256]); // end of block
         if (m_count > 0) {
             for (; m_count > 0; m_count -= 8, m_acc >>= 8)
                 m_out.append(char(m_acc & 0xff));
@@ -164,10 +176,10 @@ private:
         m_b %= kAdlerBase;
     }
 
-    void put(quint32 bits, int length)
+    void put(Code code)
     {
-        m_acc |= quint64(bits) << m_count;
-        m_count += length;
+        m_acc |= quint64(code.bits) << m_count;
+        m_count += code.length;
         if (m_count >= 32) {
             char word[4];
             qToLittleEndian(quint32(m_acc), word);
@@ -193,7 +205,7 @@ private:
     quint64 m_b = 0;
 };
 
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+void appendChunk(QByteArray& png, const char (&type)[5], const QByteArray& data)
 {
     char length[4];
     qToBigEndian(quint32(data.size()), length);
@@ -239,7 +251,8 @@ int findBit(const uchar* bits, int x, int width, bool value)
 
 struct BwPngWriter::State
 {
-    State(int w, int h) : width(w), height(h), padded(((w + 63) / 64) * 8)
+    explicit State(QSize size)
+        : width(size.width()), height(size.height()), padded(qsizetype((size.width() + 63) / 64) * 8)
     {
         current.fill('\0', padded);
         previous.fill('\0', padded);
@@ -256,7 +269,7 @@ struct BwPngWriter::State
     DeflateRunWriter deflate{idat};
 };
 
-BwPngWriter::BwPngWriter(int width, int height) : m_state(std::make_unique<State>(width, height)) {}
+BwPngWriter::BwPngWriter(int width, int height) : m_state(std::make_unique<State>(QSize(width, height))) {}
 
 BwPngWriter::~BwPngWriter() = default;
 
@@ -271,11 +284,11 @@ void BwPngWriter::addRow(const uchar* packed)
 
     if (s.rows == 0) {
         // Filter "None": black dots are 0, 0, 0 and white dots 255, 255, 255.
-        s.deflate.run(0, 1);
+        s.deflate.add({0, 1});
         for (int x = 0; x < width;) {
             const bool black = bitAt(cur, x);
             const int end = findBit(cur, x, width, !black);
-            s.deflate.run(black ? 0 : 255, qint64(end - x) * 3);
+            s.deflate.add({uchar(black ? 0 : 255), qint64(end - x) * 3});
             x = end;
         }
     } else {
@@ -284,17 +297,17 @@ void BwPngWriter::addRow(const uchar* packed)
         auto* diff = reinterpret_cast<uchar*>(s.diff.data());
         for (qsizetype i = 0; i < s.padded; ++i)
             diff[i] = cur[i] ^ prev[i];
-        s.deflate.run(2, 1);
+        s.deflate.add({2, 1});
         for (int x = 0; x < width;) {
             if (!bitAt(diff, x)) {
                 const int end = findBit(diff, x, width, true);
-                s.deflate.run(0, qint64(end - x) * 3);
+                s.deflate.add({0, qint64(end - x) * 3});
                 x = end;
                 continue;
             }
             const bool black = bitAt(cur, x);
             const int end = qMin(findBit(diff, x, width, false), findBit(cur, x, width, !black));
-            s.deflate.run(black ? 1 : 255, qint64(end - x) * 3);
+            s.deflate.add({uchar(black ? 1 : 255), qint64(end - x) * 3});
             x = end;
         }
     }

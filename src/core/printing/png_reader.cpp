@@ -21,9 +21,25 @@ inline uchar paeth(int a, int b, int c)
     return uchar(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
 }
 
-bool unfilterRow(int filter, const uchar* in, const uchar* prev, uchar* out, qsizetype size, int bpp)
+// One row on its way through the PNG filters.
+struct FilteredRow
 {
-    switch (filter) {
+    int filter;        // the row's filter type, 0 to 4
+    const uchar* in;   // the filtered bytes
+    const uchar* prev; // the row above, already unfiltered
+    uchar* out;        // where the unfiltered row goes
+    qsizetype size;    // bytes a row
+    int bpp;           // bytes a pixel
+};
+
+bool unfilterRow(const FilteredRow& row)
+{
+    const uchar* in = row.in;
+    const uchar* prev = row.prev;
+    uchar* out = row.out;
+    const qsizetype size = row.size;
+    const int bpp = row.bpp;
+    switch (row.filter) {
     case 0:
         std::memcpy(out, in, size_t(size));
         return true;
@@ -163,7 +179,8 @@ const uchar* PngRowReader::nextRow()
     uchar* out = reinterpret_cast<uchar*>(s.rows[s.row % 2].data());
     const auto* prev = reinterpret_cast<const uchar*>(s.rows[(s.row + 1) % 2].constData());
     const auto* in = reinterpret_cast<const uchar*>(s.filtered.constData());
-    if (!unfilterRow(in[0], in + 1, prev, out, s.stride, s.bpp)) {
+    if (!unfilterRow(
+            {.filter = in[0], .in = in + 1, .prev = prev, .out = out, .size = s.stride, .bpp = s.bpp})) {
         s.valid = false;
         return nullptr;
     }

@@ -119,14 +119,14 @@ void PrintCanvas::fillRect(const QRectF& rect, const QColor& color)
     m_painter.fillRect(rect, color);
 }
 
-void PrintCanvas::hLine(qreal x0, qreal x1, qreal y, qreal thickness, bool antialias)
+void PrintCanvas::hLine(const QLineF& line, RuleStyle style)
 {
     m_painter.save();
-    m_painter.setRenderHint(QPainter::Antialiasing, antialias);
-    QPen pen(Qt::black, thickness);
+    m_painter.setRenderHint(QPainter::Antialiasing, style.antialias);
+    QPen pen(Qt::black, style.thickness);
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
-    m_painter.drawLine(QPointF(x0, y), QPointF(x1, y));
+    m_painter.drawLine(line);
     m_painter.restore();
 }
 

@@ -30,6 +30,13 @@ struct TextBlock
     std::shared_ptr<QTextLayout> layout;
 };
 
+/// How a rule is drawn.
+struct RuleStyle
+{
+    qreal thickness = 1; // dots
+    bool antialias = false;
+};
+
 /// Off-screen drawing surface of a printout: one canvas pixel is one printer dot.
 /// Text is set in the program's font family, wrapped and aligned like a paragraph.
 class PrintCanvas
@@ -51,8 +58,8 @@ public:
     void draw(const TextBlock& block, qreal left, qreal top, const QColor& color = Qt::black);
 
     void fillRect(const QRectF& rect, const QColor& color);
-    /// A horizontal black rule from x0 to x1 at y, `thickness` dots, cut square at both ends.
-    void hLine(qreal x0, qreal x1, qreal y, qreal thickness, bool antialias);
+    /// A horizontal black rule along `line`, cut square at both ends.
+    void hLine(const QLineF& line, RuleStyle style);
     /// Draws a picture into target; `smooth` filters when scaling, otherwise dots are copied.
     void drawImage(const QRectF& target, const QImage& image, bool smooth);
 

@@ -53,10 +53,10 @@ QCoro::Task<> writePrintErrorLog(qsizetype byteCount, QString printer, ProcessOu
         if (file.write(utf8) != utf8.size() || !file.flush())
             throw PlatformError(file.errorString());
     } catch (const std::exception& e) {
-        qCDebug(lcPrintJob).noquote() << "[Print] Failed to write error log:" << exceptionMessage(e);
+        ZOLVO_PRINT_LOG(lcPrint) << "Failed to write error log: " << exceptionMessage(e);
         co_return;
     }
-    qCDebug(lcPrintJob).noquote() << "[Print] Error log written:" << path;
+    ZOLVO_PRINT_LOG(lcPrint) << "Error log written: " << path;
 }
 
 } // namespace zolvo

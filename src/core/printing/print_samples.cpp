@@ -5,24 +5,6 @@
 
 namespace zolvo {
 
-namespace {
-
-OrderItem sampleLine(const QString& lao, const QString& name, qint64 quantity, double price,
-                     const QString& station = station::kKitchen, const QString& note = {})
-{
-    OrderItem line;
-    line.nameLaoSnapshot = lao;
-    line.nameSnapshot = name;
-    line.quantity = quantity;
-    line.priceSnapshot = price;
-    line.station = station;
-    if (!note.isEmpty())
-        line.note = note;
-    return line;
-}
-
-} // namespace
-
 ReceiptInput testReceiptSample()
 {
     ReceiptInput in;
@@ -30,9 +12,20 @@ ReceiptInput testReceiptSample()
     in.change = 50000;
     in.dateText = localNow().toString(QStringLiteral("dd/MM/yyyy  HH:mm"));
     in.testMark = true;
-    in.lines = {sampleLine(QStringLiteral("ກາເຟລາເຕ້(ເຢັນ)"), QStringLiteral("Latte Cold"), 2, 40000),
-                sampleLine(QStringLiteral("ນ້ຳໝາກກ້ຽງ"), QStringLiteral("Orange Juice"), 1, 25000),
-                sampleLine(QStringLiteral("ເຂົ້າໜຽວໄກ່"), QStringLiteral("Sticky Rice Chicken"), 1, 45000)};
+    in.lines = {
+        {.nameSnapshot = "Latte Cold",
+         .nameLaoSnapshot = "ກາເຟລາເຕ້(ເຢັນ)",
+         .quantity = 2,
+         .priceSnapshot = 40000},
+        {.nameSnapshot = "Orange Juice",
+         .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ",
+         .quantity = 1,
+         .priceSnapshot = 25000},
+        {.nameSnapshot = "Sticky Rice Chicken",
+         .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່",
+         .quantity = 1,
+         .priceSnapshot = 45000},
+    };
     in.orderNumber = QStringLiteral("ORD-0099");
     in.paperWidth = 80;
     in.paymentMethod = payment_method::kCash;
@@ -51,16 +44,36 @@ Order ticketSampleOrder()
     order.createdAt = localNow();
     const QString& counter = station::kCounter;
     order.items = {
-        sampleLine(QStringLiteral("ເຂົ້າໜຽວໄກ່"), QStringLiteral("Sticky Rice Chicken"), 2, 45000),
-        sampleLine(QStringLiteral("ເຝີ"), QStringLiteral("Pho"), 1, 35000, station::kKitchen,
-                   QStringLiteral("ບໍ່ໃສ່ຜັກ")),
-        sampleLine(QString(), QStringLiteral("中文 Fried Rice"), 1, 40000),
-        sampleLine(QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ"), QStringLiteral("Papaya Salad"), 1,
-                   30000),
-        sampleLine(QStringLiteral("ກາເຟລາເຕ້(ເຢັນ)"), QStringLiteral("Latte Cold"), 2, 40000, counter,
-                   QStringLiteral("ຫວານໜ້ອຍ")),
-        sampleLine(QStringLiteral("ນ້ຳໝາກກ້ຽງ"), QStringLiteral("Orange Juice"), 1, 25000, counter),
-        sampleLine(QStringLiteral("珍珠奶茶"), QStringLiteral("Bubble Tea"), 1, 30000, counter),
+        {.nameSnapshot = "Sticky Rice Chicken",
+         .nameLaoSnapshot = "ເຂົ້າໜຽວໄກ່",
+         .quantity = 2,
+         .priceSnapshot = 45000},
+        {.nameSnapshot = "Pho",
+         .nameLaoSnapshot = "ເຝີ",
+         .quantity = 1,
+         .priceSnapshot = 35000,
+         .note = "ບໍ່ໃສ່ຜັກ"},
+        {.nameSnapshot = "中文 Fried Rice", .quantity = 1, .priceSnapshot = 40000},
+        {.nameSnapshot = "Papaya Salad",
+         .nameLaoSnapshot = "ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ",
+         .quantity = 1,
+         .priceSnapshot = 30000},
+        {.nameSnapshot = "Latte Cold",
+         .nameLaoSnapshot = "ກາເຟລາເຕ້(ເຢັນ)",
+         .quantity = 2,
+         .priceSnapshot = 40000,
+         .note = "ຫວານໜ້ອຍ",
+         .station = counter},
+        {.nameSnapshot = "Orange Juice",
+         .nameLaoSnapshot = "ນ້ຳໝາກກ້ຽງ",
+         .quantity = 1,
+         .priceSnapshot = 25000,
+         .station = counter},
+        {.nameSnapshot = "Bubble Tea",
+         .nameLaoSnapshot = "珍珠奶茶",
+         .quantity = 1,
+         .priceSnapshot = 30000,
+         .station = counter},
     };
     return order;
 }

@@ -8,6 +8,17 @@
 
 namespace zolvo {
 
+namespace {
+// A killed child is gone at once; this only keeps a stuck kernel from holding the job too.
+constexpr std::chrono::milliseconds kReapLimit{2000};
+} // namespace
+
+QString ProcessOutcome::timeoutText(const QString& program, std::chrono::milliseconds limit)
+{
+    return QStringLiteral("%1 did not finish within %2 s")
+        .arg(program, QString::number(double(limit.count()) / 1000.0));
+}
+
 QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments,
                                        std::chrono::milliseconds limit)
 {
@@ -26,16 +37,15 @@ QCoro::Task<ProcessOutcome> runProcess(QString program, QStringList arguments,
     if (!co_await qCoro(process).start())
         throw PlatformError(QStringLiteral("Cannot start %1: %2").arg(program, process.errorString()));
 
-    const bool finished = co_await qCoro(process).waitForFinished(limit);
-    if (!finished) {
-        process.kill();
-        process.waitForFinished(1000);
-        throw PlatformError(
-            QStringLiteral("%1 did not finish within %2 s").arg(program).arg(limit.count() / 1000.0));
-    }
     ProcessOutcome outcome;
-    // A crashed child has no exit code of its own; it must never read as success.
-    outcome.exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    if (!co_await qCoro(process).waitForFinished(limit)) {
+        process.kill();
+        co_await qCoro(process).waitForFinished(kReapLimit);
+        outcome.timedOut = true;
+    }
+    // A crashed or killed child has no exit code of its own; it must never read as success.
+    outcome.exitCode =
+        outcome.timedOut || process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
     outcome.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
     outcome.standardError = QString::fromUtf8(process.readAllStandardError());
     co_return outcome;

@@ -94,7 +94,7 @@ SpoolJobFiles createSpoolJobFiles(const QString& folder, qint64 stamp, const QBy
 }
 
 QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler, QString printer,
-                               QByteArray bytes)
+                               QByteArray bytes, std::chrono::milliseconds limit)
 {
     const qint64 stamp = localNow().toMSecsSinceEpoch();
     const QString folder = QDir::tempPath();
@@ -104,34 +104,39 @@ QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler,
         throw PlatformError(
             QStringLiteral("The temporary folder does not exist: %1").arg(qEnvironmentVariable("TMPDIR")));
 
-    qCDebug(lcPrintJob).noquote() << "[Print] Printer   :" << printer;
-    qCDebug(lcPrintJob).noquote() << "[Print] Data size :" << bytes.size() << "bytes";
+    ZOLVO_PRINT_LOG(lcPrint) << "Printer   : " << printer;
+    ZOLVO_PRINT_LOG(lcPrint) << "Data size : " << bytes.size() << " bytes";
 
     const SpoolJobFiles files = createSpoolJobFiles(folder, stamp, bytes, *spooler);
     JobFilesCleanup cleanup(files);
-    qCDebug(lcPrintJob).noquote() << "[Print] Temp file :" << files.dataFile;
+    ZOLVO_PRINT_LOG(lcPrint) << "Temp file : " << files.dataFile;
 
     const platform::SpoolCommand command = spooler->jobCommand(printer, files.dataFile, files.helperFile);
     const qsizetype helperSize = spooler->helperFileContent().size();
     if (helperSize > 0)
-        qCDebug(lcPrintJob).noquote()
-            << QStringLiteral("[Print] Running PowerShell (UTF-8 BOM, %1B)...").arg(helperSize);
+        ZOLVO_PRINT_LOG(lcPrint) << "Running PowerShell (UTF-8 BOM, " << helperSize << "B)...";
     else
-        qCDebug(lcPrintJob).noquote() << QStringLiteral("[Print] Running %1...").arg(command.program);
+        ZOLVO_PRINT_LOG(lcPrint) << "Running " << command.program << "...";
 
-    ProcessOutcome outcome = co_await runProcess(command.program, command.arguments);
+    ProcessOutcome outcome = co_await runProcess(command.program, command.arguments, limit);
     const QString out = outcome.standardOutput.trimmed();
     const QString err = outcome.standardError.trimmed();
-    qCDebug(lcPrintJob).noquote() << "[Print] Exit   :" << outcome.exitCode;
-    qCDebug(lcPrintJob).noquote() << "[Print] Stdout :" << out;
+    ZOLVO_PRINT_LOG(lcPrint) << "Exit   : " << outcome.exitCode;
+    ZOLVO_PRINT_LOG(lcPrint) << "Stdout : " << out;
     if (!err.isEmpty())
-        qCDebug(lcPrintJob).noquote() << "[Print] Stderr :" << err;
+        ZOLVO_PRINT_LOG(lcPrint) << "Stderr : " << err;
 
-    if (outcome.exitCode == 0)
+    if (outcome.exitCode == 0 && !outcome.timedOut)
         co_return true;
 
+    QString reason = err.isEmpty() ? out : err;
+    if (outcome.timedOut) {
+        reason =
+            ProcessOutcome::timeoutText(command.program, limit) + QStringLiteral("; the job was stopped");
+        outcome.standardError = err.isEmpty() ? reason : err + u'\n' + reason;
+    }
     co_await writePrintErrorLog(bytes.size(), printer, outcome, spooler, files);
-    throw PrintError(QStringLiteral("Print failed: ") + (err.isEmpty() ? out : err));
+    throw PrintError(QStringLiteral("Print failed: ") + reason);
 }
 
 } // namespace zolvo

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <chrono>
+#include <memory>
 
 namespace zolvo {
 
@@ -25,12 +27,18 @@ struct SpoolJobFiles
 SpoolJobFiles createSpoolJobFiles(const QString& folder, qint64 stamp, const QByteArray& bytes,
                                   const platform::Spooler& spooler);
 
+/// How long the spooler program may take over one job. Generous, since a busy spooler or a slow
+/// PowerShell start takes seconds, but bounded, so a hung spooler cannot keep the pay and print
+/// buttons busy until the program restarts.
+inline constexpr std::chrono::milliseconds kSpoolJobLimit{60000};
+
 /// Delivers `bytes` unchanged to the installed printer as one RAW job through `spooler`.
 /// Returns true when the spooler took the job (exit code 0). Throws PrintError "Print failed: ..."
-/// when the spooler refused it (after appending a block to the print error log), PlatformError
-/// when files or the spooler program fail. The temporary files are gone on every outcome.
+/// when the spooler refused it or outlived `limit` and was stopped (after appending a block to the
+/// print error log), PlatformError when files or the spooler program fail. The temporary files are
+/// gone on every outcome.
 QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler, QString printer,
-                               QByteArray bytes);
+                               QByteArray bytes, std::chrono::milliseconds limit = kSpoolJobLimit);
 
 /// The path of the daily print error log for `day`: data folder, "logs", "print-error-yyyyMMdd.log".
 QString printErrorLogPath(const QDate& day);

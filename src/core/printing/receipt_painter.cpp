@@ -41,27 +41,27 @@ ReceiptPainter::Prepared ReceiptPainter::prepare(const QString& text, const Text
     return out;
 }
 
-void ReceiptPainter::place(const Prepared& text, qreal x, qreal y, const TextStyle& style)
+void ReceiptPainter::place(const Prepared& text, QPointF at, const TextStyle& style)
 {
     if (!text.block.layout)
         return;
-    qreal left = x;
+    qreal left = at.x();
     if (style.align == TextAlign::Center)
         left = (m_w - text.block.width) / 2;
     else if (style.align == TextAlign::Right)
         left = m_w - kPrintMargin - text.block.width;
-    m_canvas.draw(text.block, left, y + text.top, style.color);
+    m_canvas.draw(text.block, left, at.y() + text.top, style.color);
 }
 
 void ReceiptPainter::hLine(qreal y)
 {
-    m_canvas.hLine(kPrintMargin, m_w - kPrintMargin, y, 1.5, true);
+    m_canvas.hLine(QLineF(kPrintMargin, y, m_w - kPrintMargin, y), {.thickness = 1.5, .antialias = true});
 }
 
 TextBlock ReceiptPainter::drawBlock(const QString& text, qreal x, qreal y, const TextStyle& style)
 {
     const Prepared prepared = prepare(text, style);
-    place(prepared, x, y, style);
+    place(prepared, QPointF(x, y), style);
     return prepared.block;
 }
 

@@ -47,8 +47,8 @@ public:
     void drawPair(const QString& label, const QString& amount, qreal y, TextStyle style);
     /// Lays text out without drawing it, fitted as its style asks.
     Prepared prepare(const QString& text, const TextStyle& style);
-    /// Draws prepared text with its top at y.
-    void place(const Prepared& text, qreal x, qreal y, const TextStyle& style);
+    /// Draws prepared text with its top-left corner at `at` (x is ignored when centred or right-aligned).
+    void place(const Prepared& text, QPointF at, const TextStyle& style);
     /// A 1.5-dot anti-aliased rule across the page between the margins.
     void hLine(qreal y);
 

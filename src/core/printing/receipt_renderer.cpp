@@ -3,10 +3,10 @@
 #include "models/codes.h"
 #include "printing/picture_cache.h"
 #include "printing/print_canvas.h"
+#include "printing/print_console.h"
 #include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
-#include <QDebug>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -156,9 +156,9 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
         const qreal textY = y + 10;
         p.drawText(QString::number(i + 1), kPrintMargin, textY);
         canvas.draw(name, nameX, textY);
-        p.place(quantity, quantityX, textY, quantityStyle);
-        p.place(price, priceX, textY, priceStyle);
-        p.place(amount, 0, textY, amountStyle);
+        p.place(quantity, QPointF(quantityX, textY), quantityStyle);
+        p.place(price, QPointF(priceX, textY), priceStyle);
+        p.place(amount, QPointF(0, textY), amountStyle);
         y += rowH + 2;
     }
 
@@ -278,15 +278,22 @@ void logCanvas(int width, int height, qint64 black)
 {
     const qint64 pixels = qint64(width) * height;
     const double percent = pixels > 0 ? double(black) * 100.0 / double(pixels) : 0.0;
-    qDebug().noquote().nospace() << "[Canvas] Rendered " << width << "×" << height
-                                 << " px — black pixels: " << black << " ("
-                                 << QString::number(percent, 'f', 1) << "%)";
+    ZOLVO_PRINT_LOG(lcCanvas) << "Rendered " << width << "×" << height << " px — black pixels: " << black
+                              << " (" << QString::number(percent, 'f', 1) << "%)";
     if (black == 0)
-        qDebug().noquote()
-            << "[Canvas] ⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
+        ZOLVO_PRINT_LOG(lcCanvas)
+            << "⚠ WARNING: bitmap is all white — Canvas drew nothing or font loading failed";
 }
 
 } // namespace
+
+PackedBitmap receiptBitmap(const ReceiptInput& input)
+{
+    const DrawnCanvas drawn = drawReceiptCanvas(input);
+    PackedBitmap bitmap = thresholdToPacked(drawn.pixels, drawn.height);
+    logCanvas(bitmap.width, bitmap.height, bitmap.blackPixels);
+    return bitmap;
+}
 
 BwBitmap renderReceipt(const ReceiptInput& input)
 {
@@ -298,11 +305,7 @@ BwBitmap renderReceipt(const ReceiptInput& input)
 
 QByteArray buildReceiptBitmap(const ReceiptInput& input)
 {
-    const DrawnCanvas drawn = drawReceiptCanvas(input);
-    qint64 black = 0;
-    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
-    logCanvas(drawn.pixels.width(), drawn.height, black);
-    return png;
+    return encodePackedPng(receiptBitmap(input));
 }
 
 } // namespace zolvo

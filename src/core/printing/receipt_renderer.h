@@ -49,10 +49,13 @@ qint64 receiptGrandTotal(qint64 total, bool vatEnabled);
 /// The receipt drawn on its canvas, before thresholding.
 DrawnCanvas drawReceiptCanvas(const ReceiptInput& input);
 
-/// The receipt drawn and reduced to black and white (no PNG step).
+/// The receipt drawn and packed one bit a dot, as the encoders take it.
+PackedBitmap receiptBitmap(const ReceiptInput& input);
+
+/// The receipt drawn and reduced to black and white, as a picture to look at.
 BwBitmap renderReceipt(const ReceiptInput& input);
 
-/// The receipt as PNG bytes (8-bit RGB, pure black and white) for the encoders.
+/// The receipt as PNG bytes (8-bit RGB, pure black and white), for a file.
 QByteArray buildReceiptBitmap(const ReceiptInput& input);
 
 } // namespace zolvo

@@ -1,8 +1,8 @@
 #include "printing/ticket_renderer.h"
 
 #include "printing/print_canvas.h"
+#include "printing/print_console.h"
 
-#include <QDebug>
 #include <cmath>
 
 namespace zolvo {
@@ -42,32 +42,41 @@ QString ticketLineText(const OrderItem& line)
     return text;
 }
 
-// Left-aligned black text with its top at y; returns the bottom of what was drawn.
-qreal drawTxt(PrintCanvas& canvas, const QString& text, qreal x, qreal y, int size = 28, bool bold = false,
-              qreal maxW = -1)
+// How one piece of ticket text is set.
+struct TicketText
+{
+    int size = 28;
+    bool bold = false;
+    qreal maxW = -1; // wrap width; negative means the page width less both margins
+};
+
+// Left-aligned black text with its top-left corner at `at`; returns the bottom of what was drawn.
+qreal drawTxt(PrintCanvas& canvas, const QString& text, QPointF at, TicketText style = {})
 {
     if (text.isEmpty())
-        return y;
-    const TextBlock block = canvas.layout(text, size, bold, maxW < 0 ? canvas.width() - 2 * kMargin : maxW);
-    canvas.draw(block, x, y);
-    return y + block.height;
+        return at.y();
+    const qreal maxW = style.maxW < 0 ? canvas.width() - 2 * kMargin : style.maxW;
+    const TextBlock block = canvas.layout(text, style.size, style.bold, maxW);
+    canvas.draw(block, at.x(), at.y());
+    return at.y() + block.height;
 }
 
 void hLine(PrintCanvas& canvas, qreal y, qreal strokeWidth = 2)
 {
-    canvas.hLine(kMargin, canvas.width() - kMargin, y, strokeWidth, false);
+    canvas.hLine(QLineF(kMargin, y, canvas.width() - kMargin, y),
+                 {.thickness = strokeWidth, .antialias = false});
 }
 
 int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderItem>& lines,
                const Order& order)
 {
     const int w = canvas.width();
-    qreal b = drawTxt(canvas, style.heading, kMargin, 16, 32, true);
+    qreal b = drawTxt(canvas, style.heading, QPointF(kMargin, 16), {.size = 32, .bold = true});
     qreal y = b + 6;
     hLine(canvas, y);
 
     const QString table = order.tableNumber.isEmpty() ? QStringLiteral("—") : order.tableNumber;
-    b = drawTxt(canvas, QStringLiteral("ໂຕະ ") + table, kMargin, y + 10, 38, true);
+    b = drawTxt(canvas, QStringLiteral("ໂຕະ ") + table, QPointF(kMargin, y + 10), {.size = 38, .bold = true});
 
     // Only the tail of the order number matters to the cook; it sits beside the table line.
     QString number = order.orderNumber;
@@ -80,12 +89,14 @@ int drawTicket(PrintCanvas& canvas, const TicketStyle& style, const QList<OrderI
     hLine(canvas, y);
     y += 10;
     for (const OrderItem& line : lines) {
-        b = drawTxt(canvas, ticketLineText(line), kMargin, y, style.lineSize, style.lineBold);
+        b = drawTxt(canvas, ticketLineText(line), QPointF(kMargin, y),
+                    {.size = style.lineSize, .bold = style.lineBold});
         y = b + style.lineGap;
     }
     y += 4;
     hLine(canvas, y, 1);
-    b = drawTxt(canvas, order.createdAt.toString(QStringLiteral("HH:mm")), kMargin, y + 10, 24);
+    b = drawTxt(canvas, order.createdAt.toString(QStringLiteral("HH:mm")), QPointF(kMargin, y + 10),
+                {.size = 24});
     return int(std::ceil(b + 40));
 }
 
@@ -98,13 +109,26 @@ DrawnCanvas drawTicketCanvas(const TicketStyle& style, const QList<OrderItem>& l
 
 void logCounterTicket(int height, qint64 black)
 {
-    qDebug().noquote().nospace() << "[CounterTicket] " << kTicketWidthDots << "x" << height
-                                 << "px — black pixels: " << black;
+    ZOLVO_PRINT_LOG(lcCounterTicket) << kTicketWidthDots << "x" << height << "px — black pixels: " << black;
     if (black == 0)
-        qDebug().noquote() << "[CounterTicket] ⚠ All-white bitmap — font may not have loaded";
+        ZOLVO_PRINT_LOG(lcCounterTicket) << "⚠ All-white bitmap — font may not have loaded";
 }
 
 } // namespace
+
+PackedBitmap kitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
+    return thresholdToPacked(drawn.pixels, drawn.height);
+}
+
+PackedBitmap counterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
+{
+    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
+    PackedBitmap bitmap = thresholdToPacked(drawn.pixels, drawn.height);
+    logCounterTicket(bitmap.height, bitmap.blackPixels);
+    return bitmap;
+}
 
 BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order)
 {
@@ -122,17 +146,12 @@ BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order)
 
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    const DrawnCanvas drawn = drawTicketCanvas(kitchenStyle(), lines, order);
-    return thresholdToPng(drawn.pixels, drawn.height, nullptr);
+    return encodePackedPng(kitchenTicketBitmap(lines, order));
 }
 
 QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
-    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
-    qint64 black = 0;
-    QByteArray png = thresholdToPng(drawn.pixels, drawn.height, &black);
-    logCounterTicket(drawn.height, black);
-    return png;
+    return encodePackedPng(counterTicketBitmap(lines, order));
 }
 
 } // namespace zolvo

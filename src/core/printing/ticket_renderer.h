@@ -11,14 +11,19 @@ namespace zolvo {
 /// Width in dots of kitchen and counter tickets, whatever the receipt paper.
 inline constexpr int kTicketWidthDots = 576;
 
+/// The kitchen ticket of `lines` (already chosen) for `order`, packed as the encoders take it.
+PackedBitmap kitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order);
+/// The counter ticket of `lines` (already chosen) for `order`, packed as the encoders take it.
+PackedBitmap counterTicketBitmap(const QList<OrderItem>& lines, const Order& order);
+
 /// The kitchen ticket of `lines` (already chosen) for `order`, in black and white.
 BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order);
 /// The counter ticket of `lines` (already chosen) for `order`, in black and white.
 BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order);
 
-/// The kitchen ticket as PNG bytes (8-bit RGB, pure black and white).
+/// The kitchen ticket as PNG bytes (8-bit RGB, pure black and white), for a file.
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order);
-/// The counter ticket as PNG bytes (8-bit RGB, pure black and white).
+/// The counter ticket as PNG bytes (8-bit RGB, pure black and white), for a file.
 QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& order);
 
 } // namespace zolvo

@@ -51,6 +51,7 @@ QString AuthService::messageFor(const QString& code)
     return kFailedMessage;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the pair every sign-in form names
 QCoro::Task<bool> AuthService::login(QString username, QString password)
 {
     QPointer<AuthService> self(this);

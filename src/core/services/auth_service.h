@@ -45,6 +45,7 @@ public:
 
     /// Signs in with the name exactly as given; true when signed in. Never throws: a failure
     /// leaves its Lao message in errorMessage. The password check runs off the UI thread.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the pair every sign-in form names
     QCoro::Task<bool> login(QString username, QString password);
     /// Restores the remembered user, if it still exists and is active; ends the loading state.
     Q_INVOKABLE void checkAuth();

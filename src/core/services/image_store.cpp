@@ -18,6 +18,7 @@ QString ImageStore::extensionOf(const QString& sourcePath)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the prefix is optional and defaults
 QString ImageStore::copyIntoImages(const QString& sourcePath, const QString& prefix)
 {
     const QFileInfo source(sourcePath);

@@ -12,6 +12,7 @@ public:
     /// ext is the source's last extension with its dot (none when it has none). A name already taken
     /// (two copies in one millisecond) gets "-1", "-2", … before the extension. Returns the copy's
     /// full path; throws StateError when the copy fails.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the prefix is optional and defaults
     static QString copyIntoImages(const QString& sourcePath, const QString& prefix = {});
 
     /// The source file's last extension including its dot, or empty ("photo.JPG" → ".JPG").

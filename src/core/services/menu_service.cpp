@@ -30,6 +30,7 @@ qint64 MenuService::createCategory(const QString& name, const QString& nameLao, 
     return m_db.lastInsertId();
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): public service API used by the screens
 void MenuService::updateCategory(const QString& id, const QString& name, const QString& nameLao)
 {
     const auto key = parseDecimalId(id);

@@ -23,6 +23,7 @@ public:
     /// Inserts a category (names trimmed) and returns its id.
     qint64 createCategory(const QString& name, const QString& nameLao, qint64 sortOrder);
     /// Renames a category (names trimmed); an id that is not a number does nothing.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): public service API used by the screens
     void updateCategory(const QString& id, const QString& name, const QString& nameLao);
     /// Deletes a category; one that still has items fails with SQLite's constraint error.
     void deleteCategory(const QString& id);

@@ -2,6 +2,7 @@
 
 #include "models/codes.h"
 #include "platform/spooler.h"
+#include "printing/print_console.h"
 #include "printing/print_errors.h"
 #include "printing/print_samples.h"
 #include "printing/raster_encoder.h"
@@ -9,7 +10,6 @@
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 
-#include <QDebug>
 #include <cmath>
 
 namespace zolvo {
@@ -35,7 +35,7 @@ PrintResult failed(const std::exception& e)
     const QString text = dynamic_cast<const PrintError*>(&e)
                              ? QStringLiteral("Exception: ") + exceptionMessage(e)
                              : exceptionMessage(e);
-    qDebug().noquote() << "[Print] Failed:" << text;
+    ZOLVO_PRINT_LOG(lcPrint) << "Failed: " << text;
     return PrintResult{false, text, std::nullopt};
 }
 
@@ -110,8 +110,8 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         input.isPrecheck = options.notYetPaid;
         input.isReprint = options.reprint;
 
-        const QByteArray png = buildReceiptBitmap(input);
-        co_await dispatchPrint(png, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber);
+        const PackedBitmap bitmap = receiptBitmap(input);
+        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber);
 
         PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
         if (change >= 1)
@@ -128,14 +128,14 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
         const QList<OrderItem> lines = stationLines(order, station::kKitchen);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
-        const QByteArray png = buildKitchenTicketBitmap(lines, order);
+        const PackedBitmap bitmap = kitchenTicketBitmap(lines, order);
 
         const PrinterSettings settings = PrinterSettings::load();
         if (settings.usesKitchenPrinter()) {
-            co_await sendEscposOverTcp(png, settings);
+            co_await sendEscposOverTcp(bitmap, settings);
             co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
         }
-        co_await dispatchPrint(png, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber);
+        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber);
         co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -148,8 +148,8 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
         const QList<OrderItem> lines = stationLines(order, station::kCounter);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
-        const QByteArray png = buildCounterTicketBitmap(lines, order);
-        co_await dispatchPrint(png, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber);
+        const PackedBitmap bitmap = counterTicketBitmap(lines, order);
+        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber);
         co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -161,8 +161,8 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
     try {
         ReceiptInput input = testReceiptSample();
         applyShop(input, shop);
-        const QByteArray png = buildReceiptBitmap(input);
-        co_await dispatchPrint(png, input.paperWidth, QStringLiteral("TestReceipt"));
+        const PackedBitmap bitmap = receiptBitmap(input);
+        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("TestReceipt"));
         co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -175,37 +175,36 @@ QCoro::Task<QStringList> PrintService::installedPrinters() const
     co_return co_await spooler->installedPrinters();
 }
 
-QCoro::Task<> PrintService::dispatchPrint(QByteArray png, int paperWidth, QString jobName) const
+QCoro::Task<> PrintService::dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName) const
 {
     const PrinterSettings settings = PrinterSettings::load();
     if (settings.receiptPrinterName.isEmpty())
         throw PrintError(kNoPrinterMessage);
     const QString& printer = settings.receiptPrinterName;
-    qDebug().noquote().nospace() << "[Print] " << jobName << " → \"" << printer
-                                 << "\" (proto=" << settings.protocol << ", " << png.size() << "B)";
+    ZOLVO_PRINT_LOG(lcPrint) << jobName << " → \"" << printer << "\" (proto=" << settings.protocol << ", "
+                             << bitmap.bits.size() << "B)";
     QByteArray stream;
     if (settings.usesEscpos()) {
-        stream = pngToEscposRaster(png);
-        qDebug().noquote().nospace() << "[ESC/POS] " << png.size() << "B PNG → " << stream.size()
-                                     << "B raster (GS v 0)";
+        stream = bitmapToEscposRaster(bitmap);
+        ZOLVO_PRINT_LOG(lcEscpos) << bitmap.bits.size() << "B bitmap → " << stream.size()
+                                  << "B raster (GS v 0)";
     } else {
-        stream = pngToTsplBytes(png, paperWidth);
-        qDebug().noquote().nospace() << "[TSPL] Total command buffer: " << stream.size() << " bytes";
+        stream = bitmapToTsplBytes(bitmap, paperWidth);
+        ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << stream.size() << " bytes";
     }
-    co_await sendRawBytes(m_spooler, printer, stream);
+    co_await sendRawBytes(m_spooler, printer, stream, m_limits.spoolJob);
 }
 
-QCoro::Task<> PrintService::sendEscposOverTcp(QByteArray png, PrinterSettings settings) const
+QCoro::Task<> PrintService::sendEscposOverTcp(PackedBitmap bitmap, PrinterSettings settings) const
 {
-    const milliseconds sendLimit = m_limits.kitchenSend;
-    const QByteArray stream = pngToEscposRaster(png);
+    const TcpSendLimits limits{.connect = kKitchenConnectLimit, .send = m_limits.kitchenSend};
+    const QByteArray stream = bitmapToEscposRaster(bitmap);
     const int port = settings.kitchenPort;
     if (port < 1 || port > 65535)
         throw PlatformError(QStringLiteral("Kitchen printer port %1 is not a TCP port (1-65535)").arg(port));
-    co_await AndroidNativeChannel::tcpConnectAndSend(settings.kitchenHost, quint16(port), stream,
-                                                     kKitchenConnectLimit, sendLimit);
-    qDebug().noquote().nospace() << "[Print] Kitchen → " << settings.kitchenHost << ":" << port << " ("
-                                 << stream.size() << "B ESC/POS)";
+    co_await TcpPrinterChannel::tcpConnectAndSend(settings.kitchenHost, quint16(port), stream, limits);
+    ZOLVO_PRINT_LOG(lcPrint) << "Kitchen → " << settings.kitchenHost << ":" << port << " (" << stream.size()
+                             << "B ESC/POS)";
 }
 
 } // namespace zolvo

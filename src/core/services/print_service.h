@@ -2,7 +2,9 @@
 
 #include "models/order.h"
 #include "models/shop_settings.h"
-#include "services/android_native_channel.h"
+#include "printing/bw_bitmap.h"
+#include "printing/raw_spool_job.h"
+#include "printing/tcp_printer_channel.h"
 #include "services/print_result.h"
 #include "services/printer_settings.h"
 
@@ -32,7 +34,9 @@ struct ReceiptOptions
 struct PrintLimits
 {
     /// How long a kitchen ticket may take to reach the network once connected.
-    std::chrono::milliseconds kitchenSend = AndroidNativeChannel::kDefaultSendLimit;
+    std::chrono::milliseconds kitchenSend = TcpSendLimits{}.send;
+    /// How long the spooler program may take over one job before it is stopped.
+    std::chrono::milliseconds spoolJob = kSpoolJobLimit;
 };
 
 /// The one entry point for printing: draws each printout, encodes it for the chosen protocol and
@@ -64,8 +68,8 @@ public:
     QCoro::Task<QStringList> installedPrinters() const;
 
 private:
-    QCoro::Task<> dispatchPrint(QByteArray png, int paperWidth, QString jobName) const;
-    QCoro::Task<> sendEscposOverTcp(QByteArray png, PrinterSettings settings) const;
+    QCoro::Task<> dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName) const;
+    QCoro::Task<> sendEscposOverTcp(PackedBitmap bitmap, PrinterSettings settings) const;
 
     std::shared_ptr<const platform::Spooler> m_spooler;
     PrintLimits m_limits;

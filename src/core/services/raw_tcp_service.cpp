@@ -1,13 +1,14 @@
 #include "services/raw_tcp_service.h"
 
-#include "services/android_native_channel.h"
+#include "printing/tcp_printer_channel.h"
 
 namespace zolvo {
 
 QCoro::Task<bool> RawTcpService::testConnection(QString host, quint16 port)
 {
     try {
-        co_await AndroidNativeChannel::tcpConnectAndSend(host, port, {}, kTestLimit);
+        const TcpSendLimits limits{.connect = kTestLimit};
+        co_await TcpPrinterChannel::tcpConnectAndSend(host, port, QByteArray(), limits);
         co_return true;
     } catch (...) {
         co_return false;

@@ -75,6 +75,7 @@ void RememberedSignIn::saveOrClear(bool remember, const QString& username, const
     settings.remove(kLegacyPasswordKey);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the pair every sign-in form names
 void RememberedSignIn::syncRememberedPassword(const QString& username, const QString& newPassword)
 {
     QSettings settings;

@@ -29,6 +29,7 @@ public:
     static void saveOrClear(bool remember, const QString& username, const QString& password);
     /// After a password change: replaces the remembered password only when this user is the
     /// remembered one.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the pair every sign-in form names
     static void syncRememberedPassword(const QString& username, const QString& newPassword);
 
 private:

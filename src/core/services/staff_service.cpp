@@ -16,6 +16,7 @@ QList<User> StaffService::fetchAll()
     return rows::records<User>(m_db.query(QStringLiteral("SELECT * FROM users ORDER BY role, id")));
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): public service API used by the screens
 qint64 StaffService::create(const QString& name, const QString& password, const QString& role,
                             const QString& username)
 {

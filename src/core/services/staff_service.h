@@ -27,6 +27,7 @@ public:
     /// Every user, inactive ones included, by role then id (cashiers before owners).
     QList<User> fetchAll();
     /// Inserts an active user with the password hashed exactly as typed; returns the new id.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): public service API used by the screens
     qint64 create(const QString& name, const QString& password, const QString& role, const QString& username);
     /// Applies the given changes (name trimmed); runs nothing when none is given.
     void update(qint64 id, const StaffChanges& changes);

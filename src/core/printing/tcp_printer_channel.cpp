@@ -1,4 +1,4 @@
-#include "services/android_native_channel.h"
+#include "printing/tcp_printer_channel.h"
 
 #include "printing/print_errors.h"
 
@@ -18,7 +18,7 @@ constexpr milliseconds kWaitSlice{50};
 
 QString seconds(milliseconds span)
 {
-    return QString::number(span.count() / 1000.0, 'g', 3);
+    return QString::number(double(span.count()) / 1000.0, 'g', 3);
 }
 
 // Aborting closes the socket at once in both directions and drops whatever Qt still buffers.
@@ -36,9 +36,11 @@ private:
 
 } // namespace
 
-QCoro::Task<> AndroidNativeChannel::tcpConnectAndSend(QString host, quint16 port, QByteArray bytes,
-                                                      milliseconds connectLimit, milliseconds sendLimit)
+QCoro::Task<> TcpPrinterChannel::tcpConnectAndSend(QString host, quint16 port, QByteArray bytes,
+                                                   TcpSendLimits limits)
 {
+    const milliseconds connectLimit = limits.connect;
+    const milliseconds sendLimit = limits.send;
     const QString peer = QStringLiteral("%1:%2").arg(host).arg(port);
     QTcpSocket socket;
     SocketTeardown teardown(socket);
