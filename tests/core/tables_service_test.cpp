@@ -81,9 +81,12 @@ void TablesServiceTest::aTableWithAPendingOrderStays()
     Database& db = folder.seededDatabase();
     TablesService tables(db);
     OrderService orders(db);
-    const auto coffee = [] { return QList<CartItem>{cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)}; };
+    const auto coffee = [] {
+        return QList<CartItem>{cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)};
+    };
     const Order cancelled = orders.createOrder(coffee(), {}, 2, 1, 0);
-    db.execute(QStringLiteral("UPDATE orders SET status = 'cancelled' WHERE id = ?"), {cancelled.id.toLongLong()});
+    db.execute(QStringLiteral("UPDATE orders SET status = 'cancelled' WHERE id = ?"),
+               {cancelled.id.toLongLong()});
     const Order first = orders.createOrder(coffee(), {}, 2, 1, 0);
     const Order second = orders.createOrder(coffee(), {}, 2, 1, 0);
     const QString waiting = first.orderNumber + QStringLiteral(", ") + second.orderNumber;

@@ -1,8 +1,8 @@
 #include "services/staff_service.h"
 
 #include "db/database.h"
-#include "models/row_reader.h"
 #include "db/password_hasher.h"
+#include "models/row_reader.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 

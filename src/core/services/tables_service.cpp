@@ -55,7 +55,8 @@ void TablesService::update(qint64 id, bool active, const std::optional<QString>&
 {
     Transaction tx(m_db);
     if (!active) {
-        const QVariant wasActive = m_db.scalar(QStringLiteral("SELECT is_active FROM tables WHERE id = ?"), {id});
+        const QVariant wasActive =
+            m_db.scalar(QStringLiteral("SELECT is_active FROM tables WHERE id = ?"), {id});
         if (!wasActive.isNull() && wasActive.toLongLong() != 0)
             refuseWhilePending(id, kCloseRefused);
     }
