@@ -1,0 +1,301 @@
+// The menu page's logic: categories, items, prices, pictures and the availability switch.
+#include "back_office_fixture.h"
+#include "png_fixture.h"
+#include "services/menu_service.h"
+#include "utils/app_paths.h"
+#include "viewmodels/menu_management_item_form_view_model.h"
+#include "viewmodels/menu_management_view_model.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+const QString kInfo = QStringLiteral("info:");
+const QString kError = QStringLiteral("error:");
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString writePicture(const QString& folder, const QString& name, QSize size = {64, 48})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    return writeFile(folder, name, qtPng(image));
+}
+
+QVariantMap itemNamed(MenuManagementViewModel& vm, const QString& nameLao)
+{
+    for (const QVariantMap& row : vm.items()->rows())
+        if (row.value(QStringLiteral("nameLao")).toString() == nameLao)
+            return row;
+    return {};
+}
+
+QStringList imagesOnDisk()
+{
+    return QDir(AppPaths::imagesDir()).entryList(QDir::Files);
+}
+} // namespace
+
+class MenuManagementTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void categoriesAreNamedAndSorted();
+    void aCategoryWithItemsStays();
+    void priceField_data();
+    void priceField();
+    void itemsNeedALaoNameAndACategory();
+    void editingKeepsPictureAndRoundsPrice();
+    void listShowsCategoryPriceAndStation();
+    void availabilitySwitchStoresOrSaysWhy();
+    void chosenPictureIsCopiedAtOnce();
+    void failedPictureCopyIsShown();
+};
+
+void MenuManagementTest::categoriesAreNamedAndSorted()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QCOMPARE(vm.categories()->count(), 2);
+
+    vm.saveCategory({}, QStringLiteral("  ຂອງຫວານ "), QStringLiteral("  "));
+    vm.saveCategory({}, QString(), QString()); // stored empty, on purpose: nothing is checked
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(vm.categories()->count(), 4);
+    const QVariantMap sweet = vm.categories()->at(2);
+    QCOMPARE(sweet.value(QStringLiteral("nameLao")).toString(), QStringLiteral("ຂອງຫວານ"));
+    QCOMPARE(sweet.value(QStringLiteral("name")).toString(), QStringLiteral("ຂອງຫວານ"));
+    QCOMPARE(vm.categories()->at(3).value(QStringLiteral("name")).toString(), QString());
+
+    vm.saveCategory(sweet.value(QStringLiteral("id")).toString(), QStringLiteral("ຂອງຫວານ"), QStringLiteral(" Dessert "));
+    QCOMPARE(vm.categories()->at(2).value(QStringLiteral("name")).toString(), QStringLiteral("Dessert"));
+    QCOMPARE(vm.categoryChoices().size(), 4);
+}
+
+void MenuManagementTest::aCategoryWithItemsStays()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    const QString drinks = vm.categories()->at(0).value(QStringLiteral("id")).toString();
+
+    vm.deleteCategory(drinks);
+    QCOMPARE(f.message(), kError + MenuManagementViewModel::kCategoryInUse);
+    QCOMPARE(vm.categories()->count(), 2);
+
+    f.clearMessage();
+    vm.deleteItem(itemNamed(vm, QStringLiteral("ກາເຟລາວ")).value(QStringLiteral("id")).toString());
+    vm.deleteItem(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("id")).toString());
+    vm.deleteCategory(drinks);
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(vm.categories()->count(), 1);
+    QCOMPARE(vm.items()->count(), 2);
+}
+
+void MenuManagementTest::priceField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: refused
+
+    QTest::addRow("grouped") << QStringLiteral("25,000") << QVariant(25000.0);
+    QTest::addRow("blanks around") << QStringLiteral("  18000 ") << QVariant(18000.0);
+    QTest::addRow("fraction") << QStringLiteral("1,234.5") << QVariant(1234.5);
+    QTest::addRow("zero") << QStringLiteral("0") << QVariant(0.0);
+    QTest::addRow("empty") << QString() << QVariant();
+    QTest::addRow("letters") << QStringLiteral("abc") << QVariant();
+    QTest::addRow("number then letters") << QStringLiteral("12 kip") << QVariant();
+    QTest::addRow("not a number") << QStringLiteral("nan") << QVariant();
+    QTest::addRow("infinite") << QStringLiteral("inf") << QVariant();
+}
+
+void MenuManagementTest::priceField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    QSignalSpy saved(&form, &MenuManagementItemFormViewModel::saved);
+
+    form.startNew(vm.categoryChoices());
+    form.setNameLao(QStringLiteral(" ນ້ຳໝາກພ້າວ "));
+    form.setPriceText(typed);
+    form.save();
+    vm.load();
+    const QVariantMap row = itemNamed(vm, QStringLiteral("ນ້ຳໝາກພ້າວ"));
+    if (stored.isNull()) {
+        QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kBadPrice);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(row.isEmpty());
+        return;
+    }
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), stored.toDouble());
+    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("kitchen"));
+    QCOMPARE(row.value(QStringLiteral("isAvailable")).toBool(), true);
+    QCOMPARE(row.value(QStringLiteral("categoryId")).toString(),
+             vm.categories()->at(0).value(QStringLiteral("id")).toString());
+}
+
+void MenuManagementTest::itemsNeedALaoNameAndACategory()
+{
+    BackOfficeFixture f;
+    f.db.execute(QStringLiteral("DELETE FROM menu_items"));
+    f.db.execute(QStringLiteral("DELETE FROM menu_categories"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QVERIFY(!vm.canAddItem());
+    QCOMPARE(f.message(), kInfo + MenuManagementViewModel::kNoCategoryYet);
+
+    vm.saveCategory({}, QStringLiteral("ອາຫານ"), {});
+    f.clearMessage();
+    QVERIFY(vm.canAddItem());
+    QCOMPARE(f.message(), QString());
+
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew(vm.categoryChoices());
+    form.setNameLao(QStringLiteral("   "));
+    form.setPriceText(QStringLiteral("100"));
+    form.save();
+    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    form.setNameLao(QStringLiteral("ເຝີ"));
+    form.setCategoryId({});
+    form.save();
+    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    vm.load();
+    QCOMPARE(vm.items()->count(), 0);
+}
+
+void MenuManagementTest::editingKeepsPictureAndRoundsPrice()
+{
+    BackOfficeFixture f;
+    const QString picture = writePicture(f.folder.appData(), QStringLiteral("coffee.png"));
+    f.db.execute(QStringLiteral("UPDATE menu_items SET price = 15000.6, image_path = ? WHERE name = 'Lao Coffee'"),
+                 {picture});
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+
+    form.startEdit(itemNamed(vm, QStringLiteral("ກາເຟລາວ")));
+    QVERIFY(!form.isNew());
+    QCOMPARE(form.priceText(), QStringLiteral("15001"));
+    QCOMPARE(form.station(), QStringLiteral("counter"));
+    QCOMPARE(form.imagePath(), picture);
+    form.setName(QStringLiteral(" Lao coffee "));
+    form.setStation(QString()); // a cleared drop-down means the kitchen
+    form.save();
+    vm.load();
+
+    const QVariantMap row = itemNamed(vm, QStringLiteral("ກາເຟລາວ"));
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), 15001.0);
+    QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Lao coffee"));
+    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("kitchen"));
+    QCOMPARE(row.value(QStringLiteral("imagePath")).toString(), picture);
+    QCOMPARE(row.value(QStringLiteral("isAvailable")).toBool(), true);
+}
+
+void MenuManagementTest::listShowsCategoryPriceAndStation()
+{
+    BackOfficeFixture f;
+    f.db.execute(QStringLiteral("UPDATE menu_items SET price = 12000.5 WHERE name = 'Iced Tea'"));
+    f.db.execute(QStringLiteral("UPDATE menu_categories SET is_active = 0 WHERE name = 'Food'"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("subtitle")).toString(),
+             QStringLiteral("ເຄື່ອງດື່ມ · 12001 ກີບ · Counter"));
+    // A category that is not listed any more shows a dash.
+    QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("subtitle")).toString(),
+             QStringLiteral("— · 35000 ກີບ · Kitchen"));
+    QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("imageUrl")).toString(), QString());
+}
+
+void MenuManagementTest::availabilitySwitchStoresOrSaysWhy()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    const QString tea = itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("id")).toString();
+    QSignalSpy reset(vm.items(), &QAbstractItemModel::modelReset);
+
+    vm.setAvailability(tea, false);
+    QCOMPARE(f.message(), QString());
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("isAvailable")).toBool(), false);
+    QCOMPARE(reset.count(), 0); // same rows: the list keeps its place
+
+    // A write that fails is told, and the switch shows what is stored.
+    f.db.execute(QStringLiteral("CREATE TRIGGER refuse_toggle BEFORE UPDATE OF is_available ON menu_items "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    vm.setAvailability(tea, true);
+    QCOMPARE(f.message(), kError + QStringLiteral("disk I/O error"));
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("isAvailable")).toBool(), false);
+}
+
+void MenuManagementTest::chosenPictureIsCopiedAtOnce()
+{
+    BackOfficeFixture f;
+    const QString source = writePicture(f.folder.appData(), QStringLiteral("Tea.PNG"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startEdit(itemNamed(vm, QStringLiteral("ຊາເຢັນ")));
+
+    form.choosePicture(QUrl()); // a cancelled pick
+    QCOMPARE(form.imagePath(), QString());
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QCOMPARE(f.message(), QString());
+    QVERIFY(form.imagePath().startsWith(AppPaths::imagesDir()));
+    QVERIFY(form.imagePath().endsWith(QStringLiteral(".PNG")));
+    QCOMPARE(imagesOnDisk().size(), 1);
+
+    // Copied even when the dialog is then cancelled; stored only with a save.
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("imagePath")).toString(), QString());
+    form.save();
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("imagePath")).toString(),
+             form.imagePath());
+}
+
+void MenuManagementTest::failedPictureCopyIsShown()
+{
+    BackOfficeFixture f;
+    const QString source = writePicture(f.folder.appData(), QStringLiteral("tea.png"));
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew({});
+
+    form.choosePicture(QUrl::fromLocalFile(f.folder.appData() + QStringLiteral("/gone.png")));
+    QVERIFY(f.message().startsWith(kError));
+    QCOMPARE(form.imagePath(), QString());
+
+    // The picture folder cannot take files: the copy fails and says so.
+    f.clearMessage();
+    const QString images = AppPaths::imagesDir();
+    QVERIFY(QDir(images).removeRecursively());
+    QVERIFY(!writeFile(QFileInfo(images).path(), QStringLiteral("images"), "not a folder").isEmpty());
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.imagePath(), QString());
+}
+
+QTEST_MAIN(MenuManagementTest)
+#include "menu_management_test.moc"
