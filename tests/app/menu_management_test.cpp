@@ -80,7 +80,8 @@ void MenuManagementTest::categoriesAreNamedAndSorted()
     QCOMPARE(sweet.value(QStringLiteral("name")).toString(), QStringLiteral("ຂອງຫວານ"));
     QCOMPARE(vm.categories()->at(3).value(QStringLiteral("name")).toString(), QString());
 
-    vm.saveCategory(sweet.value(QStringLiteral("id")).toString(), QStringLiteral("ຂອງຫວານ"), QStringLiteral(" Dessert "));
+    vm.saveCategory(sweet.value(QStringLiteral("id")).toString(), QStringLiteral("ຂອງຫວານ"),
+                    QStringLiteral(" Dessert "));
     QCOMPARE(vm.categories()->at(2).value(QStringLiteral("name")).toString(), QStringLiteral("Dessert"));
     QCOMPARE(vm.categoryChoices().size(), 4);
 }
@@ -186,8 +187,9 @@ void MenuManagementTest::editingKeepsPictureAndRoundsPrice()
 {
     BackOfficeFixture f;
     const QString picture = writePicture(f.folder.appData(), QStringLiteral("coffee.png"));
-    f.db.execute(QStringLiteral("UPDATE menu_items SET price = 15000.6, image_path = ? WHERE name = 'Lao Coffee'"),
-                 {picture});
+    f.db.execute(
+        QStringLiteral("UPDATE menu_items SET price = 15000.6, image_path = ? WHERE name = 'Lao Coffee'"),
+        {picture});
     MenuManagementViewModel vm;
     vm.setContext(f.context.get());
     MenuManagementItemFormViewModel form;

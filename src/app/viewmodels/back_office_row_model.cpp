@@ -15,8 +15,8 @@ int BackOfficeRowModel::rowCount(const QModelIndex& parent) const
 QVariant BackOfficeRowModel::data(const QModelIndex& index, int role) const
 {
     const int column = role - Qt::UserRole;
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || column < 0 ||
-        column >= m_roles.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        column < 0 || column >= m_roles.size())
         return {};
     return m_rows[index.row()].value(m_roles[column]);
 }

@@ -31,7 +31,10 @@ public:
     const QList<QVariantMap>& rows() const { return m_rows; }
     /// The row with this id, or an empty map.
     Q_INVOKABLE QVariantMap byId(const QVariant& id) const;
-    Q_INVOKABLE QVariantMap at(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row] : QVariantMap(); }
+    Q_INVOKABLE QVariantMap at(int row) const
+    {
+        return row >= 0 && row < m_rows.size() ? m_rows[row] : QVariantMap();
+    }
 
 Q_SIGNALS:
     void countChanged();

@@ -25,27 +25,29 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
     const QString category = categoryNames.value(item.categoryId, QStringLiteral("—"));
     const QString station =
         item.station == QLatin1String("counter") ? QStringLiteral("Counter") : QStringLiteral("Kitchen");
-    return {{QStringLiteral("id"), item.id},
-            {QStringLiteral("name"), item.name},
-            {QStringLiteral("nameLao"), item.nameLao},
-            {QStringLiteral("price"), item.price},
-            {QStringLiteral("categoryId"), item.categoryId},
-            {QStringLiteral("imagePath"), path},
-            // An empty source shows the placeholder; so does a file that cannot be loaded.
-            {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
-            {QStringLiteral("isAvailable"), item.isAvailable},
-            {QStringLiteral("station"), item.station},
-            {QStringLiteral("subtitle"), QStringLiteral("%1 · %2 ກີບ · %3")
-                                             .arg(category, QString::number(qRound64(item.price)), station)}};
+    return {
+        {QStringLiteral("id"), item.id},
+        {QStringLiteral("name"), item.name},
+        {QStringLiteral("nameLao"), item.nameLao},
+        {QStringLiteral("price"), item.price},
+        {QStringLiteral("categoryId"), item.categoryId},
+        {QStringLiteral("imagePath"), path},
+        // An empty source shows the placeholder; so does a file that cannot be loaded.
+        {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
+        {QStringLiteral("isAvailable"), item.isAvailable},
+        {QStringLiteral("station"), item.station},
+        {QStringLiteral("subtitle"),
+         QStringLiteral("%1 · %2 ກີບ · %3").arg(category, QString::number(qRound64(item.price)), station)}};
 }
 } // namespace
 
 MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
     : ViewModel(parent),
       m_categories({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao")}),
-      m_items({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao"), QStringLiteral("price"),
-               QStringLiteral("categoryId"), QStringLiteral("imagePath"), QStringLiteral("imageUrl"),
-               QStringLiteral("isAvailable"), QStringLiteral("station"), QStringLiteral("subtitle")})
+      m_items({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao"),
+               QStringLiteral("price"), QStringLiteral("categoryId"), QStringLiteral("imagePath"),
+               QStringLiteral("imageUrl"), QStringLiteral("isAvailable"), QStringLiteral("station"),
+               QStringLiteral("subtitle")})
 {
 }
 
@@ -98,7 +100,8 @@ void MenuManagementViewModel::load()
     setLoading(false);
 }
 
-void MenuManagementViewModel::saveCategory(const QString& id, const QString& laoName, const QString& otherName)
+void MenuManagementViewModel::saveCategory(const QString& id, const QString& laoName,
+                                           const QString& otherName)
 {
     try {
         MenuService menu(app().database());

@@ -10,9 +10,9 @@
 namespace zolvo {
 
 StaffViewModel::StaffViewModel(QObject* parent)
-    : ViewModel(parent),
-      m_users({QStringLiteral("id"), QStringLiteral("username"), QStringLiteral("name"), QStringLiteral("role"),
-               QStringLiteral("isActive"), QStringLiteral("badge"), QStringLiteral("subtitle")})
+    : ViewModel(parent), m_users({QStringLiteral("id"), QStringLiteral("username"), QStringLiteral("name"),
+                                  QStringLiteral("role"), QStringLiteral("isActive"), QStringLiteral("badge"),
+                                  QStringLiteral("subtitle")})
 {
 }
 
@@ -71,7 +71,8 @@ void StaffViewModel::toggleActive(int id)
         return;
     try {
         StaffService(app().database())
-            .update(id, StaffChanges{std::nullopt, std::nullopt, !row.value(QStringLiteral("isActive")).toBool()});
+            .update(id, StaffChanges{std::nullopt, std::nullopt,
+                                     !row.value(QStringLiteral("isActive")).toBool()});
     } catch (const Error& e) {
         app().messages().showError(e.message());
     }

@@ -7,8 +7,8 @@
 namespace zolvo {
 
 TableManagementViewModel::TableManagementViewModel(QObject* parent)
-    : ViewModel(parent),
-      m_tables({QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("label"), QStringLiteral("isActive")})
+    : ViewModel(parent), m_tables({QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("label"),
+                                   QStringLiteral("isActive")})
 {
 }
 
@@ -52,7 +52,8 @@ void TableManagementViewModel::saveTable(int id, const QString& number, const QS
         return;
     }
     const QString trimmedLabel = label.trimmed();
-    const std::optional<QString> givenLabel = trimmedLabel.isEmpty() ? std::nullopt : std::optional(trimmedLabel);
+    const std::optional<QString> givenLabel =
+        trimmedLabel.isEmpty() ? std::nullopt : std::optional(trimmedLabel);
     try {
         TablesService tables(app().database());
         if (id < 0)
