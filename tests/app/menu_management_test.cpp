@@ -1,5 +1,6 @@
 // The menu page's logic: categories, items, prices, pictures and the availability switch.
 #include "back_office_fixture.h"
+#include "back_office_screen.h"
 #include "png_fixture.h"
 #include "services/menu_service.h"
 #include "utils/app_paths.h"
@@ -8,7 +9,10 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -52,6 +56,7 @@ class MenuManagementTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
     void categoriesAreNamedAndSorted();
     void aCategoryWithItemsStays();
     void priceField_data();
@@ -62,6 +67,8 @@ private Q_SLOTS:
     void availabilitySwitchStoresOrSaysWhy();
     void chosenPictureIsCopiedAtOnce();
     void failedPictureCopyIsShown();
+    void categoriesOnScreen();
+    void itemsOnScreen();
 };
 
 void MenuManagementTest::categoriesAreNamedAndSorted()
@@ -297,6 +304,108 @@ void MenuManagementTest::failedPictureCopyIsShown()
     form.choosePicture(QUrl::fromLocalFile(source));
     QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
     QCOMPARE(form.imagePath(), QString());
+}
+
+void MenuManagementTest::categoriesOnScreen()
+{
+    BackOfficeFixture f;
+    RunningApp app;
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"), QStringLiteral("menuManagementScreen")));
+    QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
+    QVERIFY(showsText(app, QStringLiteral("Drinks")));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-categories-1280"));
+
+    // Keyboard: Tab reaches the add button, Enter opens the dialog, Escape closes it.
+    QQuickItem* add = control(app, QStringLiteral("ເພີ່ມໝວດ"));
+    QVERIFY(add);
+    QVERIFY(QTest::qWaitFor([&] {
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+        return add->hasActiveFocus();
+    }, 3000));
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເພີ່ມໝວດໝູ່")); }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.setText(QStringLiteral("categoryLaoField"), QStringLiteral("ຂອງຫວານ"));
+    app.shoot(QStringLiteral("menu-category-dialog-1280"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ເພີ່ມໝວດໝູ່")); }));
+    QVERIFY(!showsText(app, QStringLiteral("ຂອງຫວານ")));
+    QVERIFY(popupsGone(app));
+    app.click(add);
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("categoryLaoField")); }));
+    app.setText(QStringLiteral("categoryLaoField"), QStringLiteral("ຂອງຫວານ"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ຂອງຫວານ")); }));
+    QVERIFY(popupsGone(app));
+
+    app.click(control(app, QStringLiteral("ລົບ ເຄື່ອງດື່ມ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ລົບໝວດ \"ເຄື່ອງດື່ມ\" ?")); }));
+    QVERIFY(showsText(app, QStringLiteral("ຢືນຢັນລົບ")));
+    app.shoot(QStringLiteral("menu-confirm-delete-1280"));
+    app.click(control(app, QStringLiteral("ລົບ")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == MenuManagementViewModel::kCategoryInUse; }));
+    QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
+    app.shoot(QStringLiteral("menu-category-refused-1280"));
+
+    app.resize({800, 600});
+    app.shoot(QStringLiteral("menu-categories-800"));
+    app.click(control(app, QStringLiteral("ແກ້ໄຂ ອາຫານ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ແກ້ໄຂໝວດໝູ່")); }));
+    QCOMPARE(app.text(QStringLiteral("categoryNameField")), QStringLiteral("Food"));
+    app.shoot(QStringLiteral("menu-category-dialog-800"));
+}
+
+void MenuManagementTest::itemsOnScreen()
+{
+    BackOfficeFixture f;
+    const QString picture = writePicture(f.folder.appData(), QStringLiteral("tea.png"), {400, 300});
+    RunningApp app;
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"), QStringLiteral("menuManagementScreen")));
+    app.click(control(app, QStringLiteral("ລາຍການ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 15000 ກີບ · Counter")); }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-items-1280"));
+
+    // Off sale at once, no question asked.
+    QQuickItem* teaSwitch = control(app, QStringLiteral("ມີຂາຍ: ຊາເຢັນ"));
+    QVERIFY(teaSwitch);
+    QTest::qWait(300);
+    app.click(teaSwitch);
+    QVERIFY(QTest::qWaitFor([&] {
+        return f.db.scalar(QStringLiteral("SELECT is_available FROM menu_items WHERE name = 'Iced Tea'")).toInt() == 0;
+    }));
+
+    app.click(control(app, QStringLiteral("ເພີ່ມລາຍການ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemLaoField")) != nullptr; }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-item-dialog-empty-1280"));
+    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
+    QVERIFY(picker);
+    picker->setProperty("selectedFile", QUrl::fromLocalFile(picture));
+    QMetaObject::invokeMethod(picker, "accepted");
+    app.setText(QStringLiteral("itemLaoField"), QStringLiteral("ນ້ຳໝາກພ້າວ"));
+    app.setText(QStringLiteral("itemNameField"), QStringLiteral("Coconut juice"));
+    app.setText(QStringLiteral("itemPriceField"), QStringLiteral("18,000"));
+    app.shoot(QStringLiteral("menu-item-dialog-1280"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18000 ກີບ · Kitchen")); }));
+    QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'")).isNull());
+    app.shoot(QStringLiteral("menu-items-added-1280"));
+
+    // An unreadable price keeps the dialog open with its input.
+    app.click(control(app, QStringLiteral("ແກ້ໄຂ ລາບໝູ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")); }));
+    QCOMPARE(app.text(QStringLiteral("itemPriceField")), QStringLiteral("35000"));
+    app.setText(QStringLiteral("itemPriceField"), QStringLiteral("lots"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == MenuManagementItemFormViewModel::kBadPrice; }));
+    QVERIFY(showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")));
+    app.resize({800, 600});
+    app.shoot(QStringLiteral("menu-item-dialog-800"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")); }));
+    app.shoot(QStringLiteral("menu-items-800"));
 }
 
 QTEST_MAIN(MenuManagementTest)

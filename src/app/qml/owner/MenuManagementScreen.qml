@@ -81,7 +81,7 @@ Page {
                 model: vm.categories
                 delegate: BackOfficeCard {
                     id: categoryCard
-                    required property string id
+                    required property var rowId
                     required property string name
                     required property string nameLao
                     width: ListView.view.width
@@ -115,7 +115,7 @@ Page {
                             iconName: "edit"
                             tip: "ແກ້ໄຂ"
                             Accessible.name: "ແກ້ໄຂ " + categoryCard.nameLao
-                            onClicked: categoryDialog.openFor(categoryCard.id, categoryCard.nameLao, categoryCard.name)
+                            onClicked: categoryDialog.openFor(categoryCard.rowId, categoryCard.nameLao, categoryCard.name)
                         }
                         BackOfficeIconButton {
                             objectName: "deleteCategoryButton"
@@ -124,7 +124,7 @@ Page {
                             tip: "ລົບ"
                             Accessible.name: "ລົບ " + categoryCard.nameLao
                             onClicked: confirmDelete.ask("ລົບໝວດ \"" + categoryCard.nameLao + "\" ?",
-                                                         () => vm.deleteCategory(categoryCard.id))
+                                                         () => vm.deleteCategory(categoryCard.rowId))
                         }
                     }
                 }
@@ -150,8 +150,7 @@ Page {
                 model: vm.items
                 delegate: BackOfficeCard {
                     id: itemCard
-                    required property var model
-                    required property string id
+                    required property var rowId
                     required property string nameLao
                     required property string subtitle
                     required property string imageUrl
@@ -196,7 +195,7 @@ Page {
                             Keys.onReturnPressed: toggle(), toggled()
                             Keys.onEnterPressed: toggle(), toggled()
                             onToggled: {
-                                vm.setAvailability(itemCard.id, checked)
+                                vm.setAvailability(itemCard.rowId, checked)
                                 // Back to the stored state, also when the write failed.
                                 checked = Qt.binding(() => itemCard.isAvailable)
                             }
@@ -207,7 +206,7 @@ Page {
                             iconName: "edit"
                             tip: "ແກ້ໄຂ"
                             Accessible.name: "ແກ້ໄຂ " + itemCard.nameLao
-                            onClicked: itemDialog.openFor(vm.items.byId(itemCard.id))
+                            onClicked: itemDialog.openFor(vm.items.byId(itemCard.rowId))
                         }
                         BackOfficeIconButton {
                             objectName: "deleteItemButton"
@@ -216,7 +215,7 @@ Page {
                             tip: "ລົບ"
                             Accessible.name: "ລົບ " + itemCard.nameLao
                             onClicked: confirmDelete.ask("ລົບລາຍການ \"" + itemCard.nameLao + "\" ?",
-                                                         () => vm.deleteItem(itemCard.id))
+                                                         () => vm.deleteItem(itemCard.rowId))
                         }
                     }
                 }
@@ -370,31 +369,27 @@ Page {
             onTextChanged: if (text !== form.priceText) form.priceText = text
         }
         Label { text: "ໝວດ"; color: Theme.muted }
-        ComboBox {
+        BackOfficeChoiceBox {
             id: categoryBox
             objectName: "itemCategoryBox"
             Layout.fillWidth: true
-            implicitHeight: 52
             model: vm.categoryChoices
             textRole: "nameLao"
             valueRole: "id"
             currentIndex: indexOfValue(form.categoryId)
-            Accessible.name: "ໝວດ"
+            caption: "ໝວດ"
             onActivated: form.categoryId = currentValue
-            BackOfficeFocusRing {}
         }
         Label { text: "ພິມໃບສັ່ງໄປຫາ"; color: Theme.muted }
-        ComboBox {
+        BackOfficeChoiceBox {
             objectName: "itemStationBox"
             Layout.fillWidth: true
-            implicitHeight: 52
             model: [{ text: "ຄົວ (Kitchen)", value: "kitchen" }, { text: "ໜ້າຮ້ານ (Counter)", value: "counter" }]
             textRole: "text"
             valueRole: "value"
             currentIndex: indexOfValue(form.station)
-            Accessible.name: "ພິມໃບສັ່ງໄປຫາ"
+            caption: "ພິມໃບສັ່ງໄປຫາ"
             onActivated: form.station = currentValue
-            BackOfficeFocusRing {}
         }
     }
 }

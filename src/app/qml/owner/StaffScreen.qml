@@ -37,7 +37,7 @@ Page {
 
         delegate: BackOfficeCard {
             id: userCard
-            required property int id
+            required property var rowId
             required property string name
             required property string username
             required property string role
@@ -110,19 +110,19 @@ Page {
                     objectName: "editEntry"
                     text: "ແກ້ໄຂ"
                     Accessible.name: text
-                    onTriggered: userDialog.openFor(vm.users.byId(userCard.id))
+                    onTriggered: userDialog.openFor(vm.users.byId(userCard.rowId))
                 }
                 MenuItem {
                     objectName: "passwordEntry"
                     text: "ປ່ຽນລະຫັດຜ່ານ"
                     Accessible.name: text
-                    onTriggered: passwordDialog.openFor(userCard.id, userCard.name)
+                    onTriggered: passwordDialog.openFor(userCard.rowId, userCard.name)
                 }
                 MenuItem {
                     objectName: "toggleActiveEntry"
                     text: userCard.isActive ? "ປິດການນຳໃຊ້" : "ເປີດໃຊ້"
                     Accessible.name: text
-                    onTriggered: vm.toggleActive(userCard.id)
+                    onTriggered: vm.toggleActive(userCard.rowId)
                 }
             }
         }
@@ -192,17 +192,15 @@ Page {
             onTextChanged: if (text !== form.password) form.password = text
         }
         Label { text: "ບົດບາດ"; color: Theme.muted }
-        ComboBox {
+        BackOfficeChoiceBox {
             objectName: "staffRoleBox"
             Layout.fillWidth: true
-            implicitHeight: 52
             model: [{ text: "ເຈົ້າຂອງ (owner)", value: "owner" }, { text: "ພະນັກງານຮັບເງິນ (cashier)", value: "cashier" }]
             textRole: "text"
             valueRole: "value"
             currentIndex: indexOfValue(form.role)
-            Accessible.name: "ບົດບາດ"
+            caption: "ບົດບາດ"
             onActivated: form.role = currentValue
-            BackOfficeFocusRing {}
         }
     }
 

@@ -39,7 +39,7 @@ Page {
 
         delegate: Item {
             id: cell
-            required property int id
+            required property var rowId
             required property string number
             required property string label
             required property bool isActive
@@ -55,7 +55,7 @@ Page {
                 Accessible.name: "ໂຕະ " + cell.number + (cell.isActive ? "" : " (ປິດ)")
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                onClicked: tableDialog.openFor(cell.id, cell.number, cell.label, cell.isActive)
+                onClicked: tableDialog.openFor(cell.rowId, cell.number, cell.label, cell.isActive)
                 background: BackOfficeCard {
                     color: card.down ? "#F3ECE9" : Theme.surface
                 }
