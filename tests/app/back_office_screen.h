@@ -66,9 +66,8 @@ inline bool popupsGone(const RunningApp& app)
 {
     QTest::qWait(500);
     return QTest::qWaitFor([&] {
-        const QList<QQuickItem*> overlays = itemsWhere(app.window()->contentItem(), [](QQuickItem* item) {
-            return item->inherits("QQuickOverlay");
-        });
+        const QList<QQuickItem*> overlays = itemsWhere(
+            app.window()->contentItem(), [](QQuickItem* item) { return item->inherits("QQuickOverlay"); });
         for (QQuickItem* overlay : overlays)
             for (QQuickItem* child : overlay->childItems())
                 if (child->isVisible() && child->opacity() > 0)
@@ -88,7 +87,8 @@ inline bool showsText(const RunningApp& app, const QString& text)
 /// The visible items with this object name.
 inline QList<QQuickItem*> allNamed(const RunningApp& app, const QString& name)
 {
-    return itemsWhere(app.window()->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
+    return itemsWhere(app.window()->contentItem(),
+                      [&](QQuickItem* item) { return item->objectName() == name; });
 }
 
 /// The message bar's text, or "" when it is hidden.

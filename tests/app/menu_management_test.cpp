@@ -310,7 +310,8 @@ void MenuManagementTest::categoriesOnScreen()
 {
     BackOfficeFixture f;
     RunningApp app;
-    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"), QStringLiteral("menuManagementScreen")));
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
+                          QStringLiteral("menuManagementScreen")));
     QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
     QVERIFY(showsText(app, QStringLiteral("Drinks")));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
@@ -319,10 +320,12 @@ void MenuManagementTest::categoriesOnScreen()
     // Keyboard: Tab reaches the add button, Enter opens the dialog, Escape closes it.
     QQuickItem* add = control(app, QStringLiteral("ເພີ່ມໝວດ"));
     QVERIFY(add);
-    QVERIFY(QTest::qWaitFor([&] {
-        QTest::keyClick(app.window(), Qt::Key_Tab);
-        return add->hasActiveFocus();
-    }, 3000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::keyClick(app.window(), Qt::Key_Tab);
+            return add->hasActiveFocus();
+        },
+        3000));
     QTest::keyClick(app.window(), Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເພີ່ມໝວດໝູ່")); }));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
@@ -361,7 +364,8 @@ void MenuManagementTest::itemsOnScreen()
     BackOfficeFixture f;
     const QString picture = writePicture(f.folder.appData(), QStringLiteral("tea.png"), {400, 300});
     RunningApp app;
-    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"), QStringLiteral("menuManagementScreen")));
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
+                          QStringLiteral("menuManagementScreen")));
     app.click(control(app, QStringLiteral("ລາຍການ")));
     QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 15000 ກີບ · Counter")); }));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
@@ -373,14 +377,16 @@ void MenuManagementTest::itemsOnScreen()
     QTest::qWait(300);
     app.click(teaSwitch);
     QVERIFY(QTest::qWaitFor([&] {
-        return f.db.scalar(QStringLiteral("SELECT is_available FROM menu_items WHERE name = 'Iced Tea'")).toInt() == 0;
+        return f.db.scalar(QStringLiteral("SELECT is_available FROM menu_items WHERE name = 'Iced Tea'"))
+                   .toInt() == 0;
     }));
 
     app.click(control(app, QStringLiteral("ເພີ່ມລາຍການ")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemLaoField")) != nullptr; }));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
     app.shoot(QStringLiteral("menu-item-dialog-empty-1280"));
-    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
+    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))
+                          ->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
     QVERIFY(picker);
     picker->setProperty("selectedFile", QUrl::fromLocalFile(picture));
     QMetaObject::invokeMethod(picker, "accepted");
@@ -390,7 +396,8 @@ void MenuManagementTest::itemsOnScreen()
     app.shoot(QStringLiteral("menu-item-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
     QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18000 ກີບ · Kitchen")); }));
-    QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'")).isNull());
+    QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'"))
+                 .isNull());
     app.shoot(QStringLiteral("menu-items-added-1280"));
 
     // An unreadable price keeps the dialog open with its input.

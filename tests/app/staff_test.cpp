@@ -1,5 +1,6 @@
 // The staff page's logic: new accounts, edits, new passwords and switching accounts on and off.
 #include "back_office_fixture.h"
+#include "back_office_screen.h"
 #include "db/password_hasher.h"
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
@@ -7,7 +8,10 @@
 #include "viewmodels/staff_view_model.h"
 
 #include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -36,6 +40,7 @@ class StaffTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
     void newCashierNeedsFourCharacters();
     void newUserNeedsANameAndAUsername();
     void passwordIsTrimmedOnlyWhenChanged();
@@ -44,6 +49,7 @@ private Q_SLOTS:
     void lastActiveOwnerStaysOn();
     void badgeLetter_data();
     void badgeLetter();
+    void staffOnScreen();
 };
 
 void StaffTest::newCashierNeedsFourCharacters()
@@ -228,6 +234,85 @@ void StaffTest::badgeLetter()
     QFETCH(QString, name);
     QFETCH(QString, badge);
     QCOMPARE(StaffViewModel::badgeOf(name), badge);
+}
+
+void StaffTest::staffOnScreen()
+{
+    BackOfficeFixture f;
+    RunningApp app;
+    QVERIFY(openOwnerPage(app, QStringLiteral("StaffScreen.qml"), QStringLiteral("staffScreen")));
+    QCOMPARE(allNamed(app, QStringLiteral("staffBadge")).size(), 3);
+    QCOMPARE(allNamed(app, QStringLiteral("staffBadge")).constLast()->property("text").toString(),
+             QStringLiteral("O"));
+    QVERIFY(showsText(app, QStringLiteral("@owner  ·  ເຈົ້າຂອງ")));
+    QCOMPARE(allNamed(app, QStringLiteral("disabledMark")).size(), 1); // "old" is switched off
+    QVERIFY(showsText(app, QStringLiteral("(ປິດການນຳໃຊ້)")));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("staff-1280"));
+
+    // The switched-off account offers "ເປີດໃຊ້", which switches it on again.
+    app.click(control(app, QStringLiteral("ຕົວເລືອກ OLD")));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ເປີດໃຊ້")) != nullptr; }));
+    QVERIFY(control(app, QStringLiteral("ແກ້ໄຂ")));
+    QVERIFY(control(app, QStringLiteral("ປ່ຽນລະຫັດຜ່ານ")));
+    app.shoot(QStringLiteral("staff-menu-1280"));
+    app.click(control(app, QStringLiteral("ເປີດໃຊ້")));
+    QVERIFY(QTest::qWaitFor([&] { return allNamed(app, QStringLiteral("disabledMark")).isEmpty(); }));
+    QVERIFY(popupsGone(app));
+
+    // The own account, the only owner: switching it off is refused on screen too.
+    app.click(control(app, QStringLiteral("ຕົວເລືອກ Owner")));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ປິດການນຳໃຊ້")) != nullptr; }));
+    app.click(control(app, QStringLiteral("ປິດການນຳໃຊ້")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == StaffService::kLastOwnerDisableRefused; }));
+    app.shoot(QStringLiteral("staff-last-owner-refused-1280"));
+    QVERIFY(allNamed(app, QStringLiteral("disabledMark")).isEmpty());
+    QVERIFY(popupsGone(app));
+
+    // A new cashier, listed before the owner.
+    app.click(control(app, QStringLiteral("ເພີ່ມພະນັກງານ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("staffPasswordField")) != nullptr; }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.setText(QStringLiteral("staffNameField"), QStringLiteral("kham"));
+    app.setText(QStringLiteral("staffUsernameField"), QStringLiteral("kham"));
+    app.setText(QStringLiteral("staffPasswordField"), QStringLiteral("abc"));
+    app.shoot(QStringLiteral("staff-add-dialog-1280"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return messageShown(app) == StaffUserFormViewModel::kUsernameAndPasswordNeeded; }));
+    QCOMPARE(app.text(QStringLiteral("staffUsernameField")),
+             QStringLiteral("kham")); // still open, input kept
+    app.setText(QStringLiteral("staffPasswordField"), QStringLiteral("abcd"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return allNamed(app, QStringLiteral("staffBadge")).size() == 4; }));
+    QCOMPARE(allNamed(app, QStringLiteral("staffBadge")).at(2)->property("text").toString(),
+             QStringLiteral("K"));
+    QVERIFY(popupsGone(app));
+
+    // Editing: the username is locked and says so.
+    app.click(control(app, QStringLiteral("ຕົວເລືອກ kham")));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ແກ້ໄຂ")) != nullptr; }));
+    app.click(control(app, QStringLiteral("ແກ້ໄຂ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ແກ້ໄຂພະນັກງານ")); }));
+    QVERIFY(!app.find(QStringLiteral("staffPasswordField")));
+    QVERIFY(!app.find(QStringLiteral("staffUsernameField"))->isEnabled());
+    QVERIFY(showsText(app, QStringLiteral("ບໍ່ສາມາດປ່ຽນໄດ້")));
+    app.resize({800, 600});
+    app.shoot(QStringLiteral("staff-edit-dialog-800"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(popupsGone(app));
+    app.shoot(QStringLiteral("staff-800"));
+
+    // A new password: too short after trimming, then a good one.
+    app.click(control(app, QStringLiteral("ຕົວເລືອກ NOY")));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ປ່ຽນລະຫັດຜ່ານ")) != nullptr; }));
+    app.click(control(app, QStringLiteral("ປ່ຽນລະຫັດຜ່ານ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ປ່ຽນລະຫັດຜ່ານ — NOY")); }));
+    app.setText(QStringLiteral("newPasswordField"), QStringLiteral("    a"));
+    app.shoot(QStringLiteral("staff-password-dialog-800"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == StaffViewModel::kPasswordTooShort; }));
+    QVERIFY(passwordIs(f.db, QStringLiteral("noy"), kCashierPassword));
 }
 
 QTEST_MAIN(StaffTest)

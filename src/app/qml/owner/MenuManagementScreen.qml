@@ -376,7 +376,13 @@ Page {
             model: vm.categoryChoices
             textRole: "nameLao"
             valueRole: "id"
-            currentIndex: indexOfValue(form.categoryId)
+            currentIndex: {
+                const choices = vm.categoryChoices
+                for (let i = 0; i < choices.length; ++i)
+                    if (choices[i].id === form.categoryId)
+                        return i
+                return -1
+            }
             caption: "ໝວດ"
             onActivated: form.categoryId = currentValue
         }
@@ -387,7 +393,7 @@ Page {
             model: [{ text: "ຄົວ (Kitchen)", value: "kitchen" }, { text: "ໜ້າຮ້ານ (Counter)", value: "counter" }]
             textRole: "text"
             valueRole: "value"
-            currentIndex: indexOfValue(form.station)
+            currentIndex: form.station === "counter" ? 1 : 0
             caption: "ພິມໃບສັ່ງໄປຫາ"
             onActivated: form.station = currentValue
         }

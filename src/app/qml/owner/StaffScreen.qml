@@ -198,7 +198,7 @@ Page {
             model: [{ text: "ເຈົ້າຂອງ (owner)", value: "owner" }, { text: "ພະນັກງານຮັບເງິນ (cashier)", value: "cashier" }]
             textRole: "text"
             valueRole: "value"
-            currentIndex: indexOfValue(form.role)
+            currentIndex: form.role === "owner" ? 0 : 1
             caption: "ບົດບາດ"
             onActivated: form.role = currentValue
         }
