@@ -45,6 +45,43 @@ QVariantMap itemNamed(MenuManagementViewModel& vm, const QString& nameLao)
     return {};
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    chunk += type + data;
+    const quint32 crc = crc32(type + data);
+    QDataStream tail(&chunk, QIODevice::Append);
+    tail << crc;
+    return chunk;
+}
+
+/// A real, tiny file that claims a picture of width × height one-bit pixels: a decoder that
+/// trusted it would allocate the whole picture.
+QByteArray pictureBomb(quint32 width, quint32 height, bool wholeData = true)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    // Without the whole data the file is cut short after its first row, as a bomb need not be valid.
+    const QByteArray rows(qsizetype(wholeData ? height : 1) * (1 + (width + 7) / 8), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4); // without Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
+
 QStringList imagesOnDisk()
 {
     return QDir(AppPaths::imagesDir()).entryList(QDir::Files);
@@ -67,6 +104,8 @@ private Q_SLOTS:
     void availabilitySwitchStoresOrSaysWhy();
     void chosenPictureIsCopiedAtOnce();
     void failedPictureCopyIsShown();
+    void unsuitablePicturesAreRefused_data();
+    void unsuitablePicturesAreRefused();
     void categoriesOnScreen();
     void itemsOnScreen();
 };
@@ -306,6 +345,43 @@ void MenuManagementTest::failedPictureCopyIsShown()
     QCOMPARE(form.imagePath(), QString());
 }
 
+void MenuManagementTest::unsuitablePicturesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(Qt::yellow);
+    QTest::addRow("text named .png") << QStringLiteral("menu.png") << QByteArray("Coffee 15000\nTea 12000\n");
+    QTest::addRow("empty file") << QStringLiteral("empty.jpg") << QByteArray();
+    QTest::addRow("just over 8000 × 8000") << QStringLiteral("wide.png") << pictureBomb(8001, 8001);
+    QTest::addRow("bomb") << QStringLiteral("bomb.png") << pictureBomb(60000, 60000, false);
+    QTest::addRow("over 20 MB") << QStringLiteral("big.png")
+                                << qtPng(small) + QByteArray(20 * 1024 * 1024 + 1, '\0');
+}
+
+void MenuManagementTest::unsuitablePicturesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    BackOfficeFixture f;
+    const QString source = writeFile(f.folder.appData(), name, bytes);
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew({});
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.imagePath(), QString());
+    QCOMPARE(imagesOnDisk(), QStringList()); // nothing copied
+
+    // A picture just inside the limits goes through.
+    f.clearMessage();
+    form.choosePicture(QUrl::fromLocalFile(
+        writeFile(f.folder.appData(), QStringLiteral("edge.png"), pictureBomb(8000, 8000))));
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(imagesOnDisk().size(), 1);
+}
+
 void MenuManagementTest::categoriesOnScreen()
 {
     BackOfficeFixture f;
@@ -351,6 +427,7 @@ void MenuManagementTest::categoriesOnScreen()
     QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
     app.shoot(QStringLiteral("menu-category-refused-1280"));
 
+    QVERIFY(popupsGone(app));
     app.resize({800, 600});
     app.shoot(QStringLiteral("menu-categories-800"));
     app.click(control(app, QStringLiteral("ແກ້ໄຂ ອາຫານ")));
@@ -399,6 +476,7 @@ void MenuManagementTest::itemsOnScreen()
     QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'"))
                  .isNull());
     app.shoot(QStringLiteral("menu-items-added-1280"));
+    QVERIFY(popupsGone(app));
 
     // An unreadable price keeps the dialog open with its input.
     app.click(control(app, QStringLiteral("ແກ້ໄຂ ລາບໝູ")));

@@ -310,7 +310,7 @@ void StaffTest::staffOnScreen()
     QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ປ່ຽນລະຫັດຜ່ານ — NOY")); }));
     app.setText(QStringLiteral("newPasswordField"), QStringLiteral("    a"));
     app.shoot(QStringLiteral("staff-password-dialog-800"));
-    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QTest::keyClick(app.window(), Qt::Key_Return); // Enter in the field saves
     QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == StaffViewModel::kPasswordTooShort; }));
     QVERIFY(passwordIs(f.db, QStringLiteral("noy"), kCashierPassword));
 }

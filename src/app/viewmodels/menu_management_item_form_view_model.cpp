@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "services/menu_service.h"
+#include "services/picture_check.h"
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
 
@@ -99,8 +100,11 @@ void MenuManagementItemFormViewModel::choosePicture(const QUrl& file)
 {
     if (file.isEmpty())
         return; // a cancelled pick changes nothing
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     try {
-        setImagePath(MenuService::saveImageFile(file.isLocalFile() ? file.toLocalFile() : file.toString()));
+        // Before copying: a file that is no picture, or one too big to show, never lands in the folder.
+        checkPictureFile(path);
+        setImagePath(MenuService::saveImageFile(path));
     } catch (const Error& e) {
         app().messages().showError(e.message());
     }

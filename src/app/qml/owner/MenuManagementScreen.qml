@@ -259,12 +259,14 @@ Page {
         LabeledField {
             id: laoField
             objectName: "categoryLaoField"
+            onAccepted: categoryDialog.saveRequested()
             Layout.fillWidth: true
             label: "ຊື່ (ລາວ)"
         }
         LabeledField {
             id: otherField
             objectName: "categoryNameField"
+            onAccepted: categoryDialog.saveRequested()
             Layout.fillWidth: true
             label: "ຊື່ (English / 中文)"
         }
@@ -348,6 +350,7 @@ Page {
         }
         LabeledField {
             objectName: "itemLaoField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             label: "ຊື່ (ລາວ)"
             text: form.nameLao
@@ -355,6 +358,7 @@ Page {
         }
         LabeledField {
             objectName: "itemNameField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             label: "ຊື່ (English / 中文)"
             text: form.name
@@ -362,6 +366,7 @@ Page {
         }
         LabeledField {
             objectName: "itemPriceField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             label: "ລາຄາ (ກີບ)"
             inputMethodHints: Qt.ImhFormattedNumbersOnly

@@ -163,6 +163,7 @@ Page {
         LabeledField {
             id: nameField
             objectName: "staffNameField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             label: "ຊື່ (ສະແດງ)"
             text: form.name
@@ -170,6 +171,7 @@ Page {
         }
         LabeledField {
             objectName: "staffUsernameField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             label: "Username"
             enabled: form.isNew
@@ -184,6 +186,7 @@ Page {
         }
         LabeledField {
             objectName: "staffPasswordField"
+            onAccepted: form.save()
             Layout.fillWidth: true
             visible: form.isNew
             label: "ລະຫັດຜ່ານ"
@@ -226,6 +229,7 @@ Page {
         LabeledField {
             id: newPasswordField
             objectName: "newPasswordField"
+            onAccepted: passwordDialog.saveRequested()
             Layout.fillWidth: true
             label: "ລະຫັດຜ່ານໃໝ່"
             echoMode: TextInput.Password

@@ -148,12 +148,14 @@ Page {
             LabeledField {
                 id: numberField
                 objectName: "tableNumberField"
+                onAccepted: tableDialog.closeWith("save")
                 Layout.fillWidth: true
                 label: "ເລກໂຕະ (ບໍ່ຊ້ຳ)"
             }
             LabeledField {
                 id: labelField
                 objectName: "tableLabelField"
+                onAccepted: tableDialog.closeWith("save")
                 Layout.fillWidth: true
                 label: "ປ້າຍ (ຕົວເລືອກ)"
             }
