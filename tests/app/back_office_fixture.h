@@ -5,6 +5,7 @@
 
 #include "app_context.h"
 #include "app_fixture.h"
+#include "db/database_helper.h"
 #include "viewmodels/message_center.h"
 
 #include <memory>
@@ -13,7 +14,8 @@ namespace zolvo::testing {
 
 struct BackOfficeFixture : ScreenFixture
 {
-    std::unique_ptr<AppContext> context = std::make_unique<AppContext>();
+    std::unique_ptr<AppContext> context =
+        std::make_unique<AppContext>(AppContext::Options(DatabaseHelper::defaultDbPath()));
 
     BackOfficeFixture() { context->messages().dismiss(); }
 

@@ -4,24 +4,11 @@
 
 namespace zolvo {
 
-MessageCenter::MessageCenter()
+MessageCenter::MessageCenter(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MessageCenter::dismiss);
-}
-
-MessageCenter& MessageCenter::instance()
-{
-    static MessageCenter* center = new MessageCenter; // lives as long as the process
-    return *center;
-}
-
-MessageCenter* MessageCenter::create(QQmlEngine*, QJSEngine*)
-{
-    MessageCenter* center = &instance();
-    QJSEngine::setObjectOwnership(center, QJSEngine::CppOwnership);
-    return center;
 }
 
 void MessageCenter::showSuccess(const QString& text)
@@ -37,6 +24,11 @@ void MessageCenter::showWarning(const QString& text)
 void MessageCenter::showError(const QString& text)
 {
     show(displayErrorText(text), QStringLiteral("error"), kErrorMs);
+}
+
+void MessageCenter::showInfo(const QString& text)
+{
+    show(text, QStringLiteral("info"), kErrorMs);
 }
 
 void MessageCenter::dismiss()

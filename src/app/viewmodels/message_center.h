@@ -8,12 +8,13 @@
 namespace zolvo {
 
 /// The short result messages at the bottom of the window: green for success (3 s), orange
-/// when something was stored but printing failed (5 s), red for errors and refusals (4 s).
+/// when something was stored but printing failed (5 s), red for errors and refusals (4 s), and
+/// neutral dark grey for a hint about the input (4 s).
 class MessageCenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("The application context owns the one message centre: App.messages")
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -23,13 +24,10 @@ public:
     static constexpr int kWarningMs = 5000;
     static constexpr int kErrorMs = 4000;
 
-    /// The one process-wide instance, for C++ callers.
-    static MessageCenter& instance();
-    /// QML's way to the same instance.
-    static MessageCenter* create(QQmlEngine*, QJSEngine*);
+    explicit MessageCenter(QObject* parent = nullptr);
 
     QString text() const { return m_text; }
-    /// "success", "warning" or "error".
+    /// "success", "warning", "error" or "info".
     QString kind() const { return m_kind; }
     bool shown() const { return m_shown; }
     /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
@@ -39,13 +37,14 @@ public:
     Q_INVOKABLE void showWarning(const QString& text);
     /// Shows an error's text with every "Exception: " removed.
     Q_INVOKABLE void showError(const QString& text);
+    /// A neutral hint, such as a form field to fill in first.
+    Q_INVOKABLE void showInfo(const QString& text);
     Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
     void changed();
 
 private:
-    MessageCenter();
     void show(const QString& text, const QString& kind, int ms);
 
     QString m_text;

@@ -3,38 +3,51 @@
 #include "utils/errors.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+
+#include <filesystem>
 
 namespace zolvo {
 
 namespace {
-constexpr qint64 kMaxBytes = 20LL * 1024 * 1024;
-constexpr int kMaxSide = 8000;
+const QString kUnreadable = QStringLiteral("ອ່ານໄຟລ໌ຮູບບໍ່ໄດ້: ");
+const QString kNotAPicture = QStringLiteral("ໄຟລ໌ນີ້ບໍ່ແມ່ນຮູບ PNG ຫຼື JPEG");
+const QString kTooLarge = QStringLiteral("ໄຟລ໌ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 20 MB)");
+const QString kTooManyPixels = QStringLiteral("ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 8000 × 8000 ພິກເຊວ)");
+
+bool startsWith(const QByteArray& head, const QByteArray& magic)
+{
+    return head.size() >= magic.size() && head.startsWith(magic);
+}
 } // namespace
 
 void checkPictureFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        throw ArgumentError(QStringLiteral("ບໍ່ພົບໄຟລ໌ຮູບ: %1").arg(path));
+    std::error_code error;
+    const std::filesystem::path fsPath(path.toStdU16String());
+    // A folder, a pipe or a device is never a picture, and reading a pipe could wait for ever.
+    if (!std::filesystem::is_regular_file(fsPath, error))
+        throw ArgumentError(kUnreadable + (error ? QString::fromStdString(error.message()) : path));
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ArgumentError(QStringLiteral("ອ່ານໄຟລ໌ຮູບບໍ່ໄດ້: %1").arg(path));
-    if (file.size() > kMaxBytes)
-        throw ArgumentError(QStringLiteral("ໄຟລ໌ຮູບໃຫຍ່ເກີນ 20 MB"));
+        throw ArgumentError(kUnreadable + file.errorString());
+    if (file.size() > kMaxPictureBytes)
+        throw ArgumentError(kTooLarge);
 
-    // The format comes from the bytes, not the name: a text file called .png is no picture.
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg")
-        throw ArgumentError(QStringLiteral("ຮອງຮັບສະເພາະຮູບ PNG ຫຼື JPEG"));
-    const QSize size = reader.size(); // from the header alone
+    // The content decides, not the name: a text file called "logo.png" is refused.
+    const QByteArray head = file.peek(8);
+    const bool png = startsWith(head, QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+    const bool jpeg = startsWith(head, QByteArrayLiteral("\xff\xd8\xff"));
+    if (!png && !jpeg)
+        throw ArgumentError(kNotAPicture);
+
+    QImageReader reader(&file, png ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg"));
+    const QSize size = reader.size(); // from the header; no pixel is unpacked
     if (!size.isValid() || size.isEmpty())
-        throw ArgumentError(QStringLiteral("ຮອງຮັບສະເພາະຮູບ PNG ຫຼື JPEG"));
-    if (size.width() > kMaxSide || size.height() > kMaxSide)
-        throw ArgumentError(QStringLiteral("ຮູບໃຫຍ່ເກີນ 8000 × 8000 ພິກເຊວ"));
+        throw ArgumentError(kNotAPicture);
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        throw ArgumentError(kTooManyPixels);
 }
 
 } // namespace zolvo
