@@ -27,6 +27,8 @@ private slots:
     void createRefusesDuplicatesAndUnknownRoles();
     void updateChangesOnlyWhatIsGiven();
     void changePasswordReplacesTheHash();
+    void lastActiveOwnerIsKept_data();
+    void lastActiveOwnerIsKept();
 };
 
 void StaffServiceTest::cashiersAreListedBeforeOwners()
@@ -108,6 +110,65 @@ void StaffServiceTest::changePasswordReplacesTheHash()
     service.changePassword(1, QStringLiteral("second "));
     QVERIFY(PasswordHasher::verify(QStringLiteral("second "), storedHash(db, 1)));
     QVERIFY(!PasswordHasher::verify(QStringLiteral("first"), storedHash(db, 1)));
+}
+
+void StaffServiceTest::lastActiveOwnerIsKept_data()
+{
+    QTest::addColumn<int>("secondOwner"); // -1 none, 0 switched off, 1 active
+    QTest::addColumn<bool>("disable");
+    QTest::addColumn<bool>("demote");
+    QTest::addColumn<QString>("refusal"); // empty: allowed
+
+    const QString off = StaffService::kLastOwnerDisableRefused;
+    const QString demoted = StaffService::kLastOwnerDemoteRefused;
+    QTest::addRow("only owner switched off") << -1 << true << false << off;
+    QTest::addRow("only owner demoted") << -1 << false << true << demoted;
+    QTest::addRow("only owner demoted and switched off") << -1 << true << true << off;
+    QTest::addRow("other owner switched off, switch off") << 0 << true << false << off;
+    QTest::addRow("other owner switched off, demote") << 0 << false << true << demoted;
+    QTest::addRow("second active owner, switch off") << 1 << true << false << QString();
+    QTest::addRow("second active owner, demote") << 1 << false << true << QString();
+    QTest::addRow("only owner renamed, kept on") << -1 << false << false << QString();
+}
+
+void StaffServiceTest::lastActiveOwnerIsKept()
+{
+    QFETCH(int, secondOwner);
+    QFETCH(bool, disable);
+    QFETCH(bool, demote);
+    QFETCH(QString, refusal);
+    TempDataFolder folder;
+    StaffService service(folder.seededDatabase());
+    if (secondOwner >= 0) {
+        const qint64 other = service.create(QStringLiteral("Second"), QStringLiteral("pw-2"),
+                                            QStringLiteral("owner"), QStringLiteral("second"));
+        if (secondOwner == 0)
+            service.update(other, StaffChanges{std::nullopt, std::nullopt, false});
+    }
+    const User before = service.fetchAll().first();
+    QCOMPARE(before.id, 1); // owners sort by id: the seeded one comes first
+
+    StaffChanges changes{QStringLiteral("Boss"), std::nullopt, true};
+    if (disable)
+        changes.isActive = false;
+    if (demote)
+        changes.role = QStringLiteral("cashier");
+    if (refusal.isEmpty()) {
+        service.update(1, changes);
+        const QList<User> users = service.fetchAll();
+        const User after = *std::find_if(users.begin(), users.end(), [](const User& u) { return u.id == 1; });
+        QCOMPARE(after.isActive, !disable);
+        QCOMPARE(after.role, demote ? QStringLiteral("cashier") : QStringLiteral("owner"));
+        QCOMPARE(after.name, QStringLiteral("Boss"));
+        return;
+    }
+    try {
+        service.update(1, changes);
+        QFAIL("the last active owner was changed");
+    } catch (const StateError& e) {
+        QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(service.fetchAll().first(), before); // nothing written, the name included
 }
 
 QTEST_GUILESS_MAIN(StaffServiceTest)

@@ -19,6 +19,7 @@ private slots:
     void listsAllOrOnlyActiveTables();
     void labelChangesOnlyWhenGiven();
     void deletingATableKeepsItsOrders();
+    void aTableWithAPendingOrderStays();
 };
 
 void TablesServiceTest::listsAllOrOnlyActiveTables()
@@ -72,6 +73,52 @@ void TablesServiceTest::deletingATableKeepsItsOrders()
     QCOMPARE(kept.tableNumber, QString());
     QCOMPARE(kept.status, QStringLiteral("paid"));
     QCOMPARE(kept.items.size(), 1);
+}
+
+void TablesServiceTest::aTableWithAPendingOrderStays()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    TablesService tables(db);
+    OrderService orders(db);
+    const auto coffee = [] {
+        return QList<CartItem>{cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 1)};
+    };
+    const Order cancelled = orders.createOrder(coffee(), {}, 2, 1, 0);
+    db.execute(QStringLiteral("UPDATE orders SET status = 'cancelled' WHERE id = ?"),
+               {cancelled.id.toLongLong()});
+    const Order first = orders.createOrder(coffee(), {}, 2, 1, 0);
+    const Order second = orders.createOrder(coffee(), {}, 2, 1, 0);
+    const QString waiting = first.orderNumber + QStringLiteral(", ") + second.orderNumber;
+
+    try {
+        tables.remove(2);
+        QFAIL("a table with a pending order was deleted");
+    } catch (const StateError& e) {
+        QCOMPARE(e.message(), TablesService::kDeleteRefused.arg(QStringLiteral("2"), waiting));
+    }
+    try {
+        tables.update(2, false, QStringLiteral("Garden"), QStringLiteral("2"));
+        QFAIL("a table with a pending order was switched off");
+    } catch (const StateError& e) {
+        QCOMPARE(e.message(), TablesService::kCloseRefused.arg(QStringLiteral("2"), waiting));
+    }
+    Row row = tables.fetchAll()[1];
+    QCOMPARE(row.value(QStringLiteral("is_active")).toLongLong(), 1);
+    QCOMPARE(row.value(QStringLiteral("label")).toString(), QStringLiteral("Table 2"));
+    QCOMPARE(orders.fetchOrderById(first.id.toLongLong()).tableNumber, QStringLiteral("2"));
+
+    // Kept in use, it can still be renumbered and relabelled.
+    tables.update(2, true, QStringLiteral("Garden"), QStringLiteral("2B"));
+    QCOMPARE(orders.fetchOrderById(second.id.toLongLong()).tableNumber, QStringLiteral("2B"));
+
+    // Once both are paid the table closes and goes like any other.
+    orders.payOrder(first.id.toLongLong(), QStringLiteral("cash"), 1);
+    orders.payOrder(second.id.toLongLong(), QStringLiteral("qr"), 1);
+    tables.update(2, false, std::nullopt, QStringLiteral("2B"));
+    QCOMPARE(tables.fetchActive().size(), 4);
+    tables.remove(2);
+    QCOMPARE(tables.fetchAll().size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TablesServiceTest)

@@ -26,6 +26,11 @@ void MessageCenter::showError(const QString& text)
     show(displayErrorText(text), QStringLiteral("error"), kErrorMs);
 }
 
+void MessageCenter::showInfo(const QString& text)
+{
+    show(text, QStringLiteral("info"), kErrorMs);
+}
+
 void MessageCenter::dismiss()
 {
     m_timer.stop();

@@ -8,7 +8,8 @@
 namespace zolvo {
 
 /// The short result messages at the bottom of the window: green for success (3 s), orange
-/// when something was stored but printing failed (5 s), red for errors and refusals (4 s).
+/// when something was stored but printing failed (5 s), red for errors and refusals (4 s), and
+/// neutral dark grey for a hint about the input (4 s).
 class MessageCenter : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     explicit MessageCenter(QObject* parent = nullptr);
 
     QString text() const { return m_text; }
-    /// "success", "warning" or "error".
+    /// "success", "warning", "error" or "info".
     QString kind() const { return m_kind; }
     bool shown() const { return m_shown; }
     /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
@@ -36,6 +37,8 @@ public:
     Q_INVOKABLE void showWarning(const QString& text);
     /// Shows an error's text with every "Exception: " removed.
     Q_INVOKABLE void showError(const QString& text);
+    /// A neutral hint, such as a form field to fill in first.
+    Q_INVOKABLE void showInfo(const QString& text);
     Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:

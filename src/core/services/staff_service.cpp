@@ -1,8 +1,9 @@
 #include "services/staff_service.h"
 
 #include "db/database.h"
-#include "models/row_reader.h"
 #include "db/password_hasher.h"
+#include "models/row_reader.h"
+#include "utils/errors.h"
 #include "utils/time_util.h"
 
 #include <QStringList>
@@ -28,6 +29,26 @@ qint64 StaffService::create(const QString& name, const QString& password, const 
     return m_db.lastInsertId();
 }
 
+void StaffService::refuseLosingLastOwner(qint64 id, const StaffChanges& changes)
+{
+    const bool disabling = changes.isActive && !*changes.isActive;
+    const bool demoting = changes.role && *changes.role != QLatin1String("owner");
+    if (!disabling && !demoting)
+        return;
+    const auto row = m_db.queryOne(QStringLiteral("SELECT role, is_active FROM users WHERE id = ?"), {id});
+    if (!row || row->value(QStringLiteral("role")).toString() != QLatin1String("owner") ||
+        row->value(QStringLiteral("is_active")).toLongLong() == 0)
+        return;
+    // Without an active owner nobody could reach the back office again to undo this.
+    const qint64 others = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM users "
+                                                     "WHERE role = 'owner' AND is_active = 1 AND id <> ?"),
+                                      {id})
+                              .toLongLong();
+    if (others > 0)
+        return;
+    throw StateError(disabling ? kLastOwnerDisableRefused : kLastOwnerDemoteRefused);
+}
+
 void StaffService::update(qint64 id, const StaffChanges& changes)
 {
     // Only fixed column names are joined into the text; every value stays a parameter.
@@ -48,9 +69,13 @@ void StaffService::update(qint64 id, const StaffChanges& changes)
     if (assignments.isEmpty())
         return;
     params << id;
+    // The check and the write in one transaction, so no other write slips in between.
+    Transaction tx(m_db);
+    refuseLosingLastOwner(id, changes);
     m_db.execute(
         QStringLiteral("UPDATE users SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
         params);
+    tx.commit();
 }
 
 void StaffService::changePassword(qint64 id, const QString& newPassword)

@@ -20,12 +20,21 @@ public:
     QList<Row> fetchActive();
     /// Inserts a table (number and label as given) and returns its id; a taken number fails.
     qint64 create(const QString& number, const std::optional<QString>& label);
-    /// Sets number and in-use flag; the label only changes when one is given.
+    /// Refusals for a table that still has a pending order: %1 is the table's number, %2 the
+    /// waiting order numbers.
+    static inline const QString kDeleteRefused = QStringLiteral("ລົບໂຕະ %1 ບໍ່ໄດ້: ຍັງມີອໍເດີ %2 ທີ່ລໍຖ້າຊຳລະ");
+    static inline const QString kCloseRefused = QStringLiteral("ປິດໂຕະ %1 ບໍ່ໄດ້: ຍັງມີອໍເດີ %2 ທີ່ລໍຖ້າຊຳລະ");
+
+    /// Sets number and in-use flag; the label only changes when one is given. Switching off a
+    /// table in use that has a pending order throws StateError and changes nothing.
     void update(qint64 id, bool active, const std::optional<QString>& label, const QString& number);
-    /// Deletes a table; its orders stay, without a table.
+    /// Deletes a table; its orders stay, without a table. A table with a pending order throws
+    /// StateError and stays.
     void remove(qint64 id);
 
 private:
+    void refuseWhilePending(qint64 id, const QString& refusal);
+
     Database& m_db;
 };
 

@@ -1,1 +1,406 @@
-import QtQuick; Item { objectName: "menuManagementScreen" }
+pragma ComponentBehavior: Bound
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+
+// The owner's menu page: categories and items, their pictures, prices, stations and whether
+// they are on sale. Every change reloads both lists.
+Page {
+    id: screen
+    objectName: "menuManagementScreen"
+    background: Rectangle { color: Theme.background }
+
+    MenuManagementViewModel {
+        id: vm
+        context: App
+    }
+
+    header: TabBar {
+        id: tabs
+        objectName: "menuTabs"
+        Material.accent: Theme.primary
+        Repeater {
+            model: [{ caption: "ໝວດໝູ່", symbol: "category" }, { caption: "ລາຍການ", symbol: "menu" }]
+            delegate: TabButton {
+                id: tab
+                required property var modelData
+                required property int index
+                objectName: index === 0 ? "categoriesTab" : "itemsTab"
+                text: modelData.caption
+                implicitHeight: 52
+                Accessible.name: text
+                Keys.onReturnPressed: tabs.currentIndex = index
+                Keys.onEnterPressed: tabs.currentIndex = index
+                readonly property color tone: tabs.currentIndex === index ? Theme.primary : Theme.muted
+                contentItem: Row {
+                    spacing: 8
+                    BackOfficeIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: tab.modelData.symbol
+                        color: tab.tone
+                        size: 20
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: tab.text
+                        color: tab.tone
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                }
+                BackOfficeFocusRing { anchors.margins: 2 }
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: vm.loading
+        running: vm.loading
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        visible: !vm.loading
+        currentIndex: tabs.currentIndex
+
+        // Categories
+        Item {
+            objectName: "categoriesPage"
+            ListView {
+                id: categoryList
+                objectName: "categoryList"
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 8
+                clip: true
+                bottomMargin: 88
+                model: vm.categories
+                delegate: BackOfficeCard {
+                    id: categoryCard
+                    required property var rowId
+                    required property string name
+                    required property string nameLao
+                    width: ListView.view.width
+                    height: 68
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 8
+                        spacing: 12
+                        BackOfficeIcon { name: "category"; color: Theme.secondary }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                text: categoryCard.nameLao
+                                font.pixelSize: 16
+                                font.weight: Font.DemiBold
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                visible: categoryCard.name !== categoryCard.nameLao
+                                text: categoryCard.name
+                                color: Theme.muted
+                                elide: Text.ElideRight
+                            }
+                        }
+                        BackOfficeIconButton {
+                            objectName: "editCategoryButton"
+                            iconName: "edit"
+                            tip: "ແກ້ໄຂ"
+                            Accessible.name: "ແກ້ໄຂ " + categoryCard.nameLao
+                            onClicked: categoryDialog.openFor(categoryCard.rowId, categoryCard.nameLao, categoryCard.name)
+                        }
+                        BackOfficeIconButton {
+                            objectName: "deleteCategoryButton"
+                            iconName: "delete"
+                            iconColor: Theme.error
+                            tip: "ລົບ"
+                            Accessible.name: "ລົບ " + categoryCard.nameLao
+                            onClicked: confirmDelete.ask("ລົບໝວດ \"" + categoryCard.nameLao + "\" ?",
+                                                         () => vm.deleteCategory(categoryCard.rowId))
+                        }
+                    }
+                }
+            }
+            BackOfficeAddButton {
+                objectName: "addCategoryButton"
+                text: "ເພີ່ມໝວດ"
+                onClicked: categoryDialog.openFor("", "", "")
+            }
+        }
+
+        // Items
+        Item {
+            objectName: "itemsPage"
+            ListView {
+                id: itemList
+                objectName: "itemList"
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 8
+                clip: true
+                bottomMargin: 88
+                model: vm.items
+                delegate: BackOfficeCard {
+                    id: itemCard
+                    required property var rowId
+                    required property string nameLao
+                    required property string subtitle
+                    required property string imageUrl
+                    required property bool isAvailable
+                    width: ListView.view.width
+                    height: 72
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 8
+                        spacing: 12
+                        BackOfficePicture {
+                            Layout.preferredWidth: 48
+                            Layout.preferredHeight: 48
+                            source: itemCard.imageUrl
+                            placeholderSize: 24
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                text: itemCard.nameLao
+                                font.pixelSize: 16
+                                font.weight: Font.DemiBold
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                objectName: "itemSubtitle"
+                                Layout.fillWidth: true
+                                text: itemCard.subtitle
+                                color: Theme.muted
+                                elide: Text.ElideRight
+                            }
+                        }
+                        Switch {
+                            id: availability
+                            objectName: "availabilitySwitch"
+                            checked: itemCard.isAvailable
+                            Material.accent: Theme.success
+                            Accessible.name: "ມີຂາຍ: " + itemCard.nameLao
+                            Keys.onReturnPressed: toggle(), toggled()
+                            Keys.onEnterPressed: toggle(), toggled()
+                            onToggled: {
+                                vm.setAvailability(itemCard.rowId, checked)
+                                // Back to the stored state, also when the write failed.
+                                checked = Qt.binding(() => itemCard.isAvailable)
+                            }
+                            BackOfficeFocusRing {}
+                        }
+                        BackOfficeIconButton {
+                            objectName: "editItemButton"
+                            iconName: "edit"
+                            tip: "ແກ້ໄຂ"
+                            Accessible.name: "ແກ້ໄຂ " + itemCard.nameLao
+                            onClicked: itemDialog.openFor(vm.items.byId(itemCard.rowId))
+                        }
+                        BackOfficeIconButton {
+                            objectName: "deleteItemButton"
+                            iconName: "delete"
+                            iconColor: Theme.error
+                            tip: "ລົບ"
+                            Accessible.name: "ລົບ " + itemCard.nameLao
+                            onClicked: confirmDelete.ask("ລົບລາຍການ \"" + itemCard.nameLao + "\" ?",
+                                                         () => vm.deleteItem(itemCard.rowId))
+                        }
+                    }
+                }
+            }
+            BackOfficeAddButton {
+                objectName: "addItemButton"
+                text: "ເພີ່ມລາຍການ"
+                onClicked: if (vm.canAddItem()) itemDialog.openFor(null)
+            }
+        }
+    }
+
+    ConfirmDeleteDialog {
+        id: confirmDelete
+        property var action: null
+        function ask(text, onYes) {
+            message = text
+            action = onYes
+            open()
+        }
+        onConfirmed: if (action) action()
+    }
+
+    FormDialog {
+        id: categoryDialog
+        objectName: "categoryDialog"
+        property string categoryId
+        function openFor(id, laoName, otherName) {
+            categoryId = id
+            laoField.text = laoName
+            otherField.text = otherName
+            open()
+            laoField.forceActiveFocus()
+        }
+        title: categoryId === "" ? "ເພີ່ມໝວດໝູ່" : "ແກ້ໄຂໝວດໝູ່"
+        onSaveRequested: {
+            // No field is checked: an empty category is the owner's choice.
+            finish()
+            vm.saveCategory(categoryId, laoField.text, otherField.text)
+        }
+        LabeledField {
+            id: laoField
+            objectName: "categoryLaoField"
+            onAccepted: categoryDialog.saveRequested()
+            Layout.fillWidth: true
+            label: "ຊື່ (ລາວ)"
+        }
+        LabeledField {
+            id: otherField
+            objectName: "categoryNameField"
+            onAccepted: categoryDialog.saveRequested()
+            Layout.fillWidth: true
+            label: "ຊື່ (English / 中文)"
+        }
+    }
+
+    MenuManagementItemFormViewModel {
+        id: form
+        context: App
+        onSaved: {
+            itemDialog.finish()
+            vm.load()
+        }
+    }
+
+    FileDialog {
+        id: picturePicker
+        objectName: "itemPictureDialog"
+        title: "ເລືອກຮູບ"
+        nameFilters: ["ຮູບພາບ (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"]
+        onAccepted: form.choosePicture(selectedFile)
+    }
+
+    FormDialog {
+        id: itemDialog
+        objectName: "itemDialog"
+        width: Math.min(420 + leftPadding + rightPadding, (parent ? parent.width : 480) - 32)
+        height: Math.min(implicitHeight, (parent ? parent.height : 600) - 32)
+        title: form.isNew ? "ເພີ່ມລາຍການ" : "ແກ້ໄຂລາຍການ"
+        busy: form.saving
+        function openFor(item) {
+            if (item)
+                form.startEdit(item)
+            else
+                form.startNew(vm.categoryChoices)
+            open()
+            pictureBox.forceActiveFocus()
+        }
+        onSaveRequested: form.save()
+
+        AbstractButton {
+            id: pictureBox
+            objectName: "itemPictureButton"
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 140
+            implicitHeight: 140
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: "ເພີ່ມຮູບ"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: picturePicker.open()
+            contentItem: Item {
+                BackOfficePicture {
+                    anchors.fill: parent
+                    visible: form.imagePath !== ""
+                    source: form.imageUrl
+                    placeholderSize: 48
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: form.imagePath === ""
+                    radius: 12
+                    color: "#EFEBE9"
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 6
+                        BackOfficeIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "add-photo"
+                            color: Theme.secondary
+                            size: 40
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "ເພີ່ມຮູບ"
+                            color: Theme.secondary
+                        }
+                    }
+                }
+            }
+            BackOfficeFocusRing {}
+        }
+        LabeledField {
+            objectName: "itemLaoField"
+            onAccepted: form.save()
+            Layout.fillWidth: true
+            label: "ຊື່ (ລາວ)"
+            text: form.nameLao
+            onTextChanged: if (text !== form.nameLao) form.nameLao = text
+        }
+        LabeledField {
+            objectName: "itemNameField"
+            onAccepted: form.save()
+            Layout.fillWidth: true
+            label: "ຊື່ (English / 中文)"
+            text: form.name
+            onTextChanged: if (text !== form.name) form.name = text
+        }
+        LabeledField {
+            objectName: "itemPriceField"
+            onAccepted: form.save()
+            Layout.fillWidth: true
+            label: "ລາຄາ (ກີບ)"
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            text: form.priceText
+            onTextChanged: if (text !== form.priceText) form.priceText = text
+        }
+        Label { text: "ໝວດ"; color: Theme.muted }
+        BackOfficeChoiceBox {
+            id: categoryBox
+            objectName: "itemCategoryBox"
+            Layout.fillWidth: true
+            model: vm.categoryChoices
+            textRole: "nameLao"
+            valueRole: "id"
+            currentIndex: {
+                const choices = vm.categoryChoices
+                for (let i = 0; i < choices.length; ++i)
+                    if (choices[i].id === form.categoryId)
+                        return i
+                return -1
+            }
+            caption: "ໝວດ"
+            onActivated: form.categoryId = currentValue
+        }
+        Label { text: "ພິມໃບສັ່ງໄປຫາ"; color: Theme.muted }
+        BackOfficeChoiceBox {
+            objectName: "itemStationBox"
+            Layout.fillWidth: true
+            model: [{ text: "ຄົວ (Kitchen)", value: "kitchen" }, { text: "ໜ້າຮ້ານ (Counter)", value: "counter" }]
+            textRole: "text"
+            valueRole: "value"
+            currentIndex: form.station === "counter" ? 1 : 0
+            caption: "ພິມໃບສັ່ງໄປຫາ"
+            onActivated: form.station = currentValue
+        }
+    }
+}

@@ -1,1 +1,212 @@
-import QtQuick; Item { objectName: "tableManagementScreen" }
+pragma ComponentBehavior: Bound
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The owner's dining tables: every table, in use or closed, with its number and label.
+Page {
+    id: screen
+    objectName: "tableManagementScreen"
+    background: Rectangle { color: Theme.background }
+
+    TableManagementViewModel {
+        id: vm
+        context: App
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: vm.loading
+        running: vm.loading
+    }
+
+    GridView {
+        id: grid
+        objectName: "tableGrid"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: !vm.loading
+        clip: true
+        bottomMargin: 88
+        // As many columns as fit with each card at most 180 wide, 12 apart.
+        readonly property int columns: Math.max(1, Math.ceil((width + 12) / (180 + 12)))
+        cellWidth: Math.floor((width + 12) / columns)
+        cellHeight: (cellWidth - 12) / 1.1 + 12
+        model: vm.tables
+        onDragEnded: if (contentY < -72) vm.load()
+
+        delegate: Item {
+            id: cell
+            required property var rowId
+            required property string number
+            required property string label
+            required property bool isActive
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            AbstractButton {
+                id: card
+                objectName: "tableCard"
+                width: parent.width - 12
+                height: parent.height - 12
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "ໂຕະ " + cell.number + (cell.isActive ? "" : " (ປິດ)")
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: tableDialog.openFor(cell.rowId, cell.number, cell.label, cell.isActive)
+                background: BackOfficeCard {
+                    color: card.down ? "#F3ECE9" : Theme.surface
+                }
+                contentItem: Item {
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width - 16
+                        spacing: 4
+                        BackOfficeIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "table"
+                            size: 44
+                            color: cell.isActive ? Theme.primary : "#9E9E9E"
+                        }
+                        Label {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: "ໂຕະ " + cell.number
+                            font.pixelSize: 17
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            visible: cell.label !== ""
+                            text: cell.label
+                            color: Theme.muted
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            visible: !cell.isActive
+                            text: "(ປິດ)"
+                            color: Theme.error
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+                BackOfficeFocusRing {}
+            }
+        }
+    }
+
+    BackOfficeAddButton {
+        objectName: "addTableButton"
+        text: "ເພີ່ມໂຕະ"
+        onClicked: tableDialog.openFor(-1, "", "", true)
+    }
+
+    Dialog {
+        id: tableDialog
+        objectName: "tableDialog"
+        property int tableId: -1
+        property string storedNumber
+        // What the dialog closed with: "save", "delete" or nothing (cancel).
+        property string choice
+
+        function openFor(id, number, label, active) {
+            tableId = id
+            storedNumber = number
+            numberField.text = number
+            labelField.text = label
+            activeSwitch.checked = active
+            choice = ""
+            open()
+            numberField.forceActiveFocus()
+        }
+        function closeWith(action) {
+            choice = action
+            close()
+        }
+
+        title: tableId < 0 ? "ເພີ່ມໂຕະ" : "ແກ້ໄຂໂຕະ"
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(420, screen.width - 32)
+        onClosed: {
+            if (choice === "save")
+                vm.saveTable(tableId, numberField.text, labelField.text, activeSwitch.checked)
+            else if (choice === "delete")
+                confirmDelete.open()
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 12
+            LabeledField {
+                id: numberField
+                objectName: "tableNumberField"
+                onAccepted: tableDialog.closeWith("save")
+                Layout.fillWidth: true
+                label: "ເລກໂຕະ (ບໍ່ຊ້ຳ)"
+            }
+            LabeledField {
+                id: labelField
+                objectName: "tableLabelField"
+                onAccepted: tableDialog.closeWith("save")
+                Layout.fillWidth: true
+                label: "ປ້າຍ (ຕົວເລືອກ)"
+            }
+            Switch {
+                id: activeSwitch
+                objectName: "tableActiveSwitch"
+                visible: tableDialog.tableId >= 0
+                text: "ເປີດໃຊ້ງານ"
+                Accessible.name: text
+                Material.accent: Theme.primary
+                Keys.onReturnPressed: toggle()
+                Keys.onEnterPressed: toggle()
+                BackOfficeFocusRing {}
+            }
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "tableDeleteButton"
+                visible: tableDialog.tableId >= 0
+                text: "ລົບ"
+                flat: true
+                Material.foreground: Theme.error
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: tableDialog.closeWith("delete")
+            }
+            Button {
+                objectName: "cancelButton"
+                text: "ຍົກເລີກ"
+                flat: true
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: tableDialog.closeWith("")
+            }
+            BusyButton {
+                objectName: "saveButton"
+                text: "ບັນທຶກ"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: tableDialog.closeWith("save")
+            }
+        }
+    }
+
+    ConfirmDeleteDialog {
+        id: confirmDelete
+        // The number as stored when the table dialog opened, whatever was typed since.
+        message: "ລົບໂຕະ " + tableDialog.storedNumber + " ?"
+        onConfirmed: vm.deleteTable(tableDialog.tableId)
+    }
+}

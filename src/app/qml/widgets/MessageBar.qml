@@ -7,7 +7,8 @@ Rectangle {
     id: bar
     objectName: "messageBar"
     readonly property color tone: App.messages.kind === "success" ? Theme.success
-                                : App.messages.kind === "warning" ? Theme.warning : Theme.error
+                                : App.messages.kind === "warning" ? Theme.warning
+                                : App.messages.kind === "info" ? "#323232" : Theme.error
 
     visible: App.messages.shown
     height: messageText.implicitHeight + 28

@@ -1,0 +1,160 @@
+#include "viewmodels/menu_management_view_model.h"
+
+#include "app_context.h"
+#include "services/menu_service.h"
+#include "utils/errors.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+namespace zolvo {
+
+namespace {
+QVariantMap categoryRow(const MenuCategory& category)
+{
+    return {{QStringLiteral("id"), category.id},
+            {QStringLiteral("name"), category.name},
+            {QStringLiteral("nameLao"), category.nameLao}};
+}
+
+QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categoryNames)
+{
+    const QString path = item.imagePath.value_or(QString());
+    const QString category = categoryNames.value(item.categoryId, QStringLiteral("—"));
+    const QString station =
+        item.station == QLatin1String("counter") ? QStringLiteral("Counter") : QStringLiteral("Kitchen");
+    return {
+        {QStringLiteral("id"), item.id},
+        {QStringLiteral("name"), item.name},
+        {QStringLiteral("nameLao"), item.nameLao},
+        {QStringLiteral("price"), item.price},
+        {QStringLiteral("categoryId"), item.categoryId},
+        {QStringLiteral("imagePath"), path},
+        // An empty source shows the placeholder; so does a file that cannot be loaded.
+        {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
+        {QStringLiteral("isAvailable"), item.isAvailable},
+        {QStringLiteral("station"), item.station},
+        {QStringLiteral("subtitle"),
+         QStringLiteral("%1 · %2 ກີບ · %3").arg(category, QString::number(qRound64(item.price)), station)}};
+}
+} // namespace
+
+MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
+    : ViewModel(parent),
+      m_categories({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao")}),
+      m_items({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao"),
+               QStringLiteral("price"), QStringLiteral("categoryId"), QStringLiteral("imagePath"),
+               QStringLiteral("imageUrl"), QStringLiteral("isAvailable"), QStringLiteral("station"),
+               QStringLiteral("subtitle")})
+{
+}
+
+void MenuManagementViewModel::contextReady()
+{
+    load();
+}
+
+QVariantList MenuManagementViewModel::categoryChoices() const
+{
+    QVariantList choices;
+    for (const QVariantMap& row : m_categories.rows())
+        choices << QVariantMap{{QStringLiteral("id"), row.value(QStringLiteral("id"))},
+                               {QStringLiteral("nameLao"), row.value(QStringLiteral("nameLao"))}};
+    return choices;
+}
+
+void MenuManagementViewModel::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    Q_EMIT loadingChanged();
+}
+
+void MenuManagementViewModel::load()
+{
+    if (!hasContext())
+        return;
+    setLoading(true);
+    try {
+        MenuService menu(app().database());
+        const QList<MenuCategory> categories = menu.fetchCategories();
+        const QList<MenuItem> items = menu.fetchItems();
+        QHash<QString, QString> names;
+        QList<QVariantMap> categoryRows;
+        for (const MenuCategory& category : categories) {
+            names.insert(category.id, category.nameLao);
+            categoryRows << categoryRow(category);
+        }
+        QList<QVariantMap> itemRows;
+        for (const MenuItem& item : items)
+            itemRows << itemRow(item, names);
+        m_categories.setRows(std::move(categoryRows));
+        m_items.setRows(std::move(itemRows));
+        Q_EMIT categoriesLoaded();
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    setLoading(false);
+}
+
+void MenuManagementViewModel::saveCategory(const QString& id, const QString& laoName,
+                                           const QString& otherName)
+{
+    try {
+        MenuService menu(app().database());
+        if (id.isEmpty()) {
+            const QString name = otherName.trimmed().isEmpty() ? laoName.trimmed() : otherName.trimmed();
+            menu.createCategory(name, laoName, QDateTime::currentSecsSinceEpoch());
+        } else {
+            menu.updateCategory(id, otherName, laoName);
+        }
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    load();
+}
+
+void MenuManagementViewModel::deleteCategory(const QString& id)
+{
+    try {
+        MenuService(app().database()).deleteCategory(id);
+    } catch (const Error&) {
+        // The usual cause is the items still in it; the owner is told what to do about that.
+        app().messages().showError(kCategoryInUse);
+    }
+    load();
+}
+
+void MenuManagementViewModel::deleteItem(const QString& id)
+{
+    try {
+        MenuService(app().database()).deleteItem(id);
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    load();
+}
+
+void MenuManagementViewModel::setAvailability(const QString& id, bool available)
+{
+    try {
+        MenuService(app().database()).toggleAvailability(id, available);
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    // Reloading also puts a switch whose write failed back to the stored state.
+    load();
+}
+
+bool MenuManagementViewModel::canAddItem()
+{
+    if (m_categories.rowCount() > 0)
+        return true;
+    app().messages().showInfo(kNoCategoryYet);
+    return false;
+}
+
+} // namespace zolvo

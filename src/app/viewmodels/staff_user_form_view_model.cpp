@@ -1,0 +1,104 @@
+#include "viewmodels/staff_user_form_view_model.h"
+
+#include "app_context.h"
+#include "services/staff_service.h"
+#include "utils/errors.h"
+#include "viewmodels/busy_scope.h"
+
+namespace zolvo {
+
+StaffUserFormViewModel::StaffUserFormViewModel(QObject* parent) : ViewModel(parent) {}
+
+void StaffUserFormViewModel::setName(const QString& value)
+{
+    if (m_name == value)
+        return;
+    m_name = value;
+    Q_EMIT nameChanged();
+}
+
+void StaffUserFormViewModel::setUsername(const QString& value)
+{
+    if (m_username == value)
+        return;
+    m_username = value;
+    Q_EMIT usernameChanged();
+}
+
+void StaffUserFormViewModel::setPassword(const QString& value)
+{
+    if (m_password == value)
+        return;
+    m_password = value;
+    Q_EMIT passwordChanged();
+}
+
+void StaffUserFormViewModel::setRole(const QString& value)
+{
+    const QString role = value.isEmpty() ? QStringLiteral("cashier") : value;
+    if (m_role == role)
+        return;
+    m_role = role;
+    Q_EMIT roleChanged();
+}
+
+void StaffUserFormViewModel::setSaving(bool value)
+{
+    if (m_saving == value)
+        return;
+    m_saving = value;
+    Q_EMIT savingChanged();
+}
+
+void StaffUserFormViewModel::startNew()
+{
+    m_userId = -1;
+    setName({});
+    setUsername({});
+    setPassword({});
+    setRole(QStringLiteral("cashier"));
+    setSaving(false);
+    Q_EMIT formReset();
+}
+
+void StaffUserFormViewModel::startEdit(const QVariantMap& user)
+{
+    m_userId = user.value(QStringLiteral("id")).toInt();
+    setName(user.value(QStringLiteral("name")).toString());
+    setUsername(user.value(QStringLiteral("username")).toString());
+    setPassword({});
+    setRole(user.value(QStringLiteral("role")).toString());
+    setSaving(false);
+    Q_EMIT formReset();
+}
+
+void StaffUserFormViewModel::save()
+{
+    if (m_saving)
+        return;
+    const QString name = m_name.trimmed();
+    const QString username = m_username.trimmed();
+    if (name.isEmpty()) {
+        app().messages().showError(kNameNeeded);
+        return;
+    }
+    // The first password is taken exactly as typed, blanks included.
+    if (isNew() && (username.isEmpty() || m_password.size() < 4)) {
+        app().messages().showError(kUsernameAndPasswordNeeded);
+        return;
+    }
+    BusyScope busy(this, [this](bool on) { setSaving(on); });
+    try {
+        StaffService staff(app().database());
+        if (isNew())
+            staff.create(name, m_password, m_role, username);
+        else
+            staff.update(m_userId, StaffChanges{name, m_role, std::nullopt});
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+        return;
+    }
+    Q_EMIT saved();
+}
+
+} // namespace zolvo

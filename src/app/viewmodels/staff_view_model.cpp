@@ -1,0 +1,101 @@
+#include "viewmodels/staff_view_model.h"
+
+#include "app_context.h"
+#include "services/remembered_sign_in.h"
+#include "services/staff_service.h"
+#include "utils/errors.h"
+
+#include <QTextBoundaryFinder>
+
+namespace zolvo {
+
+StaffViewModel::StaffViewModel(QObject* parent)
+    : ViewModel(parent), m_users({QStringLiteral("id"), QStringLiteral("username"), QStringLiteral("name"),
+                                  QStringLiteral("role"), QStringLiteral("isActive"), QStringLiteral("badge"),
+                                  QStringLiteral("subtitle")})
+{
+}
+
+void StaffViewModel::contextReady()
+{
+    load();
+}
+
+void StaffViewModel::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    Q_EMIT loadingChanged();
+}
+
+QString StaffViewModel::badgeOf(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // A whole grapheme, so a Lao consonant keeps its marks and a surrogate pair stays whole.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = finder.toNextBoundary();
+    return name.left(end > 0 ? end : 1).toUpper();
+}
+
+void StaffViewModel::load()
+{
+    setLoading(true);
+    try {
+        QList<QVariantMap> rows;
+        for (const User& user : StaffService(app().database()).fetchAll()) {
+            const bool owner = user.role == QLatin1String("owner");
+            rows << QVariantMap{
+                {QStringLiteral("id"), int(user.id)},
+                {QStringLiteral("username"), user.username},
+                {QStringLiteral("name"), user.name},
+                {QStringLiteral("role"), user.role},
+                {QStringLiteral("isActive"), user.isActive},
+                {QStringLiteral("badge"), badgeOf(user.name)},
+                {QStringLiteral("subtitle"),
+                 QStringLiteral("@%1  ·  %2")
+                     .arg(user.username, owner ? QStringLiteral("ເຈົ້າຂອງ") : QStringLiteral("ພະນັກງານຮັບເງິນ"))}};
+        }
+        m_users.setRows(std::move(rows));
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    setLoading(false);
+}
+
+void StaffViewModel::toggleActive(int id)
+{
+    const QVariantMap row = m_users.byId(id);
+    if (row.isEmpty())
+        return;
+    try {
+        StaffService(app().database())
+            .update(id, StaffChanges{std::nullopt, std::nullopt,
+                                     !row.value(QStringLiteral("isActive")).toBool()});
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    load();
+}
+
+bool StaffViewModel::changePassword(int id, const QString& newPassword)
+{
+    const QString password = newPassword.trimmed();
+    if (password.size() < 4) {
+        app().messages().showError(kPasswordTooShort);
+        return false;
+    }
+    const QVariantMap row = m_users.byId(id);
+    try {
+        StaffService(app().database()).changePassword(id, password);
+        RememberedSignIn::syncRememberedPassword(row.value(QStringLiteral("username")).toString(), password);
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+        return false;
+    }
+    app().messages().showSuccess(kPasswordChanged);
+    return true;
+}
+
+} // namespace zolvo

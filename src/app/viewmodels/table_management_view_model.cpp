@@ -1,0 +1,79 @@
+#include "viewmodels/table_management_view_model.h"
+
+#include "app_context.h"
+#include "services/tables_service.h"
+#include "utils/errors.h"
+
+namespace zolvo {
+
+TableManagementViewModel::TableManagementViewModel(QObject* parent)
+    : ViewModel(parent), m_tables({QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("label"),
+                                   QStringLiteral("isActive")})
+{
+}
+
+void TableManagementViewModel::contextReady()
+{
+    load();
+}
+
+void TableManagementViewModel::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    Q_EMIT loadingChanged();
+}
+
+void TableManagementViewModel::load()
+{
+    setLoading(true);
+    try {
+        QList<QVariantMap> rows;
+        for (const Row& row : TablesService(app().database()).fetchAll()) {
+            const QVariant active = row.value(QStringLiteral("is_active"));
+            rows << QVariantMap{{QStringLiteral("id"), row.value(QStringLiteral("id")).toInt()},
+                                {QStringLiteral("number"), row.value(QStringLiteral("number")).toString()},
+                                {QStringLiteral("label"), row.value(QStringLiteral("label")).toString()},
+                                {QStringLiteral("isActive"), active.isNull() || active.toLongLong() != 0}};
+        }
+        m_tables.setRows(std::move(rows));
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    setLoading(false);
+}
+
+void TableManagementViewModel::saveTable(int id, const QString& number, const QString& label, bool active)
+{
+    const QString trimmedNumber = number.trimmed();
+    if (trimmedNumber.isEmpty()) {
+        app().messages().showError(kNumberNeeded);
+        return;
+    }
+    const QString trimmedLabel = label.trimmed();
+    const std::optional<QString> givenLabel =
+        trimmedLabel.isEmpty() ? std::nullopt : std::optional(trimmedLabel);
+    try {
+        TablesService tables(app().database());
+        if (id < 0)
+            tables.create(trimmedNumber, givenLabel);
+        else
+            tables.update(id, active, givenLabel, trimmedNumber);
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    load();
+}
+
+void TableManagementViewModel::deleteTable(int id)
+{
+    try {
+        TablesService(app().database()).remove(id);
+    } catch (const Error& e) {
+        app().messages().showError(e.message());
+    }
+    load();
+}
+
+} // namespace zolvo

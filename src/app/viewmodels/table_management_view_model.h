@@ -1,0 +1,45 @@
+#pragma once
+
+#include "viewmodels/back_office_row_model.h"
+#include "viewmodels/view_model.h"
+
+#include <QQmlEngine>
+
+namespace zolvo {
+
+/// The tables page: every dining table, in use or not, and the changes made from its dialog.
+class TableManagementViewModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zolvo::BackOfficeRowModel* tables READ tables CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+public:
+    static inline const QString kNumberNeeded = QStringLiteral("ກະລຸນາໃສ່ເລກໂຕະ");
+
+    explicit TableManagementViewModel(QObject* parent = nullptr);
+
+    BackOfficeRowModel* tables() { return &m_tables; }
+    bool loading() const { return m_loading; }
+
+    Q_INVOKABLE void load();
+    /// Stores the table dialog's fields (id below 0: a new table); an empty label keeps the
+    /// stored one. Failures, a refused switch-off included, are shown in red.
+    Q_INVOKABLE void saveTable(int id, const QString& number, const QString& label, bool active);
+    Q_INVOKABLE void deleteTable(int id);
+
+Q_SIGNALS:
+    void loadingChanged();
+
+protected:
+    void contextReady() override;
+
+private:
+    void setLoading(bool value);
+
+    BackOfficeRowModel m_tables;
+    bool m_loading = true;
+};
+
+} // namespace zolvo

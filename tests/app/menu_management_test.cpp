@@ -1,0 +1,497 @@
+// The menu page's logic: categories, items, prices, pictures and the availability switch.
+#include "back_office_fixture.h"
+#include "back_office_screen.h"
+#include "png_fixture.h"
+#include "services/menu_service.h"
+#include "utils/app_paths.h"
+#include "viewmodels/menu_management_item_form_view_model.h"
+#include "viewmodels/menu_management_view_model.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+const QString kInfo = QStringLiteral("info:");
+const QString kError = QStringLiteral("error:");
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString writePicture(const QString& folder, const QString& name, QSize size = {64, 48})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    return writeFile(folder, name, qtPng(image));
+}
+
+QVariantMap itemNamed(MenuManagementViewModel& vm, const QString& nameLao)
+{
+    for (const QVariantMap& row : vm.items()->rows())
+        if (row.value(QStringLiteral("nameLao")).toString() == nameLao)
+            return row;
+    return {};
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    chunk += type + data;
+    const quint32 crc = crc32(type + data);
+    QDataStream tail(&chunk, QIODevice::Append);
+    tail << crc;
+    return chunk;
+}
+
+/// A real, tiny file that claims a picture of width × height one-bit pixels: a decoder that
+/// trusted it would allocate the whole picture.
+QByteArray pictureBomb(quint32 width, quint32 height, bool wholeData = true)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    // Without the whole data the file is cut short after its first row, as a bomb need not be valid.
+    const QByteArray rows(qsizetype(wholeData ? height : 1) * (1 + (width + 7) / 8), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4); // without Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
+
+QStringList imagesOnDisk()
+{
+    return QDir(AppPaths::imagesDir()).entryList(QDir::Files);
+}
+} // namespace
+
+class MenuManagementTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+    void categoriesAreNamedAndSorted();
+    void aCategoryWithItemsStays();
+    void priceField_data();
+    void priceField();
+    void itemsNeedALaoNameAndACategory();
+    void editingKeepsPictureAndRoundsPrice();
+    void listShowsCategoryPriceAndStation();
+    void availabilitySwitchStoresOrSaysWhy();
+    void chosenPictureIsCopiedAtOnce();
+    void failedPictureCopyIsShown();
+    void unsuitablePicturesAreRefused_data();
+    void unsuitablePicturesAreRefused();
+    void categoriesOnScreen();
+    void itemsOnScreen();
+};
+
+void MenuManagementTest::categoriesAreNamedAndSorted()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QCOMPARE(vm.categories()->count(), 2);
+
+    vm.saveCategory({}, QStringLiteral("  ຂອງຫວານ "), QStringLiteral("  "));
+    vm.saveCategory({}, QString(), QString()); // stored empty, on purpose: nothing is checked
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(vm.categories()->count(), 4);
+    const QVariantMap sweet = vm.categories()->at(2);
+    QCOMPARE(sweet.value(QStringLiteral("nameLao")).toString(), QStringLiteral("ຂອງຫວານ"));
+    QCOMPARE(sweet.value(QStringLiteral("name")).toString(), QStringLiteral("ຂອງຫວານ"));
+    QCOMPARE(vm.categories()->at(3).value(QStringLiteral("name")).toString(), QString());
+
+    vm.saveCategory(sweet.value(QStringLiteral("id")).toString(), QStringLiteral("ຂອງຫວານ"),
+                    QStringLiteral(" Dessert "));
+    QCOMPARE(vm.categories()->at(2).value(QStringLiteral("name")).toString(), QStringLiteral("Dessert"));
+    QCOMPARE(vm.categoryChoices().size(), 4);
+}
+
+void MenuManagementTest::aCategoryWithItemsStays()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    const QString drinks = vm.categories()->at(0).value(QStringLiteral("id")).toString();
+
+    vm.deleteCategory(drinks);
+    QCOMPARE(f.message(), kError + MenuManagementViewModel::kCategoryInUse);
+    QCOMPARE(vm.categories()->count(), 2);
+
+    f.clearMessage();
+    vm.deleteItem(itemNamed(vm, QStringLiteral("ກາເຟລາວ")).value(QStringLiteral("id")).toString());
+    vm.deleteItem(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("id")).toString());
+    vm.deleteCategory(drinks);
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(vm.categories()->count(), 1);
+    QCOMPARE(vm.items()->count(), 2);
+}
+
+void MenuManagementTest::priceField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: refused
+
+    QTest::addRow("grouped") << QStringLiteral("25,000") << QVariant(25000.0);
+    QTest::addRow("blanks around") << QStringLiteral("  18000 ") << QVariant(18000.0);
+    QTest::addRow("fraction") << QStringLiteral("1,234.5") << QVariant(1234.5);
+    QTest::addRow("zero") << QStringLiteral("0") << QVariant(0.0);
+    QTest::addRow("empty") << QString() << QVariant();
+    QTest::addRow("letters") << QStringLiteral("abc") << QVariant();
+    QTest::addRow("number then letters") << QStringLiteral("12 kip") << QVariant();
+    QTest::addRow("not a number") << QStringLiteral("nan") << QVariant();
+    QTest::addRow("infinite") << QStringLiteral("inf") << QVariant();
+}
+
+void MenuManagementTest::priceField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    QSignalSpy saved(&form, &MenuManagementItemFormViewModel::saved);
+
+    form.startNew(vm.categoryChoices());
+    form.setNameLao(QStringLiteral(" ນ້ຳໝາກພ້າວ "));
+    form.setPriceText(typed);
+    form.save();
+    vm.load();
+    const QVariantMap row = itemNamed(vm, QStringLiteral("ນ້ຳໝາກພ້າວ"));
+    if (stored.isNull()) {
+        QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kBadPrice);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(row.isEmpty());
+        return;
+    }
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), stored.toDouble());
+    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("kitchen"));
+    QCOMPARE(row.value(QStringLiteral("isAvailable")).toBool(), true);
+    QCOMPARE(row.value(QStringLiteral("categoryId")).toString(),
+             vm.categories()->at(0).value(QStringLiteral("id")).toString());
+}
+
+void MenuManagementTest::itemsNeedALaoNameAndACategory()
+{
+    BackOfficeFixture f;
+    f.db.execute(QStringLiteral("DELETE FROM menu_items"));
+    f.db.execute(QStringLiteral("DELETE FROM menu_categories"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QVERIFY(!vm.canAddItem());
+    QCOMPARE(f.message(), kInfo + MenuManagementViewModel::kNoCategoryYet);
+
+    vm.saveCategory({}, QStringLiteral("ອາຫານ"), {});
+    f.clearMessage();
+    QVERIFY(vm.canAddItem());
+    QCOMPARE(f.message(), QString());
+
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew(vm.categoryChoices());
+    form.setNameLao(QStringLiteral("   "));
+    form.setPriceText(QStringLiteral("100"));
+    form.save();
+    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    form.setNameLao(QStringLiteral("ເຝີ"));
+    form.setCategoryId({});
+    form.save();
+    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    vm.load();
+    QCOMPARE(vm.items()->count(), 0);
+}
+
+void MenuManagementTest::editingKeepsPictureAndRoundsPrice()
+{
+    BackOfficeFixture f;
+    const QString picture = writePicture(f.folder.appData(), QStringLiteral("coffee.png"));
+    f.db.execute(
+        QStringLiteral("UPDATE menu_items SET price = 15000.6, image_path = ? WHERE name = 'Lao Coffee'"),
+        {picture});
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+
+    form.startEdit(itemNamed(vm, QStringLiteral("ກາເຟລາວ")));
+    QVERIFY(!form.isNew());
+    QCOMPARE(form.priceText(), QStringLiteral("15001"));
+    QCOMPARE(form.station(), QStringLiteral("counter"));
+    QCOMPARE(form.imagePath(), picture);
+    form.setName(QStringLiteral(" Lao coffee "));
+    form.setStation(QString()); // a cleared drop-down means the kitchen
+    form.save();
+    vm.load();
+
+    const QVariantMap row = itemNamed(vm, QStringLiteral("ກາເຟລາວ"));
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), 15001.0);
+    QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Lao coffee"));
+    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("kitchen"));
+    QCOMPARE(row.value(QStringLiteral("imagePath")).toString(), picture);
+    QCOMPARE(row.value(QStringLiteral("isAvailable")).toBool(), true);
+}
+
+void MenuManagementTest::listShowsCategoryPriceAndStation()
+{
+    BackOfficeFixture f;
+    f.db.execute(QStringLiteral("UPDATE menu_items SET price = 12000.5 WHERE name = 'Iced Tea'"));
+    f.db.execute(QStringLiteral("UPDATE menu_categories SET is_active = 0 WHERE name = 'Food'"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("subtitle")).toString(),
+             QStringLiteral("ເຄື່ອງດື່ມ · 12001 ກີບ · Counter"));
+    // A category that is not listed any more shows a dash.
+    QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("subtitle")).toString(),
+             QStringLiteral("— · 35000 ກີບ · Kitchen"));
+    QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("imageUrl")).toString(), QString());
+}
+
+void MenuManagementTest::availabilitySwitchStoresOrSaysWhy()
+{
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    const QString tea = itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("id")).toString();
+    QSignalSpy reset(vm.items(), &QAbstractItemModel::modelReset);
+
+    vm.setAvailability(tea, false);
+    QCOMPARE(f.message(), QString());
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("isAvailable")).toBool(), false);
+    QCOMPARE(reset.count(), 0); // same rows: the list keeps its place
+
+    // A write that fails is told, and the switch shows what is stored.
+    f.db.execute(QStringLiteral("CREATE TRIGGER refuse_toggle BEFORE UPDATE OF is_available ON menu_items "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    vm.setAvailability(tea, true);
+    QCOMPARE(f.message(), kError + QStringLiteral("disk I/O error"));
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("isAvailable")).toBool(), false);
+}
+
+void MenuManagementTest::chosenPictureIsCopiedAtOnce()
+{
+    BackOfficeFixture f;
+    const QString source = writePicture(f.folder.appData(), QStringLiteral("Tea.PNG"));
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startEdit(itemNamed(vm, QStringLiteral("ຊາເຢັນ")));
+
+    form.choosePicture(QUrl()); // a cancelled pick
+    QCOMPARE(form.imagePath(), QString());
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QCOMPARE(f.message(), QString());
+    QVERIFY(form.imagePath().startsWith(AppPaths::imagesDir()));
+    QVERIFY(form.imagePath().endsWith(QStringLiteral(".PNG")));
+    QCOMPARE(imagesOnDisk().size(), 1);
+
+    // Copied even when the dialog is then cancelled; stored only with a save.
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("imagePath")).toString(), QString());
+    form.save();
+    vm.load();
+    QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("imagePath")).toString(),
+             form.imagePath());
+}
+
+void MenuManagementTest::failedPictureCopyIsShown()
+{
+    BackOfficeFixture f;
+    const QString source = writePicture(f.folder.appData(), QStringLiteral("tea.png"));
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew({});
+
+    form.choosePicture(QUrl::fromLocalFile(f.folder.appData() + QStringLiteral("/gone.png")));
+    QVERIFY(f.message().startsWith(kError));
+    QCOMPARE(form.imagePath(), QString());
+
+    // The picture folder cannot take files: the copy fails and says so.
+    f.clearMessage();
+    const QString images = AppPaths::imagesDir();
+    QVERIFY(QDir(images).removeRecursively());
+    QVERIFY(!writeFile(QFileInfo(images).path(), QStringLiteral("images"), "not a folder").isEmpty());
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.imagePath(), QString());
+}
+
+void MenuManagementTest::unsuitablePicturesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(Qt::yellow);
+    QTest::addRow("text named .png") << QStringLiteral("menu.png") << QByteArray("Coffee 15000\nTea 12000\n");
+    QTest::addRow("empty file") << QStringLiteral("empty.jpg") << QByteArray();
+    QTest::addRow("just over 8000 × 8000") << QStringLiteral("wide.png") << pictureBomb(8001, 8001);
+    QTest::addRow("bomb") << QStringLiteral("bomb.png") << pictureBomb(60000, 60000, false);
+    QTest::addRow("over 20 MB") << QStringLiteral("big.png")
+                                << qtPng(small) + QByteArray(20 * 1024 * 1024 + 1, '\0');
+}
+
+void MenuManagementTest::unsuitablePicturesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    BackOfficeFixture f;
+    const QString source = writeFile(f.folder.appData(), name, bytes);
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew({});
+    form.choosePicture(QUrl::fromLocalFile(source));
+    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.imagePath(), QString());
+    QCOMPARE(imagesOnDisk(), QStringList()); // nothing copied
+
+    // A picture just inside the limits goes through.
+    f.clearMessage();
+    form.choosePicture(QUrl::fromLocalFile(
+        writeFile(f.folder.appData(), QStringLiteral("edge.png"), pictureBomb(8000, 8000))));
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(imagesOnDisk().size(), 1);
+}
+
+void MenuManagementTest::categoriesOnScreen()
+{
+    BackOfficeFixture f;
+    RunningApp app;
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
+                          QStringLiteral("menuManagementScreen")));
+    QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
+    QVERIFY(showsText(app, QStringLiteral("Drinks")));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-categories-1280"));
+
+    // Keyboard: Tab reaches the add button, Enter opens the dialog, Escape closes it.
+    QQuickItem* add = control(app, QStringLiteral("ເພີ່ມໝວດ"));
+    QVERIFY(add);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::keyClick(app.window(), Qt::Key_Tab);
+            return add->hasActiveFocus();
+        },
+        3000));
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເພີ່ມໝວດໝູ່")); }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.setText(QStringLiteral("categoryLaoField"), QStringLiteral("ຂອງຫວານ"));
+    app.shoot(QStringLiteral("menu-category-dialog-1280"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ເພີ່ມໝວດໝູ່")); }));
+    QVERIFY(!showsText(app, QStringLiteral("ຂອງຫວານ")));
+    QVERIFY(popupsGone(app));
+    app.click(add);
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("categoryLaoField")); }));
+    app.setText(QStringLiteral("categoryLaoField"), QStringLiteral("ຂອງຫວານ"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ຂອງຫວານ")); }));
+    QVERIFY(popupsGone(app));
+
+    app.click(control(app, QStringLiteral("ລົບ ເຄື່ອງດື່ມ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ລົບໝວດ \"ເຄື່ອງດື່ມ\" ?")); }));
+    QVERIFY(showsText(app, QStringLiteral("ຢືນຢັນລົບ")));
+    app.shoot(QStringLiteral("menu-confirm-delete-1280"));
+    app.click(control(app, QStringLiteral("ລົບ")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == MenuManagementViewModel::kCategoryInUse; }));
+    QVERIFY(showsText(app, QStringLiteral("ເຄື່ອງດື່ມ")));
+    app.shoot(QStringLiteral("menu-category-refused-1280"));
+
+    QVERIFY(popupsGone(app));
+    app.resize({800, 600});
+    app.shoot(QStringLiteral("menu-categories-800"));
+    app.click(control(app, QStringLiteral("ແກ້ໄຂ ອາຫານ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ແກ້ໄຂໝວດໝູ່")); }));
+    QCOMPARE(app.text(QStringLiteral("categoryNameField")), QStringLiteral("Food"));
+    app.shoot(QStringLiteral("menu-category-dialog-800"));
+}
+
+void MenuManagementTest::itemsOnScreen()
+{
+    BackOfficeFixture f;
+    const QString picture = writePicture(f.folder.appData(), QStringLiteral("tea.png"), {400, 300});
+    RunningApp app;
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
+                          QStringLiteral("menuManagementScreen")));
+    app.click(control(app, QStringLiteral("ລາຍການ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 15000 ກີບ · Counter")); }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-items-1280"));
+
+    // Off sale at once, no question asked.
+    QQuickItem* teaSwitch = control(app, QStringLiteral("ມີຂາຍ: ຊາເຢັນ"));
+    QVERIFY(teaSwitch);
+    QTest::qWait(300);
+    app.click(teaSwitch);
+    QVERIFY(QTest::qWaitFor([&] {
+        return f.db.scalar(QStringLiteral("SELECT is_available FROM menu_items WHERE name = 'Iced Tea'"))
+                   .toInt() == 0;
+    }));
+
+    app.click(control(app, QStringLiteral("ເພີ່ມລາຍການ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemLaoField")) != nullptr; }));
+    QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
+    app.shoot(QStringLiteral("menu-item-dialog-empty-1280"));
+    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))
+                          ->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
+    QVERIFY(picker);
+    picker->setProperty("selectedFile", QUrl::fromLocalFile(picture));
+    QMetaObject::invokeMethod(picker, "accepted");
+    app.setText(QStringLiteral("itemLaoField"), QStringLiteral("ນ້ຳໝາກພ້າວ"));
+    app.setText(QStringLiteral("itemNameField"), QStringLiteral("Coconut juice"));
+    app.setText(QStringLiteral("itemPriceField"), QStringLiteral("18,000"));
+    app.shoot(QStringLiteral("menu-item-dialog-1280"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18000 ກີບ · Kitchen")); }));
+    QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'"))
+                 .isNull());
+    app.shoot(QStringLiteral("menu-items-added-1280"));
+    QVERIFY(popupsGone(app));
+
+    // An unreadable price keeps the dialog open with its input.
+    app.click(control(app, QStringLiteral("ແກ້ໄຂ ລາບໝູ")));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")); }));
+    QCOMPARE(app.text(QStringLiteral("itemPriceField")), QStringLiteral("35000"));
+    app.setText(QStringLiteral("itemPriceField"), QStringLiteral("lots"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == MenuManagementItemFormViewModel::kBadPrice; }));
+    QVERIFY(showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")));
+    app.resize({800, 600});
+    app.shoot(QStringLiteral("menu-item-dialog-800"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")); }));
+    app.shoot(QStringLiteral("menu-items-800"));
+}
+
+QTEST_MAIN(MenuManagementTest)
+#include "menu_management_test.moc"
