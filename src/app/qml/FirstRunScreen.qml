@@ -79,6 +79,7 @@ Rectangle {
                     label: "ລະຫັດຜ່ານໃໝ່"
                     iconName: "lock"
                     echoMode: TextInput.Password
+                    maximumLength: 1024
                     passwordCharacter: "•"
                     onAccepted: confirmField.forceActiveFocus()
                 }
@@ -89,6 +90,7 @@ Rectangle {
                     label: "ຢືນຢັນລະຫັດຜ່ານ"
                     iconName: "lock"
                     echoMode: TextInput.Password
+                    maximumLength: 1024
                     passwordCharacter: "•"
                     onAccepted: screen.save()
                 }

@@ -84,6 +84,7 @@ Rectangle {
                     iconName: "lock"
                     text: vm.password
                     echoMode: vm.obscurePassword ? TextInput.Password : TextInput.Normal
+                    maximumLength: 1024
                     passwordCharacter: "•"
                     onTextChanged: vm.password = text
                     onAccepted: vm.submit()
