@@ -216,6 +216,11 @@ QByteArray logTspl(const Stream& out, int width, int height, int paperWidthMm)
 
 QImage decodePrintout(const QByteArray& png)
 {
+    if (const QSize size = pictureSize(png); size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        throw ArgumentError(QStringLiteral("The printout picture is too large: %1 × %2 pixels (at most %3 million)")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(kMaxPicturePixels / 1000000));
     const QImage image = decodePicture(png);
     if (image.isNull())
         throw ArgumentError(QStringLiteral("Cannot decode the printout picture (%1 bytes)").arg(png.size()));
