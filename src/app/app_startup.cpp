@@ -11,6 +11,7 @@
 #include "viewmodels/app_services.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -50,6 +51,8 @@ bool AppStartup::run()
             stack = currentStackTrace();
         }
         StartupLog::error(QStringLiteral("main()"), type, message, stack);
+        // Also on the console: with no data folder (or a read-only one) there is no log to read.
+        qCritical().noquote() << "Zolvo Lite failed to start:" << message;
         showFatal(message, stack);
         // The same failure also goes to the uncaught-error hook, as if it had been raised again;
         // the process stays up so the fatal screen remains readable.
