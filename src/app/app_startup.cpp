@@ -1,6 +1,8 @@
 #include "app_startup.h"
 
+#include "db/backups.h"
 #include "db/database_helper.h"
+#include "db/database_upkeep.h"
 #include "db/seed.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
@@ -9,9 +11,11 @@
 #include "utils/stack_trace.h"
 #include "utils/startup_log.h"
 #include "viewmodels/app_services.h"
+#include "viewmodels/message_center.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -70,9 +74,17 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) + u')');
 
     const QString path = DatabaseHelper::defaultDbPath();
+    // Held for the life of the process: zolvo-db refuses to restore while it is taken.
+    m_programLock = std::make_unique<QLockFile>(Backups::programLockPath(path));
+    m_programLock->setStaleLockTime(0);
+    if (!m_programLock->tryLock(0))
+        StartupLog::log(QStringLiteral("step: another Zolvo Lite seems to run on this data folder"));
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
+    // A big file's full integrity check runs after the window is up; writes wait for it.
+    const std::shared_ptr<Database> opened = DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);
     Database& db = DatabaseHelper::instance().database();
-    StartupLog::log(QStringLiteral("step: DB opened OK"));
+    StartupLog::log(QStringLiteral("step: DB opened OK")
+                    + (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
     // The owner's first password is a setting; read it once and keep it out of child processes.
@@ -111,7 +123,45 @@ void AppStartup::runSteps()
     disconnect(collect);
     if (m_engine.rootObjects().isEmpty())
         throw StateError(QStringLiteral("The main window failed to load: ") + qmlErrors.join(u'\n'));
-    QTimer::singleShot(0, this, [] { StartupLog::log(QStringLiteral("step: UI event loop entered")); });
+    QTimer::singleShot(0, this, [this] {
+        StartupLog::log(QStringLiteral("step: UI event loop entered"));
+        startUpkeep();
+    });
+}
+
+void AppStartup::startUpkeep()
+{
+    m_upkeep = new DatabaseUpkeep(DatabaseHelper::instance().database(), this);
+    connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
+        qCritical().noquote() << "Zolvo Lite failed to start:" << message;
+        showFatal(message, QStringLiteral("(found by the integrity check after start-up; no change was written)"));
+    });
+    connect(m_upkeep, &DatabaseUpkeep::backupFailed, this, [this](const QString& message) {
+        warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message);
+    });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep, [upkeep = m_upkeep] {
+        upkeep->finishAtExit();
+        // A clean exit folds the log into the file and removes it.
+        DatabaseHelper::instance().reset();
+    });
+    m_upkeep->start();
+}
+
+void AppStartup::warnOwner(const QString& text)
+{
+    if (m_auth && m_auth->role() == QLatin1String("owner")) {
+        MessageCenter::instance().showWarning(text);
+        return;
+    }
+    if (!m_auth)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_auth, &AuthService::changed, this, [this, text, connection] {
+        if (m_auth->role() != QLatin1String("owner"))
+            return;
+        disconnect(*connection);
+        MessageCenter::instance().showWarning(text);
+    });
 }
 
 void AppStartup::prepareEngine(QQmlEngine& engine)

@@ -39,11 +39,13 @@ QString readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-Run runProgram(const TempDataFolder& folder)
+// waitForCheck: a big file's check runs after the window is up; wait for its verdict too.
+Run runProgram(const TempDataFolder& folder, bool waitForCheck = false)
 {
     if (dropToNobody())
         QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder.appData()});
     QProcess app;
+    app.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("APPDATA"), folder.appData());
     env.insert(QStringLiteral("HOME"), folder.appData());
@@ -71,9 +73,11 @@ Run runProgram(const TempDataFolder& folder)
             run.fatal = err.mid(at).section(u'\n', 0, 0).mid(28);
             break;
         }
-        if (readAll(logPath).contains(QStringLiteral("step: UI event loop entered"))) {
+        const QString log = readAll(logPath);
+        if (log.contains(QStringLiteral("step: UI event loop entered"))) {
             run.started = true;
-            break;
+            if (!waitForCheck || log.contains(QStringLiteral("step: integrity check ok")))
+                break;
         }
         if (app.state() != QProcess::Running)
             break;
@@ -213,6 +217,45 @@ private slots:
             QCOMPARE(fileSha256(path), before);
         if (kind.endsWith(QStringLiteral("-wal")))
             QCOMPARE(QDir(data).entryList({QStringLiteral("zolvo.db-wal.unused-*")}).size(), 1);
+    }
+
+    // Too big to check before the first screen: the login comes at once, the check follows in
+    // the background, and the damage still ends on the fatal screen with the file unchanged.
+    void bigFileWithADamagedIndexEndsOnTheFatalScreen()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        {
+            auto db = DatabaseHelper::openAt(path);
+            Seed::seedIfEmpty(*db, QStringLiteral("owner-pass"));
+            Transaction tx(*db);
+            for (int i = 0; i < 2500; ++i)
+                db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
+                            {QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')), QString(3600, u'x')});
+            tx.commit();
+        }
+        DatabaseHelper::instance().reset();
+        qint64 root = 0;
+        qint64 pageSize = 0;
+        {
+            Database raw(path, Database::Mode::ReadOnly);
+            root = raw.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_tables_1'")).toLongLong();
+            pageSize = raw.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        }
+        QVERIFY(root > 1);
+        QVERIFY(QFileInfo(path).size() > DatabaseHelper::kOpenCheckLimitBytes);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek((root - 1) * pageSize + pageSize - 1000); // the cells sit at the page end
+            file.write(QByteArray(1000, char(0x5a)));
+        }
+        QVERIFY2(DatabaseHelper::integrityCheckResult(path) != QLatin1String("ok"), "the damage was not seen");
+        const QByteArray before = fileSha256(path);
+        const Run run = runProgram(folder, true);
+        QVERIFY2(run.started, "the window did not come up before the check");
+        QVERIFY2(run.fatal.startsWith(QStringLiteral("SQLite integrity_check failed: ")), qPrintable(run.fatal));
+        QCOMPARE(fileSha256(path), before);
     }
 };
 
