@@ -169,9 +169,9 @@ void WalIdentity::checkBeforeOpen(const QString& dbPath)
 WalTracker::WalTracker(sqlite3* db, QString dbPath) : m_db(db), m_path(std::move(dbPath))
 {
     if (const std::optional<RecordData> record = readRecord(m_path); record && record->open && record->header) {
-        // The log beside the file was checked before the open and belongs: keep its generation.
-        if (WalIdentity::readHeader(walPathOf(m_path)))
-            m_header = record->header;
+        // The log beside the file was checked before the open and belongs: its generation (the
+        // recorded one or its direct successor) is the one on record from now on.
+        m_header = WalIdentity::readHeader(walPathOf(m_path));
     }
     writeRecord(true, true);
     sqlite3_wal_hook(m_db, &WalTracker::onCommit, this);
@@ -257,8 +257,9 @@ void WalTracker::beforeClose()
 void WalTracker::afterClose()
 {
     m_db = nullptr;
-    if (WalIdentity::readHeader(walPathOf(m_path))) {
-        // Another connection keeps the log; the file was not written by this close.
+    if (const auto header = WalIdentity::readHeader(walPathOf(m_path))) {
+        // Another connection (or process) keeps the log; record the generation it is writing.
+        m_header = header;
         writeRecord(true, true);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 struct sqlite3;
@@ -71,7 +72,7 @@ private:
     sqlite3* m_db;
     QString m_path;
     std::optional<WalIdentity::WalHeader> m_header;
-    int m_lastFrames = 0;
+    int m_lastFrames = std::numeric_limits<int>::max(); // the first commit always looks at the log
 };
 
 } // namespace zolvo
