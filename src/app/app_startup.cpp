@@ -1,5 +1,6 @@
 #include "app_startup.h"
 
+#include "app_context.h"
 #include "db/backups.h"
 #include "db/database_helper.h"
 #include "db/database_upkeep.h"
@@ -8,10 +9,7 @@
 #include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
 #include "utils/errors.h"
-#include "utils/stack_trace.h"
 #include "utils/startup_log.h"
-#include "viewmodels/app_services.h"
-#include "viewmodels/message_center.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -24,7 +22,8 @@
 
 namespace zolvo {
 
-AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* contextOwner, QObject* parent)
+    : QObject(parent), m_engine(engine), m_contextOwner(contextOwner)
 {
     prepareEngine(m_engine);
 }
@@ -38,26 +37,11 @@ bool AppStartup::run()
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        QString type = QStringLiteral("Unknown");
-        QString message = QStringLiteral("non-standard exception");
-        QString stack;
-        try {
-            std::rethrow_exception(error);
-        } catch (const Error& e) {
-            type = e.typeName();
-            message = e.message();
-            stack = e.stackTrace();
-        } catch (const std::exception& e) {
-            type = exceptionTypeName(e);
-            message = exceptionMessage(e);
-            stack = currentStackTrace();
-        } catch (...) {
-            stack = currentStackTrace();
-        }
-        StartupLog::error(QStringLiteral("main()"), type, message, stack);
+        const ErrorDescription d = describeError(error);
+        StartupLog::error(QStringLiteral("main()"), d.type, d.message, d.stack);
         // Also on the console: with no data folder (or a read-only one) there is no log to read.
-        qCritical().noquote() << "Zolvo Lite failed to start:" << message;
-        showFatal(message, stack);
+        qCritical().noquote() << "Zolvo Lite failed to start:" << d.message;
+        showFatal(d.message, d.stack);
         // The same failure also goes to the uncaught-error hook, as if it had been raised again;
         // the process stays up so the fatal screen remains readable.
         QTimer::singleShot(0, this, [error] { ErrorHooks::reportUncaught(error, QStringLiteral("startup")); });
@@ -80,9 +64,13 @@ void AppStartup::runSteps()
     if (!m_programLock->tryLock(0))
         StartupLog::log(QStringLiteral("step: another Zolvo Lite seems to run on this data folder"));
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
-    // A big file's full integrity check runs after the window is up; writes wait for it.
-    const std::shared_ptr<Database> opened = DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);
-    Database& db = DatabaseHelper::instance().database();
+    // The context owns the connection and the long-lived services; its owner outlives the engine
+    // whose screens bind to it. A big file's full integrity check runs after the window is up;
+    // writes wait for it.
+    AppContext::Options options(path);
+    options.integrityCheck = DatabaseHelper::IntegrityCheck::Deferred;
+    m_context = new AppContext(std::move(options), m_contextOwner);
+    Database& db = m_context->database();
     StartupLog::log(QStringLiteral("step: DB opened OK")
                     + (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
 
@@ -103,13 +91,10 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: orientations (landscape left, landscape right, portrait up)"));
 
     StartupLog::log(QStringLiteral("step: AuthService + ShopSettingsService.load"));
-    // Both are owned by the application object, so they outlive the engine whose screens bind to them.
-    m_auth = new AuthService(QCoreApplication::instance());
-    m_shopSettings = new ShopSettingsService(db, QCoreApplication::instance());
-    m_shopSettings->load();
-    AppServices::setAuth(m_auth);
-    AppServices::setShopSettings(m_shopSettings);
-    const bool hasShop = m_shopSettings->settings().has_value();
+    ShopSettingsService& shopSettings = m_context->shopSettings();
+    shopSettings.load();
+    AppContext::publish(m_engine, m_context);
+    const bool hasShop = shopSettings.settings().has_value();
     StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
                     + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
 
@@ -131,7 +116,7 @@ void AppStartup::runSteps()
 
 void AppStartup::startUpkeep()
 {
-    m_upkeep = new DatabaseUpkeep(DatabaseHelper::instance().database(), this);
+    m_upkeep = new DatabaseUpkeep(m_context->database(), this);
     connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
         qCritical().noquote() << "Zolvo Lite failed to start:" << message;
         showFatal(message, QStringLiteral("(found by the integrity check after start-up; no change was written)"));
@@ -139,28 +124,26 @@ void AppStartup::startUpkeep()
     connect(m_upkeep, &DatabaseUpkeep::backupFailed, this, [this](const QString& message) {
         warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message);
     });
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep, [upkeep = m_upkeep] {
-        upkeep->finishAtExit();
-        // A clean exit folds the log into the file and removes it.
-        DatabaseHelper::instance().reset();
-    });
+    // The connection closes with the context, at the end of the process: that folds the log
+    // into the file and removes it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep,
+            [upkeep = m_upkeep] { upkeep->finishAtExit(); });
     m_upkeep->start();
 }
 
 void AppStartup::warnOwner(const QString& text)
 {
-    if (m_auth && m_auth->role() == QLatin1String("owner")) {
-        MessageCenter::instance().showWarning(text);
+    AuthService& auth = m_context->auth();
+    if (auth.role() == QLatin1String("owner")) {
+        m_context->messages().showWarning(text);
         return;
     }
-    if (!m_auth)
-        return;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_auth, &AuthService::changed, this, [this, text, connection] {
-        if (m_auth->role() != QLatin1String("owner"))
+    *connection = connect(&auth, &AuthService::changed, this, [this, text, connection] {
+        if (m_context->auth().role() != QLatin1String("owner"))
             return;
         disconnect(*connection);
-        MessageCenter::instance().showWarning(text);
+        m_context->messages().showWarning(text);
     });
 }
 

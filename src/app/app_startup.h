@@ -11,9 +11,8 @@ class QQmlEngine;
 
 namespace zolvo {
 
-class AuthService;
+class AppContext;
 class DatabaseUpkeep;
-class ShopSettingsService;
 
 /// Runs the start-up steps from the SQLite binding to the first window, and owns what they
 /// create for the life of the process. Any failure ends on the fatal screen instead.
@@ -21,7 +20,9 @@ class AppStartup : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppStartup(QQmlApplicationEngine& engine, QObject* parent = nullptr);
+    /// `contextOwner` owns the application context once built; it must outlive the engine (main()
+    /// passes the application object).
+    AppStartup(QQmlApplicationEngine& engine, QObject* contextOwner, QObject* parent = nullptr);
     ~AppStartup() override;
 
     /// True when the main window is up; false when the fatal screen is shown instead.
@@ -42,8 +43,8 @@ private:
     void warnOwner(const QString& text);
 
     QQmlApplicationEngine& m_engine;
-    AuthService* m_auth = nullptr;
-    ShopSettingsService* m_shopSettings = nullptr;
+    QObject* m_contextOwner;
+    AppContext* m_context = nullptr;
     DatabaseUpkeep* m_upkeep = nullptr;
     std::unique_ptr<QLockFile> m_programLock;
 };

@@ -174,7 +174,6 @@ private slots:
             QFile::copy(backup, path);
         } else {
             makeDatabase(300).reset();
-            DatabaseHelper::instance().reset();
             QFile file(path);
             if (kind == u"truncated") {
                 QVERIFY(file.resize(file.size() / 2));
@@ -187,7 +186,6 @@ private slots:
                                                    : QStringLiteral("DROP TABLE app_meta"));
             }
         }
-        DatabaseHelper::instance().reset();
         const QByteArray before = fileSha256(path);
         if (kind == u"locked") {
             // After the hash: closing any descriptor of the file drops this process's POSIX locks.
@@ -234,7 +232,6 @@ private slots:
                             {QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')), QString(3600, u'x')});
             tx.commit();
         }
-        DatabaseHelper::instance().reset();
         qint64 root = 0;
         qint64 pageSize = 0;
         {

@@ -52,8 +52,9 @@ const QStringList kSteps = {
 // One in-process start: the same steps main() runs after the application object exists.
 struct Start
 {
+    QObject contextOwner; // outlives the engine, as the application object does in main()
     QQmlApplicationEngine engine;
-    AppStartup startup{engine};
+    AppStartup startup{engine, &contextOwner};
     bool ok = false;
 
     Start()
@@ -99,7 +100,7 @@ private slots:
             // The password is read once and not handed on to child processes.
             QVERIFY(!qEnvironmentVariableIsSet("ZOLVO_INITIAL_OWNER_PASSWORD"));
         }
-        DatabaseHelper::instance().reset();
+        folder.closeDatabase();
         {
             Start second;
             QVERIFY(second.ok);
@@ -116,14 +117,14 @@ private slots:
         Start start;
         QVERIFY(start.ok);
         QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("step: seed deferred (no initial owner password)")));
-        QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
+        QCOMPARE(folder.database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
     }
 
     void missingShopRowStillStarts()
     {
         testing::TempDataFolder folder;
         folder.seededDatabase().execute(QStringLiteral("DELETE FROM shop"));
-        DatabaseHelper::instance().reset();
+        folder.closeDatabase();
         Start start;
         QVERIFY(start.ok);
         QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("settings hasShop=false")));
@@ -165,7 +166,7 @@ private slots:
             QVERIFY(start.ok);
             QTRY_VERIFY_WITH_TIMEOUT(readLog(StartupLog::path()).contains(QStringLiteral("step: backup written ")), 20000);
             QVERIFY(QFileInfo::exists(backup));
-            DatabaseHelper::instance().database().execute(QStringLiteral("INSERT INTO tables (number) VALUES ('late')"));
+            DatabaseHelper::openAt(path)->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('late')"));
             QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
             // A clean exit: the event loop ends normally.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

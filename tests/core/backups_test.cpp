@@ -101,7 +101,6 @@ private slots:
             auto db = DatabaseHelper::openAt(path);
             Backups::backupNow(path, day);
         }
-        DatabaseHelper::instance().reset();
         const QString earlier = QDir(Backups::folder(path)).filePath(Backups::fileName(day));
         const QByteArray before = fileSha256(earlier);
         writeDamagedDatabase(path);
@@ -120,7 +119,6 @@ private slots:
             auto db = DatabaseHelper::openAt(path);
             addTables(*db, 10, QStringLiteral("A"));
         }
-        DatabaseHelper::instance().reset();
 
         ToolRun run = runTool(folder, {QStringLiteral("backup")});
         QVERIFY2(run.code == 0, qPrintable(run.err));
@@ -138,7 +136,6 @@ private slots:
             addTables(*db, 5, QStringLiteral("B"));
             db->closeUntouched();
         }
-        DatabaseHelper::instance().reset();
         const QByteArray current = fileSha256(path);
         const QByteArray currentLog = fileSha256(path + QStringLiteral("-wal"));
 
@@ -176,7 +173,6 @@ private slots:
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         DatabaseHelper::openAt(path).reset();
-        DatabaseHelper::instance().reset();
         const QString damaged = QDir(folder.appData()).filePath(QStringLiteral("damaged.db"));
         writeDamagedDatabase(damaged);
         const QByteArray before = fileSha256(path);

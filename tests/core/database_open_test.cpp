@@ -189,7 +189,6 @@ private slots:
                 else if (kind == u"missing-index")
                     db->executeScript(QStringLiteral("DROP INDEX idx_orders_status"));
             }
-            DatabaseHelper::instance().reset();
             QFile file(path);
             if (kind == u"zeroed") {
                 QVERIFY(file.open(QIODevice::ReadWrite));

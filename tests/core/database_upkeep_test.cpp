@@ -28,7 +28,6 @@ private slots:
                             {QString::number(i), QString(4000, u'x')});
             tx.commit();
         }
-        DatabaseHelper::instance().reset();
         QVERIFY(QFileInfo(path).size() > DatabaseHelper::kOpenCheckLimitBytes);
 
         auto db = DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);

@@ -102,7 +102,6 @@ private slots:
             if (run % 2 == 0)
                 db->closeUntouched();
             db.reset();
-            DatabaseHelper::instance().reset();
         }
         qInfo("%lld acknowledged orders over 30 kills", acknowledgedOrders);
         QVERIFY(acknowledgedOrders > 30);

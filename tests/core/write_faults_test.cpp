@@ -277,7 +277,6 @@ private slots:
             operation(*db, sale);
             db->close();
             total = fault == Fault::SyncIo ? g_faults.syncs : g_faults.writes;
-            DatabaseHelper::instance().reset();
         }
         if (total == 0)
             QSKIP("this operation makes no call of this kind");
@@ -304,7 +303,6 @@ private slots:
             const bool fired = g_faults.fired;
             g_faults = {};
             db.reset();
-            DatabaseHelper::instance().reset();
             if (!error.isEmpty()) {
                 ++failures;
                 QVERIFY2(error.contains(QStringLiteral("disk")) || error.contains(QStringLiteral("I/O")),
@@ -319,7 +317,6 @@ private slots:
             OrderService(*reopened).createOrder(twoLines(), {}, {}, 1, 0);
             QVERIFY(inconsistency(*reopened).isEmpty());
             reopened.reset();
-            DatabaseHelper::instance().reset();
         }
         qInfo("%d of %d injected faults were reported", failures, total);
     }

@@ -47,6 +47,9 @@ private:
 class Database
 {
 public:
+    /// How long a statement waits for a lock another process holds before it fails.
+    static constexpr int kBusyTimeoutMs = 300;
+
     enum class Mode { ReadWrite, ReadOnly };
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();

@@ -137,19 +137,6 @@ void completeOpen(Database& db)
 }
 } // namespace
 
-DatabaseHelper& DatabaseHelper::instance()
-{
-    static DatabaseHelper helper;
-    return helper;
-}
-
-Database& DatabaseHelper::database()
-{
-    if (!m_db || !m_db->isOpen())
-        m_db = openAt(defaultDbPath());
-    return *m_db;
-}
-
 QString DatabaseHelper::defaultDbPath()
 {
     return QDir(AppPaths::computeDataFolder()).filePath(kFileName);
@@ -235,11 +222,6 @@ void DatabaseHelper::finishDeferredCheck(Database& db, const QString& result)
     }
     db.releaseWrites();
     completeOpen(db);
-}
-
-void DatabaseHelper::reset()
-{
-    m_db.reset();
 }
 
 } // namespace zolvo

@@ -9,8 +9,9 @@
 
 namespace zolvo {
 
-/// Owns the one shared connection to "zolvo.db" in the data folder, and the open itself:
-/// the checks that keep a wrong, damaged or unwritable file from ever taking a sale.
+/// Opens "zolvo.db" the one way the program does, with the checks that keep a wrong, damaged or
+/// unwritable file from ever taking a sale. Who holds the connection is up to the caller
+/// (start-up's application context, a tool, a test).
 class DatabaseHelper
 {
 public:
@@ -27,10 +28,6 @@ public:
         Deferred, ///< big files: return at once with writes held; see checkInBackground()
     };
 
-    static DatabaseHelper& instance();
-
-    /// The shared connection, opened on first use (or again after it was closed).
-    Database& database();
     /// Full path of "zolvo.db"; creates the data folder. Throws StateError without one.
     static QString defaultDbPath();
     /// Opens (or returns the already open connection to) the file: a log that does not belong is
@@ -48,11 +45,6 @@ public:
     /// After a deferred check: "ok" releases the writes and finishes the open; anything else
     /// closes the connection without touching the file and throws the check's StateError.
     static void finishDeferredCheck(Database& db, const QString& result);
-    /// Drops the shared connection (tests that switch data folders).
-    void reset();
-
-private:
-    std::shared_ptr<Database> m_db;
 };
 
 } // namespace zolvo
