@@ -265,8 +265,7 @@ void OrderServiceTest::paidOrdersKeepTheirLines()
 
     // A pending order next to it still cancels as before.
     const Order pending = service.createOrder(coffeeAndTea(), {}, 1, 1, 0);
-    QCOMPARE(service.cancelOrderItem(pending.items[1].id->toLongLong()).value(QStringLiteral("new_total")).toDouble(),
-             30000.0);
+    QCOMPARE(service.cancelOrderItem(pending.items[1].id->toLongLong()).newTotal, 30000.0);
 }
 
 void OrderServiceTest::missingIdsReportTheirTexts()

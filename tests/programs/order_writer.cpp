@@ -66,7 +66,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const qint64 line = active[int(random.bounded(quint32(active.size())))];
-            const bool cancelled = orders.cancelOrderItem(line).value(QStringLiteral("order_cancelled")).toBool();
+            const bool cancelled = orders.cancelOrderItem(line).orderCancelled;
             acknowledge("X " + QByteArray::number(line));
             for (OrderItem& item : order.items)
                 if (item.id && item.id->toLongLong() == line)
