@@ -4,6 +4,7 @@
 //
 // The files are built once into $XDG_CACHE_HOME/zolvo-bench (or /tmp/zolvo-bench) and reused;
 // delete that folder to rebuild them. Orders the benchmark itself writes are removed again.
+#include "db/backups.h"
 #include "db/database.h"
 #include "db/database_helper.h"
 #include "db/schema.h"
@@ -196,6 +197,34 @@ void BM_CreateOrder(benchmark::State& state)
     state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 
+// The same write with every commit synced to the disk (synchronous = FULL): what a sale costs when
+// a power cut right after it can no longer lose it.
+void BM_CreateOrderSyncFull(benchmark::State& state)
+{
+    BenchFile& f = files().at(static_cast<int>(state.range(0)));
+    const int before = f.db->scalar(QStringLiteral("PRAGMA synchronous")).toInt();
+    f.db->executeScript(QStringLiteral("PRAGMA synchronous = FULL"));
+    OrderService service(*f.db);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.createOrder(f.cart, std::nullopt, 2, 1, 1000));
+    f.db->executeScript(QStringLiteral("PRAGMA synchronous = %1").arg(before));
+    removeBenchmarkOrders(*f.db);
+    state.SetLabel(label(static_cast<int>(state.range(0))));
+}
+
+// The daily backup: an online copy of the whole file plus the full integrity check of the copy.
+void BM_Backup(benchmark::State& state)
+{
+    BenchFile& f = files().at(static_cast<int>(state.range(0)));
+    const QDate day(2031, 1, 15);
+    QString written;
+    for (auto _ : state)
+        written = Backups::backupNow(f.db->path(), day);
+    state.counters["MB"] = double(QFileInfo(written).size()) / 1e6;
+    QFile::remove(written);
+    state.SetLabel(label(static_cast<int>(state.range(0))));
+}
+
 void BM_FetchDashboard(benchmark::State& state)
 {
     BenchFile& f = files().at(static_cast<int>(state.range(0)));
@@ -285,6 +314,8 @@ void configure(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_CreateOrder)->Apply(configure);
+BENCHMARK(BM_CreateOrderSyncFull)->Apply(configure);
+BENCHMARK(BM_Backup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FetchDashboard)->Apply(configure);
 BENCHMARK(BM_FetchActiveOrders)->Apply(configure);
 BENCHMARK(BM_PaidLast30Days)->Apply(configure);
@@ -317,6 +348,17 @@ public:
                 continue;
             std::printf("%-24s %14.1f %14.1f %7.2fx\n", name.c_str(), small->second, large->second,
                         large->second / small->second);
+        }
+        // The price of durability: the same sale with synchronous = FULL against today's setting.
+        const auto normal = m_medians.find("BM_CreateOrder");
+        const auto full = m_medians.find("BM_CreateOrderSyncFull");
+        if (normal != m_medians.end() && full != m_medians.end()) {
+            std::printf("\n%-24s %14s %14s %8s\n", "createOrder (us)", "NORMAL", "FULL", "ratio");
+            for (const auto& [arg, us] : normal->second) {
+                const auto f = full->second.find(arg);
+                if (f != full->second.end())
+                    std::printf("%-24s %14.1f %14.1f %7.2fx\n", label(std::stoi(arg)), us, f->second, f->second / us);
+            }
         }
     }
 

@@ -20,7 +20,7 @@ const QString kSignOutNotStored =
 AppContext::AppContext(Options options, QObject* parent)
     : QObject(parent),
       m_databasePath(std::move(options.databasePath)),
-      m_db(DatabaseHelper::openAt(m_databasePath)),
+      m_db(DatabaseHelper::openAt(m_databasePath, options.integrityCheck)),
       m_spooler(options.spooler ? std::move(options.spooler) : platform::systemSpooler()),
       m_printService(std::make_unique<PrintService>(m_spooler, options.printLimits)),
       m_auth(new AuthService(*m_db, this)),

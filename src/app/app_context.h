@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/database_helper.h"
 #include "services/auth_service.h"
 #include "services/print_service.h"
 #include "services/shop_settings_service.h"
@@ -41,6 +42,8 @@ public:
         std::shared_ptr<const platform::Spooler> spooler;
         /// Time limits of print jobs (tests shorten them).
         PrintLimits printLimits;
+        /// Start-up defers a big file's full integrity check until the window is up.
+        DatabaseHelper::IntegrityCheck integrityCheck = DatabaseHelper::IntegrityCheck::Now;
     };
 
     /// Opens the database and builds the services; throws what opening the database throws.

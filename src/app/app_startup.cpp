@@ -1,7 +1,9 @@
 #include "app_startup.h"
 
 #include "app_context.h"
+#include "db/backups.h"
 #include "db/database_helper.h"
+#include "db/database_upkeep.h"
 #include "db/seed.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
@@ -10,6 +12,8 @@
 #include "utils/startup_log.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -35,6 +39,8 @@ bool AppStartup::run()
         const std::exception_ptr error = std::current_exception();
         const ErrorDescription d = describeError(error);
         StartupLog::error(QStringLiteral("main()"), d.type, d.message, d.stack);
+        // Also on the console: with no data folder (or a read-only one) there is no log to read.
+        qCritical().noquote() << "Zolvo Lite failed to start:" << d.message;
         showFatal(d.message, d.stack);
         // The same failure also goes to the uncaught-error hook, as if it had been raised again;
         // the process stays up so the fatal screen remains readable.
@@ -52,12 +58,21 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) + u')');
 
     const QString path = DatabaseHelper::defaultDbPath();
+    // Held for the life of the process: zolvo-db refuses to restore while it is taken.
+    m_programLock = std::make_unique<QLockFile>(Backups::programLockPath(path));
+    m_programLock->setStaleLockTime(0);
+    if (!m_programLock->tryLock(0))
+        StartupLog::log(QStringLiteral("step: another Zolvo Lite seems to run on this data folder"));
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
     // The context owns the connection and the long-lived services; its owner outlives the engine
-    // whose screens bind to it.
-    m_context = new AppContext(AppContext::Options(path), m_contextOwner);
+    // whose screens bind to it. A big file's full integrity check runs after the window is up;
+    // writes wait for it.
+    AppContext::Options options(path);
+    options.integrityCheck = DatabaseHelper::IntegrityCheck::Deferred;
+    m_context = new AppContext(std::move(options), m_contextOwner);
     Database& db = m_context->database();
-    StartupLog::log(QStringLiteral("step: DB opened OK"));
+    StartupLog::log(QStringLiteral("step: DB opened OK")
+                    + (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
     // The owner's first password is a setting; read it once and keep it out of child processes.
@@ -93,7 +108,43 @@ void AppStartup::runSteps()
     disconnect(collect);
     if (m_engine.rootObjects().isEmpty())
         throw StateError(QStringLiteral("The main window failed to load: ") + qmlErrors.join(u'\n'));
-    QTimer::singleShot(0, this, [] { StartupLog::log(QStringLiteral("step: UI event loop entered")); });
+    QTimer::singleShot(0, this, [this] {
+        StartupLog::log(QStringLiteral("step: UI event loop entered"));
+        startUpkeep();
+    });
+}
+
+void AppStartup::startUpkeep()
+{
+    m_upkeep = new DatabaseUpkeep(m_context->database(), this);
+    connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
+        qCritical().noquote() << "Zolvo Lite failed to start:" << message;
+        showFatal(message, QStringLiteral("(found by the integrity check after start-up; no change was written)"));
+    });
+    connect(m_upkeep, &DatabaseUpkeep::backupFailed, this, [this](const QString& message) {
+        warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message);
+    });
+    // The connection closes with the context, at the end of the process: that folds the log
+    // into the file and removes it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep,
+            [upkeep = m_upkeep] { upkeep->finishAtExit(); });
+    m_upkeep->start();
+}
+
+void AppStartup::warnOwner(const QString& text)
+{
+    AuthService& auth = m_context->auth();
+    if (auth.role() == QLatin1String("owner")) {
+        m_context->messages().showWarning(text);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&auth, &AuthService::changed, this, [this, text, connection] {
+        if (m_context->auth().role() != QLatin1String("owner"))
+            return;
+        disconnect(*connection);
+        m_context->messages().showWarning(text);
+    });
 }
 
 void AppStartup::prepareEngine(QQmlEngine& engine)

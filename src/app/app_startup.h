@@ -3,12 +3,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
 class QQmlApplicationEngine;
 class QQmlEngine;
 
 namespace zolvo {
 
 class AppContext;
+class DatabaseUpkeep;
 
 /// Runs the start-up steps from the SQLite binding to the first window, and owns what they
 /// create for the life of the process. Any failure ends on the fatal screen instead.
@@ -33,10 +37,16 @@ public:
 private:
     void runSteps();
     void showFatal(const QString& errorText, const QString& stackText);
+    void startUpkeep();
+    /// An orange message for the owner: now when the owner is signed in, else at the owner's
+    /// next sign-in.
+    void warnOwner(const QString& text);
 
     QQmlApplicationEngine& m_engine;
     QObject* m_contextOwner;
     AppContext* m_context = nullptr;
+    DatabaseUpkeep* m_upkeep = nullptr;
+    std::unique_ptr<QLockFile> m_programLock;
 };
 
 } // namespace zolvo

@@ -1,4 +1,5 @@
 #include "app_startup.h"
+#include "db/backups.h"
 #include "db/database_helper.h"
 #include "test_env.h"
 #include "utils/fonts.h"
@@ -12,6 +13,8 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTest>
+#include <QFileInfo>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
@@ -148,6 +151,31 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("ERROR [main()]: StateError: SQLite integrity_check failed: ")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("] STACK:\n")));
         QCOMPARE(testing::fileSha256(path), before);
+    }
+
+    // The day's first start writes a checked backup after the window is up; a clean exit writes it
+    // again and folds the write-ahead log into the file, leaving no -wal behind.
+    void backupAtStartAndCleanExitWithoutLeftoverLog()
+    {
+        testing::TempDataFolder folder;
+        qputenv("ZOLVO_INITIAL_OWNER_PASSWORD", "counter-42");
+        const QString path = DatabaseHelper::defaultDbPath();
+        const QString backup = QDir(Backups::folder(path)).filePath(Backups::fileName(QDate::currentDate()));
+        {
+            Start start;
+            QVERIFY(start.ok);
+            QTRY_VERIFY_WITH_TIMEOUT(readLog(StartupLog::path()).contains(QStringLiteral("step: backup written ")), 20000);
+            QVERIFY(QFileInfo::exists(backup));
+            DatabaseHelper::openAt(path)->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('late')"));
+            QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+            // A clean exit: the event loop ends normally.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->exec();
+        }
+        QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("exit: backup written ")));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        Database copy(backup, Database::Mode::ReadOnly);
+        QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'late'")).toInt(), 1);
     }
 
     void noDataFolderShowsFatalScreenWithoutLog()

@@ -44,6 +44,7 @@ private slots:
     void failedCreateLeavesNothingBehind();
     void cancellingLinesRecomputesAndFinallyCancels();
     void failedCancelLeavesTheLineActive();
+    void paidOrdersKeepTheirLines();
     void missingIdsReportTheirTexts();
     void payOrderOnlyMovesPendingOrders();
     void activeOrdersAreOldestFirstWithoutCancelledLines();
@@ -240,6 +241,31 @@ void OrderServiceTest::failedCancelLeavesTheLineActive()
     const Order stored = service.fetchOrderById(order.id.toLongLong());
     QCOMPARE(stored, order);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM order_items WHERE cancelled_at IS NOT NULL")), 0);
+}
+
+void OrderServiceTest::paidOrdersKeepTheirLines()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService service(db);
+    const Order order = service.createOrder(coffeeAndTea(), {}, 1, 1, 5000);
+    QVERIFY(service.payOrder(order.id.toLongLong(), QStringLiteral("cash"), 1));
+    const Order paid = service.fetchOrderById(order.id.toLongLong());
+
+    // The money was taken for 37000: no line of that sale may change its stored amounts.
+    try {
+        service.cancelOrderItem(order.items[1].id->toLongLong());
+        QFAIL("a paid order's line was cancelled");
+    } catch (const StateError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("paid")), qPrintable(e.message()));
+    }
+    QCOMPARE(service.fetchOrderById(order.id.toLongLong()), paid);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM order_items WHERE is_cancelled = 1")), 0);
+    QVERIFY(!db.inTransaction());
+
+    // A pending order next to it still cancels as before.
+    const Order pending = service.createOrder(coffeeAndTea(), {}, 1, 1, 0);
+    QCOMPARE(service.cancelOrderItem(pending.items[1].id->toLongLong()).newTotal, 30000.0);
 }
 
 void OrderServiceTest::missingIdsReportTheirTexts()

@@ -1,4 +1,5 @@
 #include "db/password_hasher.h"
+#include "utils/errors.h"
 
 #include <QTest>
 
@@ -116,8 +117,43 @@ private slots:
     void verifyAcceptsOtherCountsAndLengths()
     {
         const QString salt = QString::fromLatin1(QByteArray("0123456789abcdef").toBase64());
-        const QString key = QString::fromLatin1(openssl("pw", "0123456789abcdef", 3, 20).toBase64());
-        QVERIFY(PasswordHasher::verify(QStringLiteral("pw"), QStringLiteral("pbkdf2_sha256$3$%1$%2").arg(salt, key)));
+        const QString key = QString::fromLatin1(openssl("pw", "0123456789abcdef", 1000, 20).toBase64());
+        QVERIFY(PasswordHasher::verify(QStringLiteral("pw"), QStringLiteral("pbkdf2_sha256$1000$%1$%2").arg(salt, key)));
+    }
+
+    // A tampered stored text or a pasted megabyte must not cost seconds or hundreds of MB: each of
+    // these is refused before any hashing, and a right password does not rescue it.
+    void verifyRefusesOutOfBoundsInputs_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("stored");
+        const QByteArray saltBytes("0123456789abcdef");
+        const QString salt = QString::fromLatin1(saltBytes.toBase64());
+        const auto text = [&](const QByteArray& pw, int count, int keyLen) {
+            return QStringLiteral("pbkdf2_sha256$%1$%2$%3")
+                .arg(count)
+                .arg(salt, QString::fromLatin1(openssl(pw, saltBytes, std::min(count, 1000), keyLen).toBase64()));
+        };
+        QTest::addRow("count below 1,000") << "pw" << text("pw", 999, 32);
+        QTest::addRow("count above 1,000,000") << "pw" << text("pw", 10000000, 32);
+        QTest::addRow("key longer than 64 bytes") << "pw" << text("pw", 1000, 65);
+        const QString longPassword(PasswordHasher::kMaxPasswordLength + 1, u'a');
+        QTest::addRow("password over 1,024 characters") << longPassword << text(longPassword.toUtf8(), 1000, 32);
+        QTest::addRow("100 MB password") << QString(100 * 1024 * 1024, u'x') << text("pw", 1000, 32);
+    }
+
+    void verifyRefusesOutOfBoundsInputs()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, stored);
+        QVERIFY(!PasswordHasher::verify(password, stored));
+    }
+
+    void hashRefusesOverlongPasswords()
+    {
+        const QString atLimit(PasswordHasher::kMaxPasswordLength, u'ກ');
+        QVERIFY(PasswordHasher::verify(atLimit, PasswordHasher::hash(atLimit)));
+        QVERIFY_THROWS_EXCEPTION(zolvo::ArgumentError, PasswordHasher::hash(atLimit + u'x'));
     }
 };
 

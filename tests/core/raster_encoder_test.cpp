@@ -1,5 +1,6 @@
 // ESC/POS and TSPL streams, byte for byte, and the raster decoded back to the picture's dots.
 #include "png_fixture.h"
+#include "printing/png_reader.h"
 #include "printing/raster_encoder.h"
 #include "utils/errors.h"
 
@@ -233,6 +234,30 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(ArgumentError, pngToEscposRaster("not a picture"));
         QVERIFY_THROWS_EXCEPTION(ArgumentError, pngToTsplBytes(QByteArray(), 80));
+    }
+
+    // A 2 KB file can announce 65535 × 65535 pixels; it is refused from its header, quickly and
+    // without the gigabytes, with a message that says why. Tall printouts stay allowed.
+    void absurdPicturesAreRefusedFromTheHeader()
+    {
+        const QByteArray huge = zolvo::testing::announcedPng(65535, 65535);
+        QVERIFY(huge.size() < 4096);
+        QVERIFY(zolvo::decodePicture(huge).isNull());
+        for (const auto& encode : {+[](const QByteArray& b) { return zolvo::pngToEscposRaster(b); },
+                                   +[](const QByteArray& b) { return zolvo::pngToTsplBytes(b, 80); }}) {
+            try {
+                encode(huge);
+                QFAIL("a 4-gigapixel picture was encoded");
+            } catch (const zolvo::ArgumentError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));
+            }
+        }
+        // 576 × 100,000 (a printout 12 m long) is within bounds: only its cut data fails it.
+        try {
+            zolvo::pngToEscposRaster(zolvo::testing::announcedPng(576, 100000));
+        } catch (const zolvo::ArgumentError& e) {
+            QVERIFY2(!e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));
+        }
     }
 };
 

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "png_fixture.h"
+
 #include <QTest>
+#include <sys/stat.h>
 #include <functional>
 
 using namespace zolvo;
@@ -245,6 +248,42 @@ private slots:
         // Everything below moved down by the drawn height + 16.
         in.logoPath.clear();
         QCOMPARE(image.height() - renderReceipt(in).image.height(), drawn.height() + 16);
+    }
+
+    // A logo of absurd shape or size, or a logo path that is a FIFO: the receipt still prints in
+    // its normal size (the logo at most as tall as the paper is wide, or left out) and nothing
+    // blocks.
+    void absurdLogosStayBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("logoHeight"); // drawn, -1 for left out
+        QTest::addRow("1 × 1,000,000 pixels") << "thin" << 576;
+        QTest::addRow("65535 × 65535 announced") << "huge" << -1;
+        QTest::addRow("a FIFO") << "fifo" << -1;
+    }
+
+    void absurdLogosStayBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, logoHeight);
+        ReceiptInput in = baseReceipt();
+        in.paperWidth = 80;
+        const int without = renderReceipt(in).image.height();
+        const QString path = m_dir.filePath(kind + QStringLiteral(".png"));
+        if (kind == u"thin") {
+            QImage thin(1, 1000000, QImage::Format_Grayscale8);
+            thin.fill(0);
+            QVERIFY(thin.save(path, "PNG"));
+        } else if (kind == u"huge") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(testing::announcedPng(65535, 65535));
+        } else {
+            QVERIFY(::mkfifo(path.toLocal8Bit().constData(), 0600) == 0);
+        }
+        in.logoPath = path;
+        const int with = renderReceipt(in).image.height();
+        QCOMPARE(with - without, logoHeight < 0 ? 0 : logoHeight + 16);
     }
 
     void changedPictureFileIsReadAgain()

@@ -23,6 +23,11 @@ expect 2 encode escpos "$work/missing.png" -o "$work/x.bin"
 expect 2 encode escpos "$work/bad.png" -o "$work/x.bin"
 expect 2 encode tspl "$work/bad.png" -o "$work/x.bin"
 expect 2 encode zpl "$work/bad.png" -o "$work/x.bin"
+# A FIFO as input would block every command: refused as not a regular file (a writer that never
+# comes must not matter).
+mkfifo "$work/fifo.png"
+expect 2 encode escpos "$work/fifo.png" -o "$work/x.bin"
+expect 2 render test-receipt --logo "$work/fifo.png" -o "$work/x.png"
 [ ! -e "$work/x.png" ] && [ ! -e "$work/x.bin" ] || fail "an output file was written after an error"
 
 expect 0 help

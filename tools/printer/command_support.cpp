@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace zolvo::tool {
@@ -76,6 +77,13 @@ void ParsedArgs::expectPositionals(int count, const QString& what) const
 
 QByteArray readInputFile(const QString& path)
 {
+    // A FIFO or a device would block or never end; a printout is never near this size.
+    constexpr qint64 kMaxInputBytes = 64 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw UsageError(QStringLiteral("cannot read %1: not a regular file").arg(path));
+    if (info.size() > kMaxInputBytes)
+        throw UsageError(QStringLiteral("cannot read %1: larger than %2 MB").arg(path).arg(kMaxInputBytes >> 20));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw UsageError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));

@@ -26,8 +26,8 @@ int runEncode(const QStringList& args)
     QByteArray stream;
     try {
         stream = protocol == u"escpos" ? pngToEscposRaster(picture) : pngToTsplBytes(picture, paper);
-    } catch (const ArgumentError&) {
-        throw UsageError(QStringLiteral("%1 is not a picture").arg(in));
+    } catch (const ArgumentError& e) {
+        throw UsageError(QStringLiteral("%1 is not a picture: %2").arg(in, e.message()));
     }
     writeOutputFile(out, stream);
     return kExitOk;

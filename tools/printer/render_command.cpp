@@ -1,5 +1,6 @@
 // render: draw the test receipt or a sample ticket to a PNG file, exactly as it would print.
 #include "command.h"
+#include "printing/png_reader.h"
 #include "printing/print_samples.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
@@ -17,6 +18,8 @@ QString checkedPicture(const ParsedArgs& parsed, const QString& option)
     const QString path = parsed.value(option);
     if (path.isEmpty())
         return path;
+    if (const QString problem = pictureFileProblem(path); !problem.isEmpty())
+        throw UsageError(QStringLiteral("cannot read picture %1").arg(problem));
     QImageReader reader(path);
     if (reader.read().isNull())
         throw UsageError(QStringLiteral("cannot read picture %1: %2").arg(path, reader.errorString()));

@@ -55,6 +55,7 @@ CenteredCard {
         iconName: "lock"
         echoMode: TextInput.Password
         passwordCharacter: "•"
+        maximumLength: 1024
         onAccepted: confirmField.forceActiveFocus()
     }
     LabeledField {
@@ -65,6 +66,7 @@ CenteredCard {
         iconName: "lock"
         echoMode: TextInput.Password
         passwordCharacter: "•"
+        maximumLength: 1024
         onAccepted: screen.save()
     }
     // Its line is kept while it is empty, so the card does not jump when a message appears.

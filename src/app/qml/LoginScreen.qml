@@ -62,6 +62,7 @@ CenteredCard {
         text: vm.password
         echoMode: vm.obscurePassword ? TextInput.Password : TextInput.Normal
         passwordCharacter: "•"
+        maximumLength: 1024
         onTextChanged: vm.password = text
         onAccepted: vm.submit()
         trailing: IconButton {

@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/wal_identity.h"
 #include "utils/errors.h"
 
 #include <sqlite3.h>
@@ -27,10 +28,10 @@ QVariantMap Row::toVariantMap() const
     return map;
 }
 
-Database::Database(const QString& path) : m_path(path)
+Database::Database(const QString& path, Mode mode) : m_path(path)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
@@ -55,13 +56,77 @@ void Database::close()
         sqlite3_finalize(stmt);
     m_statements.clear();
     if (m_db) {
+        if (m_wal)
+            m_wal->beforeClose();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        if (m_wal)
+            m_wal->afterClose();
     }
+    m_wal.reset();
+}
+
+void Database::closeUntouched()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+namespace {
+int refuseChanges(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+} // namespace
+
+void Database::holdWrites(const QString& reason)
+{
+    if (!m_db)
+        return;
+    m_holdReason = reason.isEmpty() ? QStringLiteral("writes are on hold") : reason;
+    // Setting an authoriser expires every prepared statement, so cached ones are checked again.
+    sqlite3_set_authorizer(m_db, &refuseChanges, nullptr);
+}
+
+void Database::releaseWrites()
+{
+    m_holdReason.clear();
+    if (m_db)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+}
+
+void Database::trackWal()
+{
+    if (m_db && !m_wal)
+        m_wal = std::make_unique<WalTracker>(m_db, m_path);
 }
 
 void Database::fail(int code) const
 {
+    if ((code & 0xff) == SQLITE_AUTH && writesHeld())
+        throw StateError(m_holdReason);
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseError(message, code);
 }
@@ -228,6 +293,8 @@ void Database::executeScript(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        if ((rc & 0xff) == SQLITE_AUTH && writesHeld())
+            throw StateError(m_holdReason);
         throw DatabaseError(message, rc);
     }
 }

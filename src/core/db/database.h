@@ -6,12 +6,15 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zolvo {
+
+class WalTracker;
 
 /// One result row: column name → value; SQL NULL (and a missing column) is a null QVariant.
 /// Rows of one result share their column-name list, so a large read costs one allocation per
@@ -47,7 +50,8 @@ public:
     /// How long a statement waits for a lock another process holds before it fails.
     static constexpr int kBusyTimeoutMs = 300;
 
-    explicit Database(const QString& path);
+    enum class Mode { ReadWrite, ReadOnly };
+    explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -67,6 +71,21 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     void close();
+    /// Closes without folding the write-ahead log into the file, so a file found damaged stays
+    /// exactly as it was.
+    void closeUntouched();
+    /// True when SQLite opened the file read-only (a read-only file opens without an error).
+    bool isReadOnly() const;
+
+    /// Refuses every change (insert, update, delete, schema) with StateError(reason) until
+    /// releaseWrites(); reads go on. Used while the file's integrity is still being checked.
+    void holdWrites(const QString& reason);
+    void releaseWrites();
+    bool writesHeld() const { return !m_holdReason.isEmpty(); }
+
+    /// Keeps the write-ahead log's identity record for this connection (see WalIdentity).
+    void trackWal();
+    WalTracker* walTracker() const { return m_wal.get(); }
     const QString& path() const { return m_path; }
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
@@ -79,6 +98,8 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QString m_holdReason;
+    std::unique_ptr<WalTracker> m_wal;
 };
 
 /// A nestable transaction (a savepoint): rolled back unless commit() is called.

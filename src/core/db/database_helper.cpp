@@ -1,12 +1,17 @@
 #include "db/database_helper.h"
 
 #include "db/schema.h"
+#include "db/wal_identity.h"
 #include "utils/app_paths.h"
 #include "utils/errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <sqlite3.h>
 
 namespace zolvo {
 
@@ -18,11 +23,117 @@ QHash<QString, std::weak_ptr<Database>>& openConnections()
     return map;
 }
 
+const QString kIntegrityFailed = QStringLiteral("SQLite integrity_check failed: ");
+
+// The names of the tables and indexes the schema creates, in order.
+QStringList schemaObjectNames()
+{
+    QStringList names;
+    for (const QString& statement : Schema::statements())
+        names << statement.section(u' ', 2, 2).section(u'(', 0, 0);
+    return names;
+}
+
+// SQLite's own words are kept at the end; the start says what it means for the owner.
+QString explain(const QString& path, const DatabaseError& e)
+{
+    const QString file = QFileInfo(path).fileName();
+    switch (e.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("%1 is locked by another program (another Zolvo Lite, a backup or a database "
+                              "tool). Close it and start Zolvo Lite again. (%2)")
+            .arg(file, e.message());
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("%1 cannot be written: the file or its folder is read-only. Sales could not be "
+                              "stored. Make both writable for this user and start again. (%2)")
+            .arg(file, e.message());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("%1 cannot be opened for writing: the file, its folder or its -wal/-shm files "
+                              "are not accessible (read-only folder?). (%2)")
+            .arg(file, e.message());
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1 is not a database file (its header is damaged or it holds something else). "
+                              "It was left unchanged; restore a backup with zolvo-db. (%2)")
+            .arg(file, e.message());
+    case SQLITE_CORRUPT:
+        return kIntegrityFailed + e.message().toLower();
+    default:
+        return QStringLiteral("%1 could not be opened: %2").arg(file, e.message());
+    }
+}
+
+QString checkResult(Database& db)
+{
+    try {
+        const QVariant result = db.scalar(QStringLiteral("PRAGMA integrity_check"));
+        return result.isNull() ? QStringLiteral("null") : result.toString().toLower();
+    } catch (const DatabaseError& e) {
+        // Damage bad enough that the check itself stops is still a failed check, not a crash.
+        return e.message().toLower();
+    }
+}
+
+// Everything that may refuse the file runs before the first write, so a refused file keeps
+// every byte.
+void refuseUnusableFile(Database& db, const QString& path)
+{
+    const QString file = QFileInfo(path).fileName();
+    if (db.isReadOnly())
+        throw StateError(QStringLiteral("%1 is read-only: every sale would fail to be stored. Make the file "
+                                        "writable for this user (and check the disk), then start again.")
+                             .arg(file));
+    const int version = db.userVersion();
+    if (version > Schema::kVersion)
+        throw StateError(QStringLiteral("%1 was written by a newer version of Zolvo Lite (schema version %2; "
+                                        "this program knows version %3). It was left unchanged; use the newer "
+                                        "program.")
+                             .arg(file)
+                             .arg(version)
+                             .arg(Schema::kVersion));
+    const QList<Row> rows = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
+    QStringList present;
+    for (const Row& row : rows)
+        present << row.value(QStringLiteral("name")).toString();
+    if (version == 0) {
+        if (!present.isEmpty())
+            throw StateError(QStringLiteral("%1 holds tables but no Zolvo Lite schema version; it is not this "
+                                            "program's database. It was left unchanged.")
+                                 .arg(file));
+        return;
+    }
+    QStringList missing;
+    for (const QString& name : schemaObjectNames())
+        if (!present.contains(name))
+            missing << name;
+    if (!missing.isEmpty())
+        throw StateError(QStringLiteral("%1 is incomplete: missing %2. It was left unchanged; restore a backup "
+                                        "with zolvo-db.")
+                             .arg(file, missing.join(QStringLiteral(", "))));
+}
+
 void configure(Database& db)
 {
-    db.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
     db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
     db.executeScript(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Probe a write without making one: the write lock (another program's lock, a log file that
+    // cannot be written) fails here instead of at the first sale.
+    db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db.setUserVersion(db.userVersion());
+    } catch (...) {
+        db.executeScript(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    db.executeScript(QStringLiteral("ROLLBACK"));
+}
+
+void completeOpen(Database& db)
+{
+    Schema::ensureSupportIndexes(db);
+    if (WalTracker* tracker = db.walTracker())
+        tracker->establish();
 }
 } // namespace
 
@@ -31,39 +142,86 @@ QString DatabaseHelper::defaultDbPath()
     return QDir(AppPaths::computeDataFolder()).filePath(kFileName);
 }
 
-std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path)
+std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path, IntegrityCheck check)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     if (auto existing = openConnections().value(key).lock(); existing && existing->isOpen())
         return existing;
 
-    auto db = std::make_shared<Database>(path);
-    configure(*db);
-    const int version = db->userVersion();
-    if (version == 0) {
-        // A new file: the schema and its version are written together or not at all.
-        Transaction tx(*db);
-        Schema::createAll(*db);
-        db->setUserVersion(Schema::kVersion);
-        tx.commit();
-    }
-    // Version 1 is the only version: an existing file needs no upgrade step.
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw StateError(QStringLiteral("%1 is a folder, not a database file. Move it away (or restore the "
+                                        "database file) and start again.")
+                             .arg(path));
+    if (info.exists() && !info.isFile())
+        throw StateError(QStringLiteral("%1 is not a regular file.").arg(path));
+    WalIdentity::checkBeforeOpen(path);
 
-    QString text;
+    std::shared_ptr<Database> db;
     try {
-        const QVariant result = db->scalar(QStringLiteral("PRAGMA integrity_check"));
-        text = result.isNull() ? QStringLiteral("null") : result.toString().toLower();
+        db = std::make_shared<Database>(path);
+        db->executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+        refuseUnusableFile(*db, path);
+        configure(*db);
+        if (db->userVersion() == 0) {
+            // A new file: the schema and its version are written together or not at all.
+            Transaction tx(*db);
+            Schema::createAll(*db);
+            db->setUserVersion(Schema::kVersion);
+            tx.commit();
+        }
+        db->trackWal();
+        if (check == IntegrityCheck::Now || QFileInfo(path).size() <= kOpenCheckLimitBytes) {
+            const QString result = checkResult(*db);
+            if (result != QLatin1String("ok"))
+                throw StateError(kIntegrityFailed + result);
+            completeOpen(*db);
+        } else {
+            db->holdWrites(kCheckingMessage);
+        }
     } catch (const DatabaseError& e) {
-        // Damage bad enough that the check itself stops is still a failed check, not a crash.
-        text = e.message().toLower();
+        if (db)
+            db->closeUntouched();
+        throw StateError(explain(path, e));
+    } catch (...) {
+        if (db)
+            db->closeUntouched();
+        throw;
     }
-    if (text != QLatin1String("ok")) {
-        db->close();
-        throw StateError(QStringLiteral("SQLite integrity_check failed: ") + text);
-    }
-    Schema::ensureSupportIndexes(*db);
     openConnections().insert(key, db);
     return db;
+}
+
+QString DatabaseHelper::integrityCheckResult(const QString& path)
+{
+    try {
+        Database db(path, Database::Mode::ReadOnly);
+        return checkResult(db);
+    } catch (const Error& e) {
+        return e.message().toLower();
+    }
+}
+
+QFuture<QString> DatabaseHelper::checkInBackground(const QString& path)
+{
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(integrityCheckResult(path));
+        promise->finish();
+    });
+    return future;
+}
+
+void DatabaseHelper::finishDeferredCheck(Database& db, const QString& result)
+{
+    if (result != QLatin1String("ok")) {
+        db.closeUntouched();
+        throw StateError(kIntegrityFailed + result);
+    }
+    db.releaseWrites();
+    completeOpen(db);
 }
 
 } // namespace zolvo

@@ -133,6 +133,8 @@ QByteArray PasswordHasher::randomBytes()
 
 QString PasswordHasher::hash(const QString& password)
 {
+    if (password.size() > kMaxPasswordLength)
+        throw ArgumentError(QStringLiteral("ລະຫັດຜ່ານຍາວເກີນ %1 ຕົວອັກສອນ").arg(kMaxPasswordLength));
     const QByteArray salt = randomBytes();
     const QByteArray key = pbkdf2(password.toUtf8(), salt, kIterations, kKeyBytes);
     return kScheme + u'$' + QString::number(kIterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
@@ -141,16 +143,20 @@ QString PasswordHasher::hash(const QString& password)
 
 bool PasswordHasher::verify(const QString& password, const QString& stored)
 {
+    // Bounded before any work: a stored text is data, and data can be tampered with.
+    constexpr qsizetype kMaxStoredLength = 512;
+    if (password.size() > kMaxPasswordLength || stored.size() > kMaxStoredLength)
+        return false;
     const QStringList fields = stored.split(u'$');
     if (fields.size() != 4 || fields.at(0) != kScheme)
         return false;
     bool ok = false;
     const int iterations = fields.at(1).toInt(&ok);
-    if (!ok || iterations <= 0)
+    if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto key = QByteArray::fromBase64Encoding(fields.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !key || key.decoded.isEmpty())
+    if (!salt || !key || key.decoded.isEmpty() || key.decoded.size() > kMaxKeyBytes)
         return false;
     // Non-Latin-1 characters cannot be Base64; toLatin1 would have turned them into '?'.
     for (int i = 2; i < 4; ++i) {

@@ -1,5 +1,7 @@
 #include "printing/picture_cache.h"
 
+#include "printing/png_reader.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
@@ -58,6 +60,10 @@ QImage PictureCache::picture(const QString& path, QSize size, QImage (*resize)(c
         }
     }
 
+    // Only regular files, and no picture whose header announces absurd dimensions: a FIFO would
+    // hang every receipt and a 2 KB file can announce gigapixels.
+    if (!pictureFileProblem(path).isEmpty())
+        return {};
     QImageReader reader(path);
     QImage image = reader.read(); // first frame
     if (image.isNull())

@@ -1,5 +1,8 @@
 #include "printing/png_reader.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QtEndian>
 #include <cstring>
 #include <zlib.h>
@@ -115,7 +118,8 @@ PngRowReader::PngRowReader(const QByteArray& bytes) : m_state(std::make_unique<S
         pos += 12 + length;
     }
     if ((colourType != 2 && colourType != 6) || width == 0 || height == 0 || width > 65535 ||
-        height > 65535 || s.idat.size() < 2 || (uchar(s.idat[0]) & 0x0f) != 8)
+        height > 65535 || qint64(width) * height > kMaxPicturePixels || s.idat.size() < 2 ||
+        (uchar(s.idat[0]) & 0x0f) != 8)
         return;
     // Raw inflate past the two-byte zlib header: the checksum is not worth a pass over megabytes.
     if (inflateInit2(&s.zs, -15) != Z_OK)
@@ -205,9 +209,41 @@ QImage decodePicture(const QByteArray& bytes)
         if (complete)
             return image;
     }
+    const QSize size = pictureSize(bytes);
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
     QImage image;
     image.loadFromData(bytes);
     return image;
+}
+
+QSize pictureSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.size();
+}
+
+QString pictureFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return QStringLiteral("%1 is not a picture (%2)").arg(path, reader.errorString());
+    if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return QStringLiteral("%1 is too large: %2 × %3 pixels (at most %4 million)")
+            .arg(path)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxPicturePixels / 1000000);
+    return {};
 }
 
 } // namespace zolvo

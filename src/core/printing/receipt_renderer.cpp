@@ -7,6 +7,7 @@
 #include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
+#include <algorithm>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -85,7 +86,9 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
 
     qreal y = 24;
     if (!logo.isNull()) {
-        const qreal scale = logo.width() > kLogoMaxWidth ? qreal(kLogoMaxWidth) / logo.width() : 1.0;
+        // At most 320 dots wide and never taller than the paper is wide: a 1 × 1,000,000 logo
+        // would otherwise make a receipt a kilometre long.
+        const qreal scale = std::min({1.0, qreal(kLogoMaxWidth) / logo.width(), qreal(w) / logo.height()});
         const qreal drawW = logo.width() * scale;
         const qreal drawH = logo.height() * scale;
         canvas.drawImage(QRectF((w - drawW) / 2, 24, drawW, drawH), logo, true);

@@ -152,6 +152,12 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
         return result;
     }
 
+    // A paid sale's amounts are what the customer paid; only an open order's lines may go.
+    if (const QVariant status = m_db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {orderId});
+        status.toString() != QLatin1String("pending"))
+        throw StateError(QStringLiteral("ອໍເດີນີ້ບໍ່ໄດ້ຢູ່ໃນສະຖານະລໍຖ້າ (%1), ຍົກເລີກລາຍການບໍ່ໄດ້")
+                             .arg(status.isNull() ? QStringLiteral("?") : status.toString()));
+
     m_db.execute(QStringLiteral("UPDATE order_items SET is_cancelled = 1, cancelled_at = ? WHERE id = ?"),
                  {localNowText(), orderItemId});
     const auto active =

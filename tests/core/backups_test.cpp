@@ -1,0 +1,187 @@
+// Daily backups and the zolvo-db tool: consistent copies while the program writes, checked
+// before they count, the newest 30 kept, and a restore that never deletes the current file.
+#include "db/backups.h"
+#include "db/database_helper.h"
+#include "test_env.h"
+#include "utils/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+
+struct ToolRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const TempDataFolder& folder, const QStringList& args)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), folder.appData());
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(ZOLVO_DB_TOOL), args);
+    tool.waitForFinished(60000);
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+qint64 tablesIn(const QString& path)
+{
+    Database db(path, Database::Mode::ReadOnly);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toLongLong();
+}
+
+void addTables(Database& db, int n, const QString& prefix)
+{
+    for (int i = 0; i < n; ++i)
+        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES (?)"), {prefix + QString::number(i)});
+}
+
+} // namespace
+
+class BackupsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backupIsAConsistentCheckedCopyWhileTheProgramWrites()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = DatabaseHelper::openAt(path);
+        addTables(*db, 50, QStringLiteral("T"));
+        // A transaction still open in the program is not part of the copy.
+        Transaction open(*db);
+        addTables(*db, 5, QStringLiteral("U"));
+        const QDate day(2026, 12, 15);
+        QVERIFY(Backups::due(path, day));
+        QFuture<Backups::Outcome> running = Backups::backupInBackground(path, day);
+        running.waitForFinished();
+        const Backups::Outcome outcome = running.result();
+        QVERIFY2(outcome.ok, qPrintable(outcome.text));
+        QCOMPARE(QFileInfo(outcome.text).fileName(), QStringLiteral("zolvo-20261215.db"));
+        QCOMPARE(QFileInfo(outcome.text).dir().dirName(), QStringLiteral("backups"));
+        QVERIFY(!Backups::due(path, day));
+        QCOMPARE(tablesIn(outcome.text), 50);
+        QVERIFY(Backups::verifyCopy(outcome.text).isEmpty());
+        // One self-contained file: nothing beside it.
+        QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files), QStringList{QStringLiteral("zolvo-20261215.db")});
+        open.commit();
+    }
+
+    void theNewestThirtyAreKept()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        DatabaseHelper::openAt(path);
+        const QDate first(2026, 10, 1);
+        for (int i = 0; i < 33; ++i)
+            Backups::backupNow(path, first.addDays(i));
+        const QStringList kept = Backups::list(path);
+        QCOMPARE(kept.size(), 30);
+        QVERIFY(kept.first().endsWith(QStringLiteral("zolvo-20261102.db")));
+        QVERIFY(kept.last().endsWith(QStringLiteral("zolvo-20261004.db")));
+    }
+
+    void aFailedBackupKeepsTheDaysEarlierCopy()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        const QDate day(2026, 12, 15);
+        {
+            auto db = DatabaseHelper::openAt(path);
+            Backups::backupNow(path, day);
+        }
+        const QString earlier = QDir(Backups::folder(path)).filePath(Backups::fileName(day));
+        const QByteArray before = fileSha256(earlier);
+        writeDamagedDatabase(path);
+        QVERIFY_THROWS_EXCEPTION(StateError, Backups::backupNow(path, day));
+        QCOMPARE(fileSha256(earlier), before);
+        QVERIFY(!QFileInfo::exists(earlier + QStringLiteral(".part")));
+    }
+
+    void toolBackupListCheckAndRestore()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        QCOMPARE(runTool(folder, {QStringLiteral("check")}).code, 1); // no file: not created either
+        QVERIFY(!QFileInfo::exists(path));
+        {
+            auto db = DatabaseHelper::openAt(path);
+            addTables(*db, 10, QStringLiteral("A"));
+        }
+
+        ToolRun run = runTool(folder, {QStringLiteral("backup")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString backup = Backups::list(path).value(0);
+        QVERIFY(run.out.contains(backup));
+        run = runTool(folder, {QStringLiteral("list")});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.contains(QFileInfo(backup).fileName()));
+        run = runTool(folder, {QStringLiteral("check")});
+        QVERIFY2(run.code == 0 && run.out.startsWith(QStringLiteral("ok")), qPrintable(run.out + run.err));
+
+        // The day goes on and the program crashes: its log holds the afternoon's sales.
+        {
+            auto db = DatabaseHelper::openAt(path);
+            addTables(*db, 5, QStringLiteral("B"));
+            db->closeUntouched();
+        }
+        const QByteArray current = fileSha256(path);
+        const QByteArray currentLog = fileSha256(path + QStringLiteral("-wal"));
+
+        // Refused while the program runs.
+        {
+            QLockFile running(Backups::programLockPath(path));
+            QVERIFY(running.tryLock(0));
+            run = runTool(folder, {QStringLiteral("restore"), backup});
+            QCOMPARE(run.code, 1);
+            QVERIFY(run.err.contains(QStringLiteral("running")));
+            QCOMPARE(fileSha256(path), current);
+        }
+        QCOMPARE(runTool(folder, {QStringLiteral("restore")}).code, 2);
+        QCOMPARE(runTool(folder, {QStringLiteral("restore"), path + QStringLiteral("-nothing")}).code, 1);
+
+        run = runTool(folder, {QStringLiteral("restore"), backup});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(tablesIn(path), 10);
+        // Nothing deleted: the file and its log moved aside together, byte for byte.
+        const QStringList aside = QDir(folder.dataFolder()).entryList({QStringLiteral("zolvo.db*.before-restore-*")});
+        QCOMPARE(aside.size(), 3);
+        for (const QString& name : aside) {
+            const QString full = QDir(folder.dataFolder()).filePath(name);
+            if (name.startsWith(QStringLiteral("zolvo.db.before")))
+                QCOMPARE(fileSha256(full), current);
+            else if (name.startsWith(QStringLiteral("zolvo.db-wal.")))
+                QCOMPARE(fileSha256(full), currentLog);
+        }
+        // The program opens the restored file; no stale log comes along.
+        QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toInt(), 10);
+    }
+
+    void toolRefusesToRestoreADamagedBackup()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        DatabaseHelper::openAt(path).reset();
+        const QString damaged = QDir(folder.appData()).filePath(QStringLiteral("damaged.db"));
+        writeDamagedDatabase(damaged);
+        const QByteArray before = fileSha256(path);
+        const ToolRun run = runTool(folder, {QStringLiteral("restore"), damaged});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains(QStringLiteral("integrity check failed")));
+        QCOMPARE(fileSha256(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(BackupsTest)
+#include "backups_test.moc"
