@@ -41,7 +41,7 @@ QCoro::Task<QString> schedulerVersion()
             co_return QString();
         device = std::move(local);
     } else {
-        const int colon = server.lastIndexOf(QLatin1Char(':'));
+        const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
         const QString host = colon > 0 ? server.left(colon) : server;
         const quint16 port = colon > 0 ? server.mid(colon + 1).toUShort() : 631;
         auto tcp = std::make_unique<QTcpSocket>();
