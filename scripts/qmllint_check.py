@@ -28,6 +28,24 @@ FALSE_POSITIVES = [
 ]
 
 
+# Inside an inline Component, an id of the surrounding file is reachable at run time, but 6.4's
+# qmllint calls it unqualified unless the file says "pragma ComponentBehavior: Bound". Bound
+# components are refused by StackView and Loader in 6.4 ("Cannot instantiate bound component outside
+# its creation context"), so screens that hand components to them cannot take the pragma. Such a
+# reference passes when the name is an id declared in the same file; any other unqualified name (a
+# typo, a model role read without a required property) still fails.
+def outer_id_reference(path, warning, cache={}):
+    if warning.get("message") != "Unqualified access":
+        return False
+    if path not in cache:
+        with open(path, encoding="utf-8") as f:
+            cache[path] = f.read()
+    text = cache[path]
+    start = warning.get("charOffset", -1)
+    name = text[start:start + warning.get("length", 0)] if start >= 0 else ""
+    return bool(name) and re.search(r"(^|[\s{;])id:\s*" + re.escape(name) + r"\b", text, re.M) is not None
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
@@ -70,7 +88,7 @@ def main():
             if warning.get("type") not in ("warning", "critical"):
                 continue
             message = warning.get("message", "")
-            if any(p.search(message) for p in FALSE_POSITIVES):
+            if any(p.search(message) for p in FALSE_POSITIVES) or outer_id_reference(result["filename"], warning):
                 ignored += 1
                 continue
             found += 1
@@ -81,7 +99,7 @@ def main():
     if found:
         print(f"qml: {found} qmllint warnings above (categories: .qmllint.ini)", file=sys.stderr)
         return 1
-    print(f"qml: {len(files)} files clean ({ignored} known Qt 6.4 false positives skipped)")
+    print(f"qml: {len(files)} files clean ({ignored} known Qt 6.4 false positives and outer-id references skipped)")
     return 0
 
 
