@@ -11,6 +11,8 @@ Rectangle {
     // Each entry: { caption, icon, selectedIcon }.
     property var entries: []
     property int currentIndex: 0
+    /// Items put into the bar after the entries (a home entry, say).
+    default property alias extra: row.data
     signal entrySelected(int index)
 
     implicitHeight: 68
@@ -24,6 +26,7 @@ Rectangle {
     }
 
     RowLayout {
+        id: row
         anchors.fill: parent
         spacing: 0
         Repeater {
