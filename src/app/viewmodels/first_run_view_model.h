@@ -9,7 +9,7 @@ namespace zolvo {
 
 /// The first start without users: asks for the owner's password, then seeds the database with
 /// it. The password is hashed by the seed and otherwise never kept, logged or shown.
-class FirstRunViewModel : public ViewModel
+class FirstRunViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@ namespace zolvo {
 
 /// The login screen's state: the two fields, the eye toggle, the remember box and the
 /// one-sign-in-at-a-time flag; fills the fields from the remembered sign-in.
-class LoginViewModel : public ViewModel
+class LoginViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -11,7 +11,7 @@ namespace zolvo {
 /// users, the waiting screen until the remembered user is restored, then the login screen or the
 /// signed-in role's home. It follows every change of the sign-in state, so signing in or out
 /// anywhere switches the window.
-class SignInGateViewModel : public ViewModel
+class SignInGateViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

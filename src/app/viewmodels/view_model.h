@@ -11,7 +11,8 @@ class AppContext;
 
 /// Base of every screen's view-model: holds the application context the screen was given
 /// (`FooViewModel { context: App }` in QML, setContext in C++ tests) and routes errors to the
-/// message bar.
+/// message bar. Derive as `public zolvo::ViewModel`, spelled out: Qt 6.4's QML type registrar finds
+/// a base class only by its full name, and QML tools would not see `context` otherwise.
 class ViewModel : public QObject
 {
     Q_OBJECT

@@ -6,13 +6,13 @@ namespace zolvo::platform {
 
 QString roamingDataFolder()
 {
-    const QString appData = qEnvironmentVariable("APPDATA");
+    QString appData = qEnvironmentVariable("APPDATA");
     if (!appData.isEmpty())
         return appData;
 #if defined(Q_OS_WIN)
     return {};
 #else
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return xdg;
     const QString home = qEnvironmentVariable("HOME");

@@ -4,8 +4,9 @@
 
 #include "utils/errors.h"
 
-#include <dpapi.h>
 #include <windows.h>
+// dpapi.h uses the types windows.h declares and does not include it itself.
+#include <dpapi.h>
 
 namespace zolvo::platform {
 

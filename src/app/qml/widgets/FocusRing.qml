@@ -8,7 +8,8 @@ Item {
     anchors.fill: parent
     z: 1000
 
-    property Item target: Window.activeFocusItem
+    // Any focused item; only controls have visualFocus, so it is read without a declared type.
+    property var target: Window.activeFocusItem
     readonly property bool shown: target !== null && target.visualFocus === true && target.visible
     property rect box: Qt.rect(0, 0, 0, 0)
 

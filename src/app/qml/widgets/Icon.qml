@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zolvo
 import QtQuick.Shapes
@@ -65,6 +66,7 @@ Item {
     Repeater {
         model: icon.symbols[icon.name] || []
         delegate: Shape {
+            id: glyph
             required property string modelData
             width: 24
             height: 24
@@ -80,7 +82,7 @@ Item {
                 strokeColor: "transparent"
                 strokeWidth: 0
                 fillRule: ShapePath.OddEvenFill
-                PathSvg { path: modelData }
+                PathSvg { path: glyph.modelData }
             }
         }
     }
