@@ -315,7 +315,13 @@ void configure(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_CreateOrder)->Apply(configure);
 BENCHMARK(BM_CreateOrderSyncFull)->Apply(configure);
-BENCHMARK(BM_Backup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Backup)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FetchDashboard)->Apply(configure);
 BENCHMARK(BM_FetchActiveOrders)->Apply(configure);
 BENCHMARK(BM_PaidLast30Days)->Apply(configure);
@@ -357,7 +363,8 @@ public:
             for (const auto& [arg, us] : normal->second) {
                 const auto f = full->second.find(arg);
                 if (f != full->second.end())
-                    std::printf("%-24s %14.1f %14.1f %7.2fx\n", label(std::stoi(arg)), us, f->second, f->second / us);
+                    std::printf("%-24s %14.1f %14.1f %7.2fx\n", label(std::stoi(arg)), us, f->second,
+                                f->second / us);
             }
         }
     }

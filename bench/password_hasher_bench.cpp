@@ -16,8 +16,8 @@ void BM_OpenSSL_PKCS5_PBKDF2_HMAC(benchmark::State& state)
     unsigned char out[kKeyLength];
     for (auto _ : state) {
         PKCS5_PBKDF2_HMAC(kPassword.constData(), static_cast<int>(kPassword.size()),
-                          reinterpret_cast<const unsigned char*>(kSalt.constData()), static_cast<int>(kSalt.size()),
-                          kIterations, EVP_sha256(), kKeyLength, out);
+                          reinterpret_cast<const unsigned char*>(kSalt.constData()),
+                          static_cast<int>(kSalt.size()), kIterations, EVP_sha256(), kKeyLength, out);
         benchmark::DoNotOptimize(out);
     }
 }

@@ -36,7 +36,8 @@ constexpr int kFileVersion = 1;
 QString cachedFile(const QString& name)
 {
     const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    const QDir folder(QDir(xdg.isEmpty() ? QStringLiteral("/tmp") : xdg).filePath(QStringLiteral("zolvo-bench")));
+    const QDir folder(
+        QDir(xdg.isEmpty() ? QStringLiteral("/tmp") : xdg).filePath(QStringLiteral("zolvo-bench")));
     return folder.filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
 }
 
@@ -146,7 +147,8 @@ void BM_WindowStallDuringExport(benchmark::State& state)
             } else {
                 QTimer idle;
                 idle.setSingleShot(true);
-                idle.start(static_cast<int>(std::max<qint64>(exportMs[static_cast<int>(state.range(0))], 20)));
+                idle.start(
+                    static_cast<int>(std::max<qint64>(exportMs[static_cast<int>(state.range(0))], 20)));
                 co_await idle;
             }
         });
@@ -155,7 +157,8 @@ void BM_WindowStallDuringExport(benchmark::State& state)
         worst = std::max(worst, stall);
     }
     state.counters["worst_stall_ms"] = worst;
-    state.SetLabel(std::string(label(static_cast<int>(state.range(0)))) + (exporting ? ", exporting" : ", idle"));
+    state.SetLabel(std::string(label(static_cast<int>(state.range(0)))) +
+                   (exporting ? ", exporting" : ", idle"));
 }
 
 void configure(benchmark::internal::Benchmark* b)

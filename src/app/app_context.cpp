@@ -18,13 +18,11 @@ const QString kSignOutNotStored =
 } // namespace
 
 AppContext::AppContext(Options options, QObject* parent)
-    : QObject(parent),
-      m_databasePath(std::move(options.databasePath)),
+    : QObject(parent), m_databasePath(std::move(options.databasePath)),
       m_db(DatabaseHelper::openAt(m_databasePath, options.integrityCheck)),
       m_spooler(options.spooler ? std::move(options.spooler) : platform::systemSpooler()),
       m_printService(std::make_unique<PrintService>(m_spooler, options.printLimits)),
-      m_auth(new AuthService(*m_db, this)),
-      m_shopSettings(new ShopSettingsService(*m_db, this)),
+      m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
       m_messages(new MessageCenter(this))
 {
 }

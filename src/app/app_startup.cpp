@@ -17,7 +17,6 @@
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
-
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -44,7 +43,8 @@ bool AppStartup::run()
         showFatal(d.message, d.stack);
         // The same failure also goes to the uncaught-error hook, as if it had been raised again;
         // the process stays up so the fatal screen remains readable.
-        QTimer::singleShot(0, this, [error] { ErrorHooks::reportUncaught(error, QStringLiteral("startup")); });
+        QTimer::singleShot(0, this,
+                           [error] { ErrorHooks::reportUncaught(error, QStringLiteral("startup")); });
         return false;
     }
 }
@@ -55,7 +55,8 @@ void AppStartup::runSteps()
     const int rc = sqlite3_initialize();
     if (rc != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
-    StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) + u')');
+    StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) +
+                    u')');
 
     const QString path = DatabaseHelper::defaultDbPath();
     // Held for the life of the process: zolvo-db refuses to restore while it is taken.
@@ -71,8 +72,9 @@ void AppStartup::runSteps()
     options.integrityCheck = DatabaseHelper::IntegrityCheck::Deferred;
     m_context = new AppContext(std::move(options), m_contextOwner);
     Database& db = m_context->database();
-    StartupLog::log(QStringLiteral("step: DB opened OK")
-                    + (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
+    StartupLog::log(
+        QStringLiteral("step: DB opened OK") +
+        (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
     // The owner's first password is a setting; read it once and keep it out of child processes.
@@ -83,8 +85,9 @@ void AppStartup::runSteps()
         StartupLog::log(QStringLiteral("step: seed deferred (no initial owner password)"));
     } else {
         const bool inserted = Seed::seedIfEmpty(db, ownerPassword);
-        StartupLog::log(QStringLiteral("step: seed ")
-                        + (inserted ? QStringLiteral("inserted") : QStringLiteral("skipped (already populated)")));
+        StartupLog::log(
+            QStringLiteral("step: seed ") +
+            (inserted ? QStringLiteral("inserted") : QStringLiteral("skipped (already populated)")));
     }
 
     // A desktop window turns with the screen on its own; nothing to declare beyond the log line.
@@ -95,15 +98,16 @@ void AppStartup::runSteps()
     shopSettings.load();
     AppContext::publish(m_engine, m_context);
     const bool hasShop = shopSettings.settings().has_value();
-    StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
-                    + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
+    StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=") +
+                    (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
 
     StartupLog::log(QStringLiteral("step: start UI"));
     QStringList qmlErrors;
-    auto collect = connect(&m_engine, &QQmlApplicationEngine::warnings, this, [&qmlErrors](const QList<QQmlError>& w) {
-        for (const QQmlError& e : w)
-            qmlErrors << e.toString();
-    });
+    auto collect =
+        connect(&m_engine, &QQmlApplicationEngine::warnings, this, [&qmlErrors](const QList<QQmlError>& w) {
+            for (const QQmlError& e : w)
+                qmlErrors << e.toString();
+        });
     m_engine.load(QUrl(kMainUrl));
     disconnect(collect);
     if (m_engine.rootObjects().isEmpty())
@@ -119,11 +123,11 @@ void AppStartup::startUpkeep()
     m_upkeep = new DatabaseUpkeep(m_context->database(), this);
     connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
         qCritical().noquote() << "Zolvo Lite failed to start:" << message;
-        showFatal(message, QStringLiteral("(found by the integrity check after start-up; no change was written)"));
+        showFatal(message,
+                  QStringLiteral("(found by the integrity check after start-up; no change was written)"));
     });
-    connect(m_upkeep, &DatabaseUpkeep::backupFailed, this, [this](const QString& message) {
-        warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message);
-    });
+    connect(m_upkeep, &DatabaseUpkeep::backupFailed, this,
+            [this](const QString& message) { warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message); });
     // The connection closes with the context, at the end of the process: that folds the log
     // into the file and removes it.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep,

@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
-
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,7 +36,10 @@ class CopyingSpooler : public platform::Spooler
 {
 public:
     explicit CopyingSpooler(QString target) : m_target(std::move(target)) {}
-    QCoro::Task<QStringList> installedPrinters() const override { co_return QStringList{QStringLiteral("Counter")}; }
+    QCoro::Task<QStringList> installedPrinters() const override
+    {
+        co_return QStringList{QStringLiteral("Counter")};
+    }
     QByteArray helperFileContent() const override { return {}; }
     QString helperFileSuffix() const override { return {}; }
     platform::SpoolCommand jobCommand(const QString&, const QString& dataFile, const QString&) const override
@@ -103,7 +105,8 @@ public:
         if (syscall(SYS_capget, &m_header, m_saved) != 0)
             return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         m_active = m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutFileOverride()
@@ -208,9 +211,8 @@ void CashierReportTest::periodsListTheOrdersPaidInThem_data()
                                           "20250304-0007"}
                            << QStringLiteral("1,276,025 ກີບ");
     QTest::addRow("yesterday") << "yesterday" << QStringList{"20250304-0006"} << QStringLiteral("30,000 ກີບ");
-    QTest::addRow("30 days") << "last30"
-                             << QStringList{"20250305-0004", "20250305-0003", "20250305-0002", "20250305-0001",
-                                            "20250304-0007", "20250304-0006"}
+    QTest::addRow("30 days") << "last30" << QStringList{"20250305-0004", "20250305-0003", "20250305-0002",
+                                                        "20250305-0001", "20250304-0007", "20250304-0006"}
                              << QStringLiteral("1,306,025 ກີບ");
 }
 
@@ -283,7 +285,8 @@ void CashierReportTest::failedLoadKeepsTheLastRows()
     QCOMPARE(vm.count(), 5);
     QCOMPARE(vm.totalText(), QStringLiteral("1,276,025 ກີບ"));
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
-    QVERIFY2(context.messages().text().contains(QStringLiteral("orders")), qPrintable(context.messages().text()));
+    QVERIFY2(context.messages().text().contains(QStringLiteral("orders")),
+             qPrintable(context.messages().text()));
 }
 
 void CashierReportTest::detailShowsStoredTotals()
@@ -303,7 +306,8 @@ void CashierReportTest::detailShowsStoredTotals()
     QCOMPARE(lines->rowCount(), 2);
     const QModelIndex cancelled = lines->index(1);
     QCOMPARE(cancelled.data(CashierReportLineModel::TitleRole).toString(), QStringLiteral("Iced Tea"));
-    QCOMPARE(cancelled.data(CashierReportLineModel::SubtitleRole).toString(), QStringLiteral("1 × 12,000 ກີບ"));
+    QCOMPARE(cancelled.data(CashierReportLineModel::SubtitleRole).toString(),
+             QStringLiteral("1 × 12,000 ກີບ"));
     QCOMPARE(cancelled.data(CashierReportLineModel::AmountTextRole).toString(), QStringLiteral("12,000 ກີບ"));
     QVERIFY(cancelled.data(CashierReportLineModel::CancelledRole).toBool());
 
@@ -498,7 +502,8 @@ void CashierReportTest::screenShowsRowsSummaryAndDetail()
 
     app.click(QStringLiteral("order_20250305-0001"));
     QVERIFY(opened(app, QStringLiteral("detailCloseButton")));
-    QVERIFY(QTest::qWaitFor([&] { return allNamed(app.window()->contentItem(), QStringLiteral("lineTitle")).size() == 2; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return allNamed(app.window()->contentItem(), QStringLiteral("lineTitle")).size() == 2; }));
     const QList<QQuickItem*> titles = allNamed(app.window()->contentItem(), QStringLiteral("lineTitle"));
     QVERIFY(!titles.at(0)->property("font").value<QFont>().strikeOut());
     QVERIFY(titles.at(1)->property("font").value<QFont>().strikeOut());
@@ -512,7 +517,8 @@ void CashierReportTest::screenShowsRowsSummaryAndDetail()
 
     // A chip reloads: yesterday has one order.
     app.click(QStringLiteral("chip_yesterday"));
-    QVERIFY(QTest::qWaitFor([&] { return app.text(QStringLiteral("summaryCount")) == QStringLiteral("1 ລາຍການ"); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return app.text(QStringLiteral("summaryCount")) == QStringLiteral("1 ລາຍການ"); }));
 }
 
 void CashierReportTest::screenPickerAndExportMenu()
@@ -543,11 +549,12 @@ void CashierReportTest::screenPickerAndExportMenu()
     app.click(QStringLiteral("chip_custom"));
     QVERIFY(opened(app, QStringLiteral("dayGrid")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("dayGrid"))->hasActiveFocus(); }));
-    QTest::keyClick(app.window(), Qt::Key_Left);  // 4 March
+    QTest::keyClick(app.window(), Qt::Key_Left); // 4 March
     QTest::keyClick(app.window(), Qt::Key_Return);
     QTest::keyClick(app.window(), Qt::Key_Return); // the same day again: a one-day range
     app.click(QStringLiteral("pickerOkButton"));
-    QVERIFY(QTest::qWaitFor([&] { return app.text(QStringLiteral("summaryCount")) == QStringLiteral("1 ລາຍການ"); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return app.text(QStringLiteral("summaryCount")) == QStringLiteral("1 ລາຍການ"); }));
     QVERIFY(QTest::qWaitFor([&] { return popupItem(app, QStringLiteral("dayGrid")) == nullptr; }));
     QTest::qWait(200);
 
@@ -576,8 +583,8 @@ void CashierReportTest::everyControlHasAnAccessibleName()
     const QStringList names = app.accessibleNames();
     for (const QString& name : names)
         QVERIFY2(!name.startsWith(u'['), qPrintable(names.join(QStringLiteral(" | "))));
-    for (const QString& expected : {QStringLiteral("ດາວໂຫລດ CSV"), QStringLiteral("ມື້ນີ້"), QStringLiteral("ກຳນົດ"),
-                                    QStringLiteral("ພິມໃບບິນຄືນ")})
+    for (const QString& expected : {QStringLiteral("ດາວໂຫລດ CSV"), QStringLiteral("ມື້ນີ້"),
+                                    QStringLiteral("ກຳນົດ"), QStringLiteral("ພິມໃບບິນຄືນ")})
         QVERIFY2(names.contains(expected), qPrintable(expected));
 
     app.click(QStringLiteral("chip_custom"));

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +42,8 @@ QString readAll(const QString& path)
 Run runProgram(const TempDataFolder& folder, bool waitForCheck = false)
 {
     if (dropToNobody())
-        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder.appData()});
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder.appData()});
     QProcess app;
     app.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,20 +106,34 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected"); // "login" or words of the fatal text
         QTest::addColumn<bool>("unchanged");   // zolvo.db keeps its hash
-        QTest::addRow("healthy") << "healthy" << "login" << false;
-        QTest::addRow("truncated") << "truncated" << "SQLite integrity_check failed: " << true;
-        QTest::addRow("zeroed header") << "zeroed" << "is not a database file" << true;
-        QTest::addRow("flipped bytes") << "flipped" << "SQLite integrity_check failed: " << true;
-        QTest::addRow("foreign -wal") << "foreign-wal" << "does not belong to zolvo.db" << true;
-        QTest::addRow("stale -wal after a restore") << "stale-wal" << "does not belong to zolvo.db" << true;
-        QTest::addRow("exclusive lock held by another process") << "locked" << "locked by another program" << true;
-        QTest::addRow("read-only file") << "read-only-file" << "zolvo.db is read-only" << true;
-        QTest::addRow("read-only folder") << "read-only-folder" << "zolvo.db cannot be" << true;
-        QTest::addRow("data folder is a file") << "folder-is-file" << "a file of that name exists" << false;
-        QTest::addRow("zolvo.db is a folder") << "file-is-folder" << "is a folder, not a database file" << false;
-        QTest::addRow("0-byte file") << "empty" << "login" << false;
-        QTest::addRow("newer user_version") << "newer" << "newer version of Zolvo Lite" << true;
-        QTest::addRow("missing table") << "missing-table" << "missing app_meta" << true;
+        QTest::addRow("healthy") << "healthy"
+                                 << "login" << false;
+        QTest::addRow("truncated") << "truncated"
+                                   << "SQLite integrity_check failed: " << true;
+        QTest::addRow("zeroed header") << "zeroed"
+                                       << "is not a database file" << true;
+        QTest::addRow("flipped bytes") << "flipped"
+                                       << "SQLite integrity_check failed: " << true;
+        QTest::addRow("foreign -wal") << "foreign-wal"
+                                      << "does not belong to zolvo.db" << true;
+        QTest::addRow("stale -wal after a restore") << "stale-wal"
+                                                    << "does not belong to zolvo.db" << true;
+        QTest::addRow("exclusive lock held by another process") << "locked"
+                                                                << "locked by another program" << true;
+        QTest::addRow("read-only file") << "read-only-file"
+                                        << "zolvo.db is read-only" << true;
+        QTest::addRow("read-only folder") << "read-only-folder"
+                                          << "zolvo.db cannot be" << true;
+        QTest::addRow("data folder is a file") << "folder-is-file"
+                                               << "a file of that name exists" << false;
+        QTest::addRow("zolvo.db is a folder") << "file-is-folder"
+                                              << "is a folder, not a database file" << false;
+        QTest::addRow("0-byte file") << "empty"
+                                     << "login" << false;
+        QTest::addRow("newer user_version") << "newer"
+                                            << "newer version of Zolvo Lite" << true;
+        QTest::addRow("missing table") << "missing-table"
+                                       << "missing app_meta" << true;
     }
 
     void eachFolderEndsWhereItShould()
@@ -194,7 +208,8 @@ private slots:
                                                      "INSERT INTO tables (number) VALUES ('held')"));
         }
         if (kind == u"read-only-file" || kind == u"read-only-folder") {
-            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder.appData()});
+            QProcess::execute(QStringLiteral("chown"),
+                              {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder.appData()});
             if (kind == u"read-only-file")
                 ::chmod(path.toLocal8Bit().constData(), 0444);
             else
@@ -236,7 +251,10 @@ private slots:
         qint64 pageSize = 0;
         {
             Database raw(path, Database::Mode::ReadOnly);
-            root = raw.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_tables_1'")).toLongLong();
+            root =
+                raw.scalar(QStringLiteral(
+                               "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_tables_1'"))
+                    .toLongLong();
             pageSize = raw.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         }
         QVERIFY(root > 1);
@@ -247,11 +265,13 @@ private slots:
             file.seek((root - 1) * pageSize + pageSize - 1000); // the cells sit at the page end
             file.write(QByteArray(1000, char(0x5a)));
         }
-        QVERIFY2(DatabaseHelper::integrityCheckResult(path) != QLatin1String("ok"), "the damage was not seen");
+        QVERIFY2(DatabaseHelper::integrityCheckResult(path) != QLatin1String("ok"),
+                 "the damage was not seen");
         const QByteArray before = fileSha256(path);
         const Run run = runProgram(folder, true);
         QVERIFY2(run.started, "the window did not come up before the check");
-        QVERIFY2(run.fatal.startsWith(QStringLiteral("SQLite integrity_check failed: ")), qPrintable(run.fatal));
+        QVERIFY2(run.fatal.startsWith(QStringLiteral("SQLite integrity_check failed: ")),
+                 qPrintable(run.fatal));
         QCOMPARE(fileSha256(path), before);
     }
 };

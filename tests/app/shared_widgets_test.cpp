@@ -119,7 +119,8 @@ void SharedWidgetsTest::messageBarKindsAndTimes()
     QFETCH(QString, shown);
     QFETCH(int, ms);
     WidgetWindow w(
-        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }", *m_context);
+        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }",
+        *m_context);
     QVERIFY(w.widget);
     QVERIFY(!w.widget->isVisible());
 
@@ -185,7 +186,8 @@ void SharedWidgetsTest::confirmDeleteDialog()
 
 void SharedWidgetsTest::formDialogCountsClosingAsCancel()
 {
-    WidgetWindow w("FormDialog { objectName: \"widget\"; title: \"ໂຕະ\"; TextField { objectName: \"f\" } }", *m_context);
+    WidgetWindow w("FormDialog { objectName: \"widget\"; title: \"ໂຕະ\"; TextField { objectName: \"f\" } }",
+                   *m_context);
     QObject* dialog = w.object();
     QVERIFY(dialog);
     QSignalSpy save(dialog, SIGNAL(saveRequested()));
@@ -210,7 +212,8 @@ void SharedWidgetsTest::formDialogCountsClosingAsCancel()
 
 void SharedWidgetsTest::errorViewRetries()
 {
-    WidgetWindow w("ErrorView { objectName: \"widget\"; anchors.fill: parent; message: \"ໂຫຼດບໍ່ໄດ້\" }", *m_context);
+    WidgetWindow w("ErrorView { objectName: \"widget\"; anchors.fill: parent; message: \"ໂຫຼດບໍ່ໄດ້\" }",
+                   *m_context);
     QVERIFY(w.widget);
     QSignalSpy retry(w.widget, SIGNAL(retryRequested()));
     QQuickItem* button = w.find(QStringLiteral("retryButton"));
@@ -222,7 +225,8 @@ void SharedWidgetsTest::errorViewRetries()
 void SharedWidgetsTest::busyButtonRefusesSecondTap()
 {
     WidgetWindow w("BusyButton { objectName: \"widget\"; text: \"ຊຳລະເງິນ\"; property int taps: 0;"
-                   " onClicked: { taps += 1; busy = true } }", *m_context);
+                   " onClicked: { taps += 1; busy = true } }",
+                   *m_context);
     QVERIFY(w.widget);
     w.click(w.widget);
     w.click(w.widget);

@@ -7,13 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTest>
-#include <QFileInfo>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -44,10 +44,17 @@ bool inOrder(const QString& text, const QStringList& needles, QString* missing)
     return true;
 }
 
-const QStringList kSteps = {
-    "=== startup ", "main(): entry", "step: open DB at ", "step: DB opened OK", "step: Seed.seedIfEmpty",
-    "step: seed ", "step: orientations", "step: AuthService + ShopSettingsService.load",
-    "step: services constructed; settings hasShop=", "step: start UI", "step: UI event loop entered"};
+const QStringList kSteps = {"=== startup ",
+                            "main(): entry",
+                            "step: open DB at ",
+                            "step: DB opened OK",
+                            "step: Seed.seedIfEmpty",
+                            "step: seed ",
+                            "step: orientations",
+                            "step: AuthService + ShopSettingsService.load",
+                            "step: services constructed; settings hasShop=",
+                            "step: start UI",
+                            "step: UI event loop entered"};
 
 // One in-process start: the same steps main() runs after the application object exists.
 struct Start
@@ -65,7 +72,10 @@ struct Start
         ok = startup.run();
         QCoreApplication::processEvents();
     }
-    QObject* root() const { return engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constLast(); }
+    QObject* root() const
+    {
+        return engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constLast();
+    }
 };
 } // namespace
 
@@ -116,7 +126,8 @@ private slots:
         testing::TempDataFolder folder;
         Start start;
         QVERIFY(start.ok);
-        QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("step: seed deferred (no initial owner password)")));
+        QVERIFY(readLog(StartupLog::path())
+                    .contains(QStringLiteral("step: seed deferred (no initial owner password)")));
         QCOMPARE(folder.database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
     }
 
@@ -141,14 +152,17 @@ private slots:
         QVERIFY(!start.ok);
         QObject* fatal = start.root();
         QVERIFY(fatal);
-        QVERIFY2(fatal->property("errorText").toString().startsWith(QStringLiteral("SQLite integrity_check failed: ")),
+        QVERIFY2(fatal->property("errorText")
+                     .toString()
+                     .startsWith(QStringLiteral("SQLite integrity_check failed: ")),
                  qPrintable(fatal->property("errorText").toString()));
         QVERIFY(!fatal->property("stackText").toString().isEmpty());
         QCOMPARE(fatal->property("logPath").toString(), StartupLog::path());
         QVERIFY(qobject_cast<QQuickWindow*>(fatal)->isVisible());
 
         const QString log = readLog(StartupLog::path());
-        QVERIFY2(log.contains(QStringLiteral("ERROR [main()]: StateError: SQLite integrity_check failed: ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("ERROR [main()]: StateError: SQLite integrity_check failed: ")),
+                 qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("] STACK:\n")));
         QCOMPARE(testing::fileSha256(path), before);
     }
@@ -164,9 +178,11 @@ private slots:
         {
             Start start;
             QVERIFY(start.ok);
-            QTRY_VERIFY_WITH_TIMEOUT(readLog(StartupLog::path()).contains(QStringLiteral("step: backup written ")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readLog(StartupLog::path()).contains(QStringLiteral("step: backup written ")), 20000);
             QVERIFY(QFileInfo::exists(backup));
-            DatabaseHelper::openAt(path)->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('late')"));
+            DatabaseHelper::openAt(path)->execute(
+                QStringLiteral("INSERT INTO tables (number) VALUES ('late')"));
             QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
             // A clean exit: the event loop ends normally.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -206,7 +222,8 @@ private slots:
         app.start(QStringLiteral(ZOLVO_APP_EXE), {});
         QVERIFY(app.waitForStarted());
         const QString logPath = QDir(folder.dataFolder()).filePath(QStringLiteral("startup.log"));
-        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).contains(QStringLiteral("step: UI event loop entered")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).contains(QStringLiteral("step: UI event loop entered")),
+                                 60000);
         app.kill();
         app.waitForFinished();
         const QString log = readLog(logPath);

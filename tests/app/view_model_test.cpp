@@ -109,9 +109,12 @@ void ViewModelTest::gateRoutesByRole_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("staysSignedIn");
-    QTest::addRow("owner") << "owner" << "owner" << true;
-    QTest::addRow("cashier") << "cashier" << "cashier" << true;
-    QTest::addRow("unknown role is signed out") << "manager" << "login" << false;
+    QTest::addRow("owner") << "owner"
+                           << "owner" << true;
+    QTest::addRow("cashier") << "cashier"
+                             << "cashier" << true;
+    QTest::addRow("unknown role is signed out") << "manager"
+                                                << "login" << false;
 }
 
 void ViewModelTest::gateRoutesByRole()

@@ -31,7 +31,8 @@ ToolRun runTool(const TempDataFolder& folder, const QStringList& args)
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(ZOLVO_DB_TOOL), args);
     tool.waitForFinished(60000);
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
 }
 
 qint64 tablesIn(const QString& path)
@@ -74,7 +75,8 @@ private slots:
         QCOMPARE(tablesIn(outcome.text), 50);
         QVERIFY(Backups::verifyCopy(outcome.text).isEmpty());
         // One self-contained file: nothing beside it.
-        QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files), QStringList{QStringLiteral("zolvo-20261215.db")});
+        QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files),
+                 QStringList{QStringLiteral("zolvo-20261215.db")});
         open.commit();
     }
 
@@ -155,7 +157,8 @@ private slots:
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(tablesIn(path), 10);
         // Nothing deleted: the file and its log moved aside together, byte for byte.
-        const QStringList aside = QDir(folder.dataFolder()).entryList({QStringLiteral("zolvo.db*.before-restore-*")});
+        const QStringList aside =
+            QDir(folder.dataFolder()).entryList({QStringLiteral("zolvo.db*.before-restore-*")});
         QCOMPARE(aside.size(), 3);
         for (const QString& name : aside) {
             const QString full = QDir(folder.dataFolder()).filePath(name);
@@ -165,7 +168,8 @@ private slots:
                 QCOMPARE(fileSha256(full), currentLog);
         }
         // The program opens the restored file; no stale log comes along.
-        QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toInt(), 10);
+        QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toInt(),
+                 10);
     }
 
     void toolRefusesToRestoreADamagedBackup()

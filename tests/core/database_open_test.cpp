@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
 #include <unistd.h>
 
 using namespace zolvo;
@@ -157,14 +156,22 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("words");
-        QTest::addRow("newer schema version") << "newer" << "newer version of Zolvo Lite (schema version 2";
-        QTest::addRow("missing table") << "missing-table" << "missing app_meta";
-        QTest::addRow("missing index") << "missing-index" << "missing idx_orders_status";
-        QTest::addRow("zeroed header") << "zeroed" << "is not a database file";
-        QTest::addRow("foreign sqlite file") << "foreign-db" << "not this program's database";
-        QTest::addRow("damaged page") << "damaged" << "SQLite integrity_check failed: ";
-        QTest::addRow("truncated") << "truncated" << "SQLite integrity_check failed: ";
-        QTest::addRow("read-only file") << "read-only" << "read-only";
+        QTest::addRow("newer schema version") << "newer"
+                                              << "newer version of Zolvo Lite (schema version 2";
+        QTest::addRow("missing table") << "missing-table"
+                                       << "missing app_meta";
+        QTest::addRow("missing index") << "missing-index"
+                                       << "missing idx_orders_status";
+        QTest::addRow("zeroed header") << "zeroed"
+                                       << "is not a database file";
+        QTest::addRow("foreign sqlite file") << "foreign-db"
+                                             << "not this program's database";
+        QTest::addRow("damaged page") << "damaged"
+                                      << "SQLite integrity_check failed: ";
+        QTest::addRow("truncated") << "truncated"
+                                   << "SQLite integrity_check failed: ";
+        QTest::addRow("read-only file") << "read-only"
+                                        << "read-only";
     }
 
     void unusableFilesAreRefusedUntouched()

@@ -15,8 +15,8 @@ private:
     static QStringList schemaObjects(Database& db)
     {
         QStringList names;
-        for (const Row& row : db.query(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL ORDER BY rowid")))
+        for (const Row& row : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE "
+                                                      "'sqlite_%' AND sql IS NOT NULL ORDER BY rowid")))
             names << row.value(QStringLiteral("name")).toString();
         return names;
     }
@@ -26,11 +26,23 @@ private slots:
     {
         testing::TempDataFolder folder;
         Database& db = folder.database();
-        const QStringList expected = {
-            "shop", "users", "idx_users_username", "menu_categories", "menu_items", "idx_menu_items_category",
-            "idx_menu_items_available", "tables", "orders", "idx_orders_status", "idx_orders_created",
-            "idx_orders_table", "order_items", "idx_order_items_order", "cash_sessions",
-            "idx_cash_sessions_opened", "app_meta"};
+        const QStringList expected = {"shop",
+                                      "users",
+                                      "idx_users_username",
+                                      "menu_categories",
+                                      "menu_items",
+                                      "idx_menu_items_category",
+                                      "idx_menu_items_available",
+                                      "tables",
+                                      "orders",
+                                      "idx_orders_status",
+                                      "idx_orders_created",
+                                      "idx_orders_table",
+                                      "order_items",
+                                      "idx_order_items_order",
+                                      "cash_sessions",
+                                      "idx_cash_sessions_opened",
+                                      "app_meta"};
         QCOMPARE(schemaObjects(db).mid(0, 17), expected);
         QCOMPARE(db.userVersion(), 1);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
@@ -70,9 +82,11 @@ private slots:
         QTest::addRow("unknown role") << "INSERT INTO users (username, password_hash, name, role) "
                                          "VALUES ('a', 'h', 'A', 'manager')";
         QTest::addRow("unknown status") << "INSERT INTO orders (order_number, status) VALUES ('X', 'open')";
-        QTest::addRow("unknown station") << "INSERT INTO menu_items (category_id, name, station) VALUES (1, 'x', 'bar')";
+        QTest::addRow("unknown station")
+            << "INSERT INTO menu_items (category_id, name, station) VALUES (1, 'x', 'bar')";
         QTest::addRow("category in use") << "DELETE FROM menu_categories WHERE id = 1";
-        QTest::addRow("item without category") << "INSERT INTO menu_items (category_id, name) VALUES (99, 'x')";
+        QTest::addRow("item without category")
+            << "INSERT INTO menu_items (category_id, name) VALUES (99, 'x')";
         QTest::addRow("duplicate table number") << "INSERT INTO tables (number) VALUES ('1')";
     }
 
@@ -103,7 +117,8 @@ private slots:
         db.execute(QStringLiteral("DELETE FROM tables WHERE id = 1"));
         QVERIFY(db.scalar(QStringLiteral("SELECT table_id FROM orders WHERE id = 1")).isNull());
         db.execute(QStringLiteral("DELETE FROM menu_items WHERE id = 1"));
-        QVERIFY(db.scalar(QStringLiteral("SELECT menu_item_id FROM order_items WHERE order_id = 1")).isNull());
+        QVERIFY(
+            db.scalar(QStringLiteral("SELECT menu_item_id FROM order_items WHERE order_id = 1")).isNull());
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE order_id = 1")).toInt(), 1);
         db.execute(QStringLiteral("DELETE FROM orders WHERE id = 2"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE order_id = 2")).toInt(), 0);
@@ -136,7 +151,8 @@ private slots:
             DatabaseHelper::openAt(path);
             QFAIL("expected a StateError");
         } catch (const StateError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("SQLite integrity_check failed: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("SQLite integrity_check failed: ")),
+                     qPrintable(e.message()));
             QVERIFY(e.message().size() > QStringLiteral("SQLite integrity_check failed: ").size());
         }
         QCOMPARE(testing::fileSha256(path), before);

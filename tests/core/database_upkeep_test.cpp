@@ -42,11 +42,13 @@ private slots:
         QVERIFY(upkeep.checkPassed());
         db->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('after')"));
         QVERIFY(written.count() == 1 || written.wait(30000));
-        QCOMPARE(QFileInfo(written.at(0).at(0).toString()).fileName(), Backups::fileName(QDate::currentDate()));
+        QCOMPARE(QFileInfo(written.at(0).at(0).toString()).fileName(),
+                 Backups::fileName(QDate::currentDate()));
         // Not due again the same day at start; at a clean exit it is written again, with the new row.
         upkeep.finishAtExit();
         Database copy(written.at(0).at(0).toString(), Database::Mode::ReadOnly);
-        QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'after'")).toInt(), 1);
+        QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'after'")).toInt(),
+                 1);
     }
 
     void failedCheckClosesTheFileUntouchedAndWritesNoBackup()

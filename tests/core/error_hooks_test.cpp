@@ -43,7 +43,8 @@ private slots:
         runDetached(failAfterAWait(), QStringLiteral("test"));
         QTRY_VERIFY(readLog().contains(QStringLiteral("StateError: escaped from a coroutine")));
         const QString log = readLog();
-        QVERIFY(log.contains(QStringLiteral("ERROR [UncaughtErrorHook (test)]: StateError: escaped from a coroutine")));
+        QVERIFY(log.contains(
+            QStringLiteral("ERROR [UncaughtErrorHook (test)]: StateError: escaped from a coroutine")));
         QVERIFY(log.contains(QStringLiteral("STACK:\n")));
     }
 
@@ -52,11 +53,13 @@ private slots:
         testing::TempDataFolder folder;
         StartupLog::init();
         QTest::ignoreMessage(QtWarningMsg, "qrc:/Broken.qml:3: ReferenceError: Theme is not defined");
-        QMessageLogger("qrc:/Broken.qml", 3, nullptr, "qml").warning("qrc:/Broken.qml:3: ReferenceError: Theme is not defined");
+        QMessageLogger("qrc:/Broken.qml", 3, nullptr, "qml")
+            .warning("qrc:/Broken.qml:3: ReferenceError: Theme is not defined");
         QTest::ignoreMessage(QtWarningMsg, "an ordinary warning");
         qWarning("an ordinary warning");
         const QString log = readLog();
-        QVERIFY(log.contains(QStringLiteral("ERROR [QtMessageHandler]: QtMessage: qrc:/Broken.qml:3: ReferenceError")));
+        QVERIFY(log.contains(
+            QStringLiteral("ERROR [QtMessageHandler]: QtMessage: qrc:/Broken.qml:3: ReferenceError")));
         QVERIFY(!log.contains(QStringLiteral("an ordinary warning")));
     }
 };

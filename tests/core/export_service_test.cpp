@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -58,7 +57,8 @@ public:
         if (syscall(SYS_capget, &m_header, m_saved) != 0)
             return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         m_active = m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutFileOverride()
@@ -209,8 +209,9 @@ void ExportServiceTest::emptyPeriodGivesTheHeaderAlone_data()
                             << kBom + "ID,Order Number,Table,Status,Subtotal,Discount,Total,Payment Method,"
                                       "Created At,Paid At,Created By,Paid By";
     QTest::addRow("order lines") << int(Layout::OrderItems)
-                                 << kBom + "Order Number,Paid At,Name,Name (Lao),Unit Price,Quantity,Subtotal,"
-                                           "Station,Cancelled,Note";
+                                 << kBom +
+                                        "Order Number,Paid At,Name,Name (Lao),Unit Price,Quantity,Subtotal,"
+                                        "Station,Cancelled,Note";
 }
 
 void ExportServiceTest::emptyPeriodGivesTheHeaderAlone()
@@ -295,14 +296,15 @@ void ExportServiceTest::formulaTextsGetAQuoteOnlyInTextColumns()
     ReportDatabase fixture;
     fixture.db().execute(QStringLiteral("UPDATE tables SET number = ? WHERE id = 101"), {text});
     fixture.db().execute(QStringLiteral("UPDATE users SET name = ? WHERE id = 101"), {text});
-    fixture.db().execute(QStringLiteral("UPDATE order_items SET name_snapshot = ?, name_lao_snapshot = ?, note = ? "
-                                        "WHERE order_id = 4"),
-                         {text, text, text});
+    fixture.db().execute(
+        QStringLiteral("UPDATE order_items SET name_snapshot = ?, name_lao_snapshot = ?, note = ? "
+                       "WHERE order_id = 4"),
+        {text, text, text});
     fixture.db().execute(QStringLiteral("UPDATE orders SET discount = -500, total = -500 WHERE id = 4"));
     const QList<QStringList> orders = ExportService::orderRows(fixture.db(), day(kReportDay));
     const QStringList order4 = orders.at(2);
     QCOMPARE(order4.at(0), QStringLiteral("4"));
-    QCOMPARE(order4.at(2), safe);  // Table
+    QCOMPARE(order4.at(2), safe); // Table
     QCOMPARE(order4.at(5), QStringLiteral("-500.0"));
     QCOMPARE(order4.at(6), QStringLiteral("-500.0"));
     QCOMPARE(order4.at(10), safe); // Created By
@@ -331,12 +333,13 @@ void ExportServiceTest::fileNamesNameTheFirstAndLastDay_data()
     QTest::addRow("7 days across February's leap day")
         << int(RangeOption::Last7) << none << none << QStringLiteral("orders_20240228_to_20240305.csv")
         << QStringLiteral("order_items_20240228_to_20240305.csv");
-    QTest::addRow("30 days across the leap day") << int(RangeOption::Last30) << none << none
-                             << QStringLiteral("orders_20240205_to_20240305.csv")
-                             << QStringLiteral("order_items_20240205_to_20240305.csv");
+    QTest::addRow("30 days across the leap day")
+        << int(RangeOption::Last30) << none << none << QStringLiteral("orders_20240205_to_20240305.csv")
+        << QStringLiteral("order_items_20240205_to_20240305.csv");
     QTest::addRow("custom across the new year")
         << int(RangeOption::Custom) << QDate(2023, 12, 30) << QDate(2024, 1, 2)
-        << QStringLiteral("orders_20231230_to_20240102.csv") << QStringLiteral("order_items_20231230_to_20240102.csv");
+        << QStringLiteral("orders_20231230_to_20240102.csv")
+        << QStringLiteral("order_items_20231230_to_20240102.csv");
 }
 
 void ExportServiceTest::fileNamesNameTheFirstAndLastDay()
@@ -347,9 +350,9 @@ void ExportServiceTest::fileNamesNameTheFirstAndLastDay()
     QFETCH(QString, orders);
     QFETCH(QString, items);
     const QDateTime now(QDate(2024, 3, 5), QTime(17, 45), Qt::LocalTime);
-    const ReportPeriod period =
-        SalesReport::resolve(RangeOption(option), now, customStart.isValid() ? std::optional(customStart) : std::nullopt,
-                             customEnd.isValid() ? std::optional(customEnd) : std::nullopt);
+    const ReportPeriod period = SalesReport::resolve(
+        RangeOption(option), now, customStart.isValid() ? std::optional(customStart) : std::nullopt,
+        customEnd.isValid() ? std::optional(customEnd) : std::nullopt);
     QCOMPARE(ExportService::suggestedFileName(Layout::Orders, period), orders);
     QCOMPARE(ExportService::suggestedFileName(Layout::OrderItems, period), items);
 }
@@ -397,7 +400,8 @@ void ExportServiceTest::readOnlyFolderFailsAndKeepsTheEarlierFile()
     {
         WithoutFileOverride asCashier;
         if (!asCashier.active()) {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QSKIP("cannot give up the administrator's file override");
         }
         try {
@@ -418,8 +422,8 @@ void ExportServiceTest::exportToFileWritesOnAWorkerAndReportsFailures()
     const QString path = dir.filePath(QStringLiteral("lines")); // taken as given: no extension added
     const ReportPeriod period = day(kReportDay);
 
-    const QString saved = QCoro::waitFor(
-        ExportService::exportToFile(Layout::OrderItems, fixture.path(), period, path));
+    const QString saved =
+        QCoro::waitFor(ExportService::exportToFile(Layout::OrderItems, fixture.path(), period, path));
     QCOMPARE(saved, path);
     QCOMPARE(readAll(path), ExportService::csv(fixture.db(), Layout::OrderItems, period));
 

@@ -44,18 +44,23 @@ private:
         QVERIFY(db.query(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
         for (auto it = ack.createdLines.cbegin(); it != ack.createdLines.cend(); ++it) {
             const qint64 lines =
-                db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE order_id = ?"), {it.key()}).toLongLong();
-            QVERIFY2(lines == it.value(), qPrintable(QStringLiteral("order %1: %2 of %3 lines")
-                                                         .arg(it.key())
-                                                         .arg(lines)
-                                                         .arg(it.value())));
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE order_id = ?"), {it.key()})
+                    .toLongLong();
+            QVERIFY2(
+                lines == it.value(),
+                qPrintable(
+                    QStringLiteral("order %1: %2 of %3 lines").arg(it.key()).arg(lines).arg(it.value())));
         }
         for (qint64 id : ack.paid)
             QCOMPARE(db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {id}).toString(),
                      QStringLiteral("paid"));
         for (qint64 id : ack.cancelledLines)
-            QCOMPARE(db.scalar(QStringLiteral("SELECT is_cancelled FROM order_items WHERE id = ?"), {id}).toInt(), 1);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT order_number) FROM orders")).toInt(), 0);
+            QCOMPARE(
+                db.scalar(QStringLiteral("SELECT is_cancelled FROM order_items WHERE id = ?"), {id}).toInt(),
+                1);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT order_number) FROM orders")).toInt(),
+            0);
         // Every order's amounts are those of its active lines, and only an order without active
         // lines is cancelled.
         const QString mismatches = QStringLiteral(

@@ -2,7 +2,6 @@
 #include "utils/errors.h"
 
 #include <QTest>
-
 #include <openssl/evp.h>
 
 using zolvo::PasswordHasher;
@@ -16,8 +15,9 @@ private:
     {
         QByteArray out(length, Qt::Uninitialized);
         PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()));
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), length,
+                          reinterpret_cast<unsigned char*>(out.data()));
         return out;
     }
 
@@ -30,25 +30,28 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("expectedHex");
         // Published PBKDF2-HMAC-SHA256 vectors (RFC 7914 section 11).
-        QTest::addRow("rfc7914 passwd/salt c=1") << QByteArray("passwd") << QByteArray("salt") << 1 << 64
-                                                 << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20"
-                                                               "dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041"
-                                                               "d3a19783");
+        QTest::addRow("rfc7914 passwd/salt c=1")
+            << QByteArray("passwd") << QByteArray("salt") << 1 << 64
+            << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20"
+                          "dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041"
+                          "d3a19783");
         QTest::addRow("rfc7914 Password/NaCl c=80000")
             << QByteArray("Password") << QByteArray("NaCl") << 80000 << 64
-            << QByteArray("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841"
-                          "b51c9b3176a272bdebba1d078478f62b397f33c8d");
+            << QByteArray(
+                   "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841"
+                   "b51c9b3176a272bdebba1d078478f62b397f33c8d");
         // Against OpenSSL itself: the empty password, a key longer than one block, and a
         // password longer than the HMAC block.
         QTest::addRow("empty password") << QByteArray() << QByteArray("0123456789abcdef") << 1000 << 32
                                         << openssl({}, "0123456789abcdef", 1000, 32).toHex();
-        QTest::addRow("two blocks, cut") << QByteArray("x") << QByteArray("s") << 10 << 45
-                                         << openssl("x", "s", 10, 45).toHex();
+        QTest::addRow("two blocks, cut")
+            << QByteArray("x") << QByteArray("s") << 10 << 45 << openssl("x", "s", 10, 45).toHex();
         const QByteArray longPassword(100, 'p');
         QTest::addRow("long password") << longPassword << QByteArray("salt") << 100 << 32
                                        << openssl(longPassword, "salt", 100, 32).toHex();
         const QByteArray lao = QStringLiteral("ລະຫັດ").toUtf8();
-        QTest::addRow("utf-8 password") << lao << QByteArray("salt") << 50 << 32 << openssl(lao, "salt", 50, 32).toHex();
+        QTest::addRow("utf-8 password")
+            << lao << QByteArray("salt") << 50 << 32 << openssl(lao, "salt", 50, 32).toHex();
     }
 
     void derivationMatchesStandard()
@@ -99,7 +102,8 @@ private slots:
         QTest::addRow("other scheme") << "pw" << QStringLiteral("pbkdf2_sha1$3$%1$%2").arg(salt, key);
         QTest::addRow("count zero") << "pw" << QStringLiteral("pbkdf2_sha256$0$%1$%2").arg(salt, key);
         QTest::addRow("count negative") << "pw" << QStringLiteral("pbkdf2_sha256$-3$%1$%2").arg(salt, key);
-        QTest::addRow("count not a number") << "pw" << QStringLiteral("pbkdf2_sha256$three$%1$%2").arg(salt, key);
+        QTest::addRow("count not a number")
+            << "pw" << QStringLiteral("pbkdf2_sha256$three$%1$%2").arg(salt, key);
         QTest::addRow("salt not base64") << "pw" << QStringLiteral("pbkdf2_sha256$3$!!!!$%1").arg(key);
         QTest::addRow("key not base64") << "pw" << QStringLiteral("pbkdf2_sha256$3$%1$@@@@").arg(salt);
         QTest::addRow("key non-ascii") << "pw" << QStringLiteral("pbkdf2_sha256$3$%1$ກກກກ").arg(salt);
@@ -118,7 +122,8 @@ private slots:
     {
         const QString salt = QString::fromLatin1(QByteArray("0123456789abcdef").toBase64());
         const QString key = QString::fromLatin1(openssl("pw", "0123456789abcdef", 1000, 20).toBase64());
-        QVERIFY(PasswordHasher::verify(QStringLiteral("pw"), QStringLiteral("pbkdf2_sha256$1000$%1$%2").arg(salt, key)));
+        QVERIFY(PasswordHasher::verify(QStringLiteral("pw"),
+                                       QStringLiteral("pbkdf2_sha256$1000$%1$%2").arg(salt, key)));
     }
 
     // A tampered stored text or a pasted megabyte must not cost seconds or hundreds of MB: each of
@@ -132,13 +137,15 @@ private slots:
         const auto text = [&](const QByteArray& pw, int count, int keyLen) {
             return QStringLiteral("pbkdf2_sha256$%1$%2$%3")
                 .arg(count)
-                .arg(salt, QString::fromLatin1(openssl(pw, saltBytes, std::min(count, 1000), keyLen).toBase64()));
+                .arg(salt,
+                     QString::fromLatin1(openssl(pw, saltBytes, std::min(count, 1000), keyLen).toBase64()));
         };
         QTest::addRow("count below 1,000") << "pw" << text("pw", 999, 32);
         QTest::addRow("count above 1,000,000") << "pw" << text("pw", 10000000, 32);
         QTest::addRow("key longer than 64 bytes") << "pw" << text("pw", 1000, 65);
         const QString longPassword(PasswordHasher::kMaxPasswordLength + 1, u'a');
-        QTest::addRow("password over 1,024 characters") << longPassword << text(longPassword.toUtf8(), 1000, 32);
+        QTest::addRow("password over 1,024 characters")
+            << longPassword << text(longPassword.toUtf8(), 1000, 32);
         QTest::addRow("100 MB password") << QString(100 * 1024 * 1024, u'x') << text("pw", 1000, 32);
     }
 

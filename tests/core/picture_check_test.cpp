@@ -9,9 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <zlib.h>
-
 #include <sys/stat.h>
+#include <zlib.h>
 
 using namespace zolvo;
 
@@ -24,8 +23,8 @@ QByteArray chunk(const char* type, const QByteArray& data)
     const QByteArray body = QByteArray(type, 4) + data;
     out += body;
     QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
-                          crc.data());
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc.data());
     return out + crc;
 }
 
@@ -37,8 +36,8 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     qToBigEndian<quint32>(height, ihdr.data() + 4);
     ihdr[8] = 8; // bit depth
     ihdr[9] = 2; // RGB
-    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray(16, '\0')) +
-           chunk("IEND", {});
+    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) +
+           chunk("IDAT", QByteArray(16, '\0')) + chunk("IEND", {});
 }
 
 QByteArray jpeg(const QSize& size)
@@ -122,7 +121,8 @@ void PictureCheckTest::specialFilesAreRefused()
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY_THROWS_EXCEPTION(ArgumentError, checkPictureFile(fifo));
     // An unreadable file.
-    const QString locked = write(QStringLiteral("locked.png"), testing::qtPng(QImage(4, 4, QImage::Format_RGB32)));
+    const QString locked =
+        write(QStringLiteral("locked.png"), testing::qtPng(QImage(4, 4, QImage::Format_RGB32)));
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (QFile(locked).open(QIODevice::ReadOnly))
         QSKIP("running as a user who reads every file");

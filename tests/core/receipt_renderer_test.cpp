@@ -1,5 +1,6 @@
 // Receipt and ticket pictures: sizes, pure black and white, the layout's fixed steps, pictures,
 // font fallback and the thresholding rule.
+#include "png_fixture.h"
 #include "printing/bw_bitmap.h"
 #include "printing/print_canvas.h"
 #include "printing/print_samples.h"
@@ -10,11 +11,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "png_fixture.h"
-
 #include <QTest>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace zolvo;
 

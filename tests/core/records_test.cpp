@@ -27,9 +27,13 @@ class RecordsTest : public QObject
 private slots:
     void menuItemDefaults()
     {
-        const MenuItem item = MenuItem::fromRow(row({{"id", qint64(7)}, {"name", "Coffee"}, {"name_lao", null},
-                                                     {"price", qint64(15000)}, {"category_id", qint64(2)},
-                                                     {"is_available", null}, {"station", "bar"}}));
+        const MenuItem item = MenuItem::fromRow(row({{"id", qint64(7)},
+                                                     {"name", "Coffee"},
+                                                     {"name_lao", null},
+                                                     {"price", qint64(15000)},
+                                                     {"category_id", qint64(2)},
+                                                     {"is_available", null},
+                                                     {"station", "bar"}}));
         QCOMPARE(item.id, QStringLiteral("7"));
         QCOMPARE(item.nameLao, QStringLiteral("Coffee"));
         QCOMPARE(item.price, 15000.0);
@@ -51,16 +55,28 @@ private slots:
 
     void orderAndLines()
     {
-        const Row orderRow = row({{"id", qint64(12)}, {"order_number", "20250307-0001"}, {"table_number", null},
-                                  {"status", null}, {"subtotal", 42000.0}, {"discount", qint64(5000)},
-                                  {"total", 37000.0}, {"created_at", "2025-03-07 09:05:03"},
-                                  {"paid_at", "2025-03-07 14:30:00"}, {"created_by_name", "Noy"},
+        const Row orderRow = row({{"id", qint64(12)},
+                                  {"order_number", "20250307-0001"},
+                                  {"table_number", null},
+                                  {"status", null},
+                                  {"subtotal", 42000.0},
+                                  {"discount", qint64(5000)},
+                                  {"total", 37000.0},
+                                  {"created_at", "2025-03-07 09:05:03"},
+                                  {"paid_at", "2025-03-07 14:30:00"},
+                                  {"created_by_name", "Noy"},
                                   {"extra_column", "ignored"}});
-        const Order order = Order::fromRowWithItems(
-            orderRow, {row({{"id", qint64(1)}, {"name_snapshot", "Rice"}, {"quantity", null}, {"station", "bar"},
-                            {"is_cancelled", null}}),
-                       row({{"id", null}, {"name_snapshot", null}, {"name_lao_snapshot", "ເຂົ້າ"},
-                            {"price_snapshot", qint64(5000)}, {"quantity", qint64(3)}, {"is_cancelled", qint64(1)}})});
+        const Order order = Order::fromRowWithItems(orderRow, {row({{"id", qint64(1)},
+                                                                    {"name_snapshot", "Rice"},
+                                                                    {"quantity", null},
+                                                                    {"station", "bar"},
+                                                                    {"is_cancelled", null}}),
+                                                               row({{"id", null},
+                                                                    {"name_snapshot", null},
+                                                                    {"name_lao_snapshot", "ເຂົ້າ"},
+                                                                    {"price_snapshot", qint64(5000)},
+                                                                    {"quantity", qint64(3)},
+                                                                    {"is_cancelled", qint64(1)}})});
         QCOMPARE(order.id, QStringLiteral("12"));
         QCOMPARE(order.tableNumber, QString());
         QCOMPARE(order.status, QStringLiteral("pending"));
@@ -100,7 +116,8 @@ private slots:
     {
         QFETCH(QVariant, createdAt);
         QFETCH(QVariant, paidAt);
-        QVERIFY_THROWS_EXCEPTION(StateError, Order::fromRow(row({{"created_at", createdAt}, {"paid_at", paidAt}})));
+        QVERIFY_THROWS_EXCEPTION(StateError,
+                                 Order::fromRow(row({{"created_at", createdAt}, {"paid_at", paidAt}})));
     }
 
     void topItemAndUser()
@@ -109,22 +126,34 @@ private slots:
         QCOMPARE(TopItem::fromRow(row({{"name", "Tea"}, {"count", 3.0}})).nameLao, QStringLiteral("Tea"));
         QCOMPARE(TopItem::fromRow(row({{"count", null}})).count, 0);
 
-        const User user = User::fromRow(row({{"id", qint64(3)}, {"username", "noy"}, {"name", "Noy"},
-                                             {"role", "cashier"}, {"is_active", qint64(1)},
+        const User user = User::fromRow(row({{"id", qint64(3)},
+                                             {"username", "noy"},
+                                             {"name", "Noy"},
+                                             {"role", "cashier"},
+                                             {"is_active", qint64(1)},
                                              {"password_hash", "secret-hash"}}));
         QVERIFY(user.isActive);
         QCOMPARE(user.toString(), QStringLiteral("User(id=3, username=noy, role=cashier)"));
-        QVERIFY_THROWS_EXCEPTION(StateError, User::fromRow(row({{"id", qint64(3)}, {"username", null}, {"name", "N"},
-                                                                 {"role", "owner"}, {"is_active", qint64(1)}})));
-        QVERIFY_THROWS_EXCEPTION(StateError, User::fromRow(row({{"id", qint64(3)}, {"username", "n"}, {"name", "N"},
-                                                                 {"role", "owner"}, {"is_active", null}})));
+        QVERIFY_THROWS_EXCEPTION(StateError, User::fromRow(row({{"id", qint64(3)},
+                                                                {"username", null},
+                                                                {"name", "N"},
+                                                                {"role", "owner"},
+                                                                {"is_active", qint64(1)}})));
+        QVERIFY_THROWS_EXCEPTION(StateError, User::fromRow(row({{"id", qint64(3)},
+                                                                {"username", "n"},
+                                                                {"name", "N"},
+                                                                {"role", "owner"},
+                                                                {"is_active", null}})));
     }
 
     void shopSettingsDefaultsAndCopyWith()
     {
-        const ShopSettings s = ShopSettings::fromRow(row({{"name", "Cafe"}, {"paper_width", null},
-                                                          {"vat_enabled", null}, {"usd_rate", null},
-                                                          {"tax_rate", 0.07}, {"printer_config_json", "{}"},
+        const ShopSettings s = ShopSettings::fromRow(row({{"name", "Cafe"},
+                                                          {"paper_width", null},
+                                                          {"vat_enabled", null},
+                                                          {"usd_rate", null},
+                                                          {"tax_rate", 0.07},
+                                                          {"printer_config_json", "{}"},
                                                           {"phone", "020"}}));
         QCOMPARE(s.paperWidth, 80);
         QVERIFY(!s.vatEnabled);

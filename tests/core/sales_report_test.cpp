@@ -53,14 +53,16 @@ void SalesReportTest::periodsAreHalfOpenLocalDays_data()
         << "today" << at(2024, 3, 10, 0, 0, 0) << none << none << at(2024, 3, 10) << at(2024, 3, 11);
     QTest::addRow("today just before midnight")
         << "today" << at(2024, 3, 10, 23, 59, 59) << none << none << at(2024, 3, 10) << at(2024, 3, 11);
-    QTest::addRow("yesterday") << "yesterday" << afternoon << none << none << at(2024, 3, 9) << at(2024, 3, 10);
-    QTest::addRow("7 days on 10 March") << "last7" << afternoon << none << none << at(2024, 3, 4) << at(2024, 3, 11);
+    QTest::addRow("yesterday") << "yesterday" << afternoon << none << none << at(2024, 3, 9)
+                               << at(2024, 3, 10);
+    QTest::addRow("7 days on 10 March")
+        << "last7" << afternoon << none << none << at(2024, 3, 4) << at(2024, 3, 11);
     QTest::addRow("30 days on 10 March across the leap day")
         << "last30" << afternoon << none << none << at(2024, 2, 10) << at(2024, 3, 11);
     QTest::addRow("custom same day") << "custom" << afternoon << QDate(2024, 2, 29) << QDate(2024, 2, 29)
                                      << at(2024, 2, 29) << at(2024, 3, 1);
     QTest::addRow("custom across the new year") << "custom" << afternoon << QDate(2023, 12, 30)
-                                                 << QDate(2024, 1, 2) << at(2023, 12, 30) << at(2024, 1, 3);
+                                                << QDate(2024, 1, 2) << at(2023, 12, 30) << at(2024, 1, 3);
     QTest::addRow("custom never picked is today")
         << "custom" << afternoon << none << none << at(2024, 3, 10) << at(2024, 3, 11);
 }
@@ -95,9 +97,8 @@ void SalesReportTest::ordersCountOnTheDayTheyWerePaid_data()
                                           "20250304-0007"}
                            << 9000.0 + 1200000 + 24987.5 + 42000 + 37.5;
     QTest::addRow("yesterday") << "yesterday" << QStringList{"20250304-0006"} << 30000.0;
-    QTest::addRow("7 days") << "last7"
-                            << QStringList{"20250305-0004", "20250305-0003", "20250305-0002", "20250305-0001",
-                                           "20250304-0007", "20250304-0006"}
+    QTest::addRow("7 days") << "last7" << QStringList{"20250305-0004", "20250305-0003", "20250305-0002",
+                                                      "20250305-0001", "20250304-0007", "20250304-0006"}
                             << 9000.0 + 1200000 + 24987.5 + 42000 + 37.5 + 30000;
 }
 
@@ -108,8 +109,8 @@ void SalesReportTest::ordersCountOnTheDayTheyWerePaid()
     QFETCH(double, sum);
     ReportDatabase fixture;
     const QDateTime now(kReportDay, QTime(18, 0), Qt::LocalTime);
-    const QList<ReportRow> rows =
-        SalesReport::paidOrders(fixture.db(), SalesReport::resolve(*SalesReport::optionFromName(option), now));
+    const QList<ReportRow> rows = SalesReport::paidOrders(
+        fixture.db(), SalesReport::resolve(*SalesReport::optionFromName(option), now));
     QCOMPARE(numbers(rows), orders);
     QCOMPARE(SalesReport::sum(rows), sum);
 }
@@ -118,7 +119,8 @@ void SalesReportTest::rowsCarryTheStoredValues()
 {
     ReportDatabase fixture;
     const QList<ReportRow> rows = SalesReport::paidOrders(
-        fixture.db(), SalesReport::resolve(RangeOption::Today, QDateTime(kReportDay, QTime(12, 0), Qt::LocalTime)));
+        fixture.db(),
+        SalesReport::resolve(RangeOption::Today, QDateTime(kReportDay, QTime(12, 0), Qt::LocalTime)));
     QCOMPARE(rows.size(), 5);
     const ReportRow& noTable = rows.at(2);
     QCOMPARE(noTable.id, 2);
@@ -142,14 +144,18 @@ void SalesReportTest::subtitleLeavesOutEmptyParts_data()
     QTest::addColumn<QString>("payer");
     QTest::addColumn<QString>("subtitle");
     const QString none; // null: absent
-    QTest::addRow("everything") << "5" << "cash" << "Noy"
+    QTest::addRow("everything") << "5"
+                                << "cash"
+                                << "Noy"
                                 << QStringLiteral("ໂຕະ 5  ·  ເງິນສົດ  ·  ໂດຍ Noy  ·  2025-03-05 09:05:00");
     QTest::addRow("only paid at") << none << none << none << QStringLiteral("2025-03-05 09:05:00");
-    QTest::addRow("qr, no table") << none << "qr" << "ຄຳ" << QStringLiteral("QR  ·  ໂດຍ ຄຳ  ·  2025-03-05 09:05:00");
+    QTest::addRow("qr, no table") << none << "qr"
+                                  << "ຄຳ" << QStringLiteral("QR  ·  ໂດຍ ຄຳ  ·  2025-03-05 09:05:00");
     QTest::addRow("bank transfer, no payer")
-        << "=1+1" << "bank_transfer" << none << QStringLiteral("ໂຕະ =1+1  ·  ໂອນທະນາຄານ  ·  2025-03-05 09:05:00");
-    QTest::addRow("unknown code unchanged") << none << "crypto" << none
-                                            << QStringLiteral("crypto  ·  2025-03-05 09:05:00");
+        << "=1+1"
+        << "bank_transfer" << none << QStringLiteral("ໂຕະ =1+1  ·  ໂອນທະນາຄານ  ·  2025-03-05 09:05:00");
+    QTest::addRow("unknown code unchanged")
+        << none << "crypto" << none << QStringLiteral("crypto  ·  2025-03-05 09:05:00");
 }
 
 void SalesReportTest::subtitleLeavesOutEmptyParts()
@@ -158,7 +164,9 @@ void SalesReportTest::subtitleLeavesOutEmptyParts()
     QFETCH(QString, method);
     QFETCH(QString, payer);
     QFETCH(QString, subtitle);
-    const auto optional = [](const QString& s) { return s.isNull() ? std::nullopt : std::optional<QString>(s); };
+    const auto optional = [](const QString& s) {
+        return s.isNull() ? std::nullopt : std::optional<QString>(s);
+    };
     ReportRow row;
     row.paidAt = QStringLiteral("2025-03-05 09:05:00");
     row.tableNumber = optional(table);
@@ -171,7 +179,8 @@ void SalesReportTest::detailKeepsCancelledLinesAndStoredTotals()
 {
     ReportDatabase fixture;
     // The stored amounts win over anything recomputed from the lines.
-    fixture.db().execute(QStringLiteral("UPDATE orders SET subtotal = 41000, discount = 1000, total = 40000 WHERE id = 1"));
+    fixture.db().execute(
+        QStringLiteral("UPDATE orders SET subtotal = 41000, discount = 1000, total = 40000 WHERE id = 1"));
     const std::optional<ReportDetail> detail = SalesReport::orderDetail(fixture.db(), 1);
     QVERIFY(detail);
     QCOMPARE(detail->orderNumber, QStringLiteral("20250305-0001"));

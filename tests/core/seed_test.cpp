@@ -38,9 +38,10 @@ private slots:
         QVERIFY(PasswordHasher::verify(QStringLiteral("first-pass"), hash));
         QVERIFY(!hash.contains(QStringLiteral("first-pass")));
 
-        const QList<Row> items = db.query(QStringLiteral(
-            "SELECT i.name, i.name_lao, i.price, typeof(i.price) AS t, i.station, i.sort_order, c.name AS category "
-            "FROM menu_items i JOIN menu_categories c ON c.id = i.category_id ORDER BY i.id"));
+        const QList<Row> items = db.query(
+            QStringLiteral("SELECT i.name, i.name_lao, i.price, typeof(i.price) AS t, i.station, "
+                           "i.sort_order, c.name AS category "
+                           "FROM menu_items i JOIN menu_categories c ON c.id = i.category_id ORDER BY i.id"));
         QCOMPARE(items.size(), 4);
         const QStringList names = {"Lao Coffee", "Iced Tea", "Khao Piak", "Larb Moo"};
         const QList<double> prices = {15000, 12000, 25000, 35000};
@@ -62,7 +63,8 @@ private slots:
             QCOMPARE(tables[n - 1].value("number").toString(), QString::number(n));
             QCOMPARE(tables[n - 1].value("label").toString(), QStringLiteral("Table %1").arg(n));
         }
-        QCOMPARE(db.scalar("SELECT value FROM app_meta WHERE key = 'db_version'").toString(), QStringLiteral("1"));
+        QCOMPARE(db.scalar("SELECT value FROM app_meta WHERE key = 'db_version'").toString(),
+                 QStringLiteral("1"));
 
         // Every timestamp the seed wrote is the same text.
         const QVariant distinct = db.scalar(QStringLiteral(

@@ -56,8 +56,10 @@ private slots:
     {
         testing::FixedClock clock(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3)));
         QCOMPARE(localNowText(), QStringLiteral("2025-03-07 09:05:03"));
-        QCOMPARE(parseLocalText(QStringLiteral("2025-03-07 14:30:00")), QDateTime(QDate(2025, 3, 7), QTime(14, 30)));
-        QCOMPARE(parseLocalText(QStringLiteral("2025-03-07T14:30:00")), QDateTime(QDate(2025, 3, 7), QTime(14, 30)));
+        QCOMPARE(parseLocalText(QStringLiteral("2025-03-07 14:30:00")),
+                 QDateTime(QDate(2025, 3, 7), QTime(14, 30)));
+        QCOMPARE(parseLocalText(QStringLiteral("2025-03-07T14:30:00")),
+                 QDateTime(QDate(2025, 3, 7), QTime(14, 30)));
         QVERIFY(!parseLocalText(QStringLiteral("07/03/2025")).isValid());
     }
 
@@ -118,7 +120,8 @@ private slots:
         StartupLog::reset();
         StartupLog::init();
         StartupLog::log(QStringLiteral("second run"));
-        StartupLog::error(QStringLiteral("main()"), StateError(QStringLiteral("boom")), QStringLiteral("#0 frame"));
+        StartupLog::error(QStringLiteral("main()"), StateError(QStringLiteral("boom")),
+                          QStringLiteral("#0 frame"));
 
         QFile file(StartupLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -127,7 +130,8 @@ private slots:
         static const QRegularExpression entry(
             QStringLiteral(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?\] )"));
         QVERIFY2(lines[0].contains(entry), qPrintable(lines[0]));
-        QVERIFY(lines[0].contains(QRegularExpression(QStringLiteral(R"(\] === startup \d{4}-\d\d-\d\dT[\d:.]+ ===$)"))));
+        QVERIFY(lines[0].contains(
+            QRegularExpression(QStringLiteral(R"(\] === startup \d{4}-\d\d-\d\dT[\d:.]+ ===$)"))));
         QVERIFY(lines[1].contains(QStringLiteral("] os         : ")));
         QVERIFY(lines[2].contains(QStringLiteral("] exe        : ")));
         QVERIFY(lines[3].contains(QStringLiteral("] locale     : ")));

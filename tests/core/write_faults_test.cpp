@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
 #include <sqlite3.h>
 
 using namespace zolvo;
@@ -23,7 +22,12 @@ namespace {
 
 // ---- The failing file layer ----------------------------------------------------------------
 
-enum class Fault { WriteIo, WriteFull, SyncIo };
+enum class Fault
+{
+    WriteIo,
+    WriteFull,
+    SyncIo
+};
 
 struct Faults
 {
@@ -155,9 +159,25 @@ void installFaultyFiles()
     g_vfs.zName = "zolvo-faulty";
     g_vfs.szOsFile = int(sizeof(FaultFile)) + g_real->szOsFile;
     g_vfs.xOpen = &xOpen;
-    g_methods = {3,           &xClose,   &xRead,     &xWrite,      &xTruncate,   &xSync,
-                 &xFileSize,  &xLock,    &xUnlock,   &xCheckReservedLock, &xFileControl, &xSectorSize,
-                 &xDeviceCharacteristics, &xShmMap, &xShmLock, &xShmBarrier, &xShmUnmap, &xFetch, &xUnfetch};
+    g_methods = {3,
+                 &xClose,
+                 &xRead,
+                 &xWrite,
+                 &xTruncate,
+                 &xSync,
+                 &xFileSize,
+                 &xLock,
+                 &xUnlock,
+                 &xCheckReservedLock,
+                 &xFileControl,
+                 &xSectorSize,
+                 &xDeviceCharacteristics,
+                 &xShmMap,
+                 &xShmLock,
+                 &xShmBarrier,
+                 &xShmUnmap,
+                 &xFetch,
+                 &xUnfetch};
     sqlite3_vfs_register(&g_vfs, 1);
 }
 
@@ -174,19 +194,26 @@ QString inconsistency(Database& db)
 {
     if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
         return QStringLiteral("integrity check failed");
-    const qint64 bad = db.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM orders o LEFT JOIN ("
-        "  SELECT order_id, SUM(price_snapshot * quantity) AS s, COUNT(*) AS n FROM order_items"
-        "  WHERE is_cancelled = 0 GROUP BY order_id) a ON a.order_id = o.id "
-        "WHERE o.subtotal <> COALESCE(a.s, 0) OR o.total <> MAX(0, COALESCE(a.s, 0) - o.discount)"
-        "   OR (o.status = 'paid') <> (o.paid_at IS NOT NULL)"
-        "   OR (SELECT COUNT(*) FROM order_items i WHERE i.order_id = o.id) <> 2")).toLongLong();
+    const qint64 bad =
+        db
+            .scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM orders o LEFT JOIN ("
+                "  SELECT order_id, SUM(price_snapshot * quantity) AS s, COUNT(*) AS n FROM order_items"
+                "  WHERE is_cancelled = 0 GROUP BY order_id) a ON a.order_id = o.id "
+                "WHERE o.subtotal <> COALESCE(a.s, 0) OR o.total <> MAX(0, COALESCE(a.s, 0) - o.discount)"
+                "   OR (o.status = 'paid') <> (o.paid_at IS NOT NULL)"
+                "   OR (SELECT COUNT(*) FROM order_items i WHERE i.order_id = o.id) <> 2"))
+            .toLongLong();
     if (bad)
         return QStringLiteral("%1 orders half-written").arg(bad);
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE order_id NOT IN (SELECT id FROM orders)")).toLongLong())
+    if (db.scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM order_items WHERE order_id NOT IN (SELECT id FROM orders)"))
+            .toLongLong())
         return QStringLiteral("lines without an order");
-    const QVariant phone = db.scalar(QStringLiteral("SELECT phone || '|' || address || '|' || usd_rate FROM shop"));
-    if (phone != QStringLiteral("020 1111|Old street|20000") && phone != QStringLiteral("020 2222|New street|21000"))
+    const QVariant phone =
+        db.scalar(QStringLiteral("SELECT phone || '|' || address || '|' || usd_rate FROM shop"));
+    if (phone != QStringLiteral("020 1111|Old street|20000") &&
+        phone != QStringLiteral("020 2222|New street|21000"))
         return QStringLiteral("shop row half-saved: ") + phone.toString();
     return {};
 }
@@ -215,7 +242,8 @@ private:
     // A seeded file with the old shop row and one pending order of two lines.
     Sale prepare(const QString& path)
     {
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-walid")})
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-walid")})
             QFile::remove(path + suffix);
         QFile::copy(m_template, path);
         auto db = DatabaseHelper::openAt(path);
@@ -231,7 +259,8 @@ private slots:
         m_template = QDir(m_templateDir.path()).filePath(QStringLiteral("template.db"));
         auto db = DatabaseHelper::openAt(m_template);
         Seed::seedIfEmpty(*db, QStringLiteral("owner-pass"));
-        db->execute(QStringLiteral("UPDATE shop SET phone = '020 1111', address = 'Old street', usd_rate = 20000"));
+        db->execute(
+            QStringLiteral("UPDATE shop SET phone = '020 1111', address = 'Old street', usd_rate = 20000"));
     }
 
     void everyFailedWriteLeavesWholeOrNothing_data()
@@ -239,10 +268,16 @@ private slots:
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<Fault>("fault");
         const QList<QPair<const char*, Operation>> operations = {
-            {"createOrder", [](Database& db, const Sale&) { OrderService(db).createOrder(twoLines(), {}, {}, 1, 5000); }},
-            {"payOrder", [](Database& db, const Sale& s) { OrderService(db).payOrder(s.orderId, QStringLiteral("cash"), 1); }},
-            {"cancelOrderItem", [](Database& db, const Sale& s) { OrderService(db).cancelOrderItem(s.lineId); }},
-            {"settings save", [](Database& db, const Sale&) {
+            {"createOrder",
+             [](Database& db, const Sale&) { OrderService(db).createOrder(twoLines(), {}, {}, 1, 5000); }},
+            {"payOrder",
+             [](Database& db, const Sale& s) {
+                 OrderService(db).payOrder(s.orderId, QStringLiteral("cash"), 1);
+             }},
+            {"cancelOrderItem",
+             [](Database& db, const Sale& s) { OrderService(db).cancelOrderItem(s.lineId); }},
+            {"settings save",
+             [](Database& db, const Sale&) {
                  ShopSettingsService service(db);
                  service.load();
                  ShopSettings next = *service.settings();
@@ -252,8 +287,9 @@ private slots:
                  service.updateSettings(next);
              }},
         };
-        const QList<QPair<const char*, Fault>> faults = {
-            {"I/O error on write", Fault::WriteIo}, {"disk full", Fault::WriteFull}, {"I/O error on sync", Fault::SyncIo}};
+        const QList<QPair<const char*, Fault>> faults = {{"I/O error on write", Fault::WriteIo},
+                                                         {"disk full", Fault::WriteFull},
+                                                         {"I/O error on sync", Fault::SyncIo}};
         for (const auto& [name, op] : operations)
             for (const auto& [faultName, fault] : faults)
                 QTest::addRow("%s, %s", name, faultName) << op << fault;

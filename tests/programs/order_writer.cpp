@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-
 #include <cstdio>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-
 #include <zlib.h>
 
 namespace zolvo::testing {
@@ -28,7 +27,8 @@ inline QByteArray announcedPng(quint32 width, quint32 height)
         for (int s = 24; s >= 0; s -= 8)
             c.append(char((length >> s) & 0xff));
         const QByteArray typed = QByteArray(type, 4) + body;
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+        const quint32 crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
         c.append(typed);
         for (int s = 24; s >= 0; s -= 8)
             c.append(char((crc >> s) & 0xff));

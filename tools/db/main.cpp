@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
-
 #include <cstdio>
 
 using namespace zolvo;
@@ -49,7 +48,9 @@ int check(const QString& dbPath)
     auto db = DatabaseHelper::openAt(dbPath, DatabaseHelper::IntegrityCheck::Now);
     const qsizetype fkProblems = db->query(QStringLiteral("PRAGMA foreign_key_check")).size();
     if (fkProblems > 0)
-        return fail(kFailed, QStringLiteral("%1 rows point at rows that do not exist (foreign_key_check)").arg(fkProblems));
+        return fail(
+            kFailed,
+            QStringLiteral("%1 rows point at rows that do not exist (foreign_key_check)").arg(fkProblems));
     say(QStringLiteral("ok: %1 (%2 orders)")
             .arg(dbPath)
             .arg(db->scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong()));
@@ -61,8 +62,9 @@ int restore(const QString& dbPath, const QString& source)
     // The running program holds this lock for its whole life.
     QLockFile lock(Backups::programLockPath(dbPath));
     if (!lock.tryLock(0))
-        return fail(kFailed, QStringLiteral("Zolvo Lite is running (or another restore is); close it first. Nothing "
-                                            "was changed."));
+        return fail(kFailed,
+                    QStringLiteral("Zolvo Lite is running (or another restore is); close it first. Nothing "
+                                   "was changed."));
     const QString moved = Backups::restore(dbPath, source);
     say(QStringLiteral("restored %1 to %2").arg(source, dbPath));
     if (!moved.isEmpty())

@@ -83,7 +83,8 @@ QByteArray readInputFile(const QString& path)
     if (info.exists() && !info.isFile())
         throw UsageError(QStringLiteral("cannot read %1: not a regular file").arg(path));
     if (info.size() > kMaxInputBytes)
-        throw UsageError(QStringLiteral("cannot read %1: larger than %2 MB").arg(path).arg(kMaxInputBytes >> 20));
+        throw UsageError(
+            QStringLiteral("cannot read %1: larger than %2 MB").arg(path).arg(kMaxInputBytes >> 20));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw UsageError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));

@@ -26,7 +26,8 @@ QHash<int, QByteArray> BackOfficeRowModel::roleNames() const
     QHash<int, QByteArray> names;
     // "id" cannot name a delegate property in QML, so the id travels as "rowId" there.
     for (int i = 0; i < m_roles.size(); ++i)
-        names.insert(Qt::UserRole + i, m_roles[i] == QLatin1String("id") ? QByteArray("rowId") : m_roles[i].toUtf8());
+        names.insert(Qt::UserRole + i,
+                     m_roles[i] == QLatin1String("id") ? QByteArray("rowId") : m_roles[i].toUtf8());
     return names;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <utility>
 
@@ -14,7 +13,8 @@ namespace zolvo {
 class BusyScope
 {
 public:
-    BusyScope(QObject* owner, std::function<void(bool)> setBusy) : m_owner(owner), m_setBusy(std::move(setBusy))
+    BusyScope(QObject* owner, std::function<void(bool)> setBusy)
+        : m_owner(owner), m_setBusy(std::move(setBusy))
     {
         m_setBusy(true);
     }

@@ -26,7 +26,8 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event)
     if (!keyEvent || watched != m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        key->modifiers() & ~Qt::KeypadModifier)
         return false;
     QQuickItem* focused = m_window->activeFocusItem();
     if (!focused || !focused->inherits("QQuickAbstractButton"))

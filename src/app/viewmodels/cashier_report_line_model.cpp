@@ -22,7 +22,8 @@ QVariant CashierReportLineModel::data(const QModelIndex& index, int role) const
         // fromRow already falls back to the plain name when the Lao one is missing.
         return line.nameLaoSnapshot;
     case SubtitleRole:
-        return QString::number(line.quantity) + QStringLiteral(" × ") + Formatter::currency(line.priceSnapshot);
+        return QString::number(line.quantity) + QStringLiteral(" × ") +
+               Formatter::currency(line.priceSnapshot);
     case AmountTextRole:
         return Formatter::currency(static_cast<double>(line.quantity) * line.priceSnapshot);
     case CancelledRole:
@@ -34,7 +35,10 @@ QVariant CashierReportLineModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CashierReportLineModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {SubtitleRole, "subtitle"}, {AmountTextRole, "amountText"}, {CancelledRole, "cancelled"}};
+    return {{TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {AmountTextRole, "amountText"},
+            {CancelledRole, "cancelled"}};
 }
 
 void CashierReportLineModel::setLines(QList<OrderItem> lines)

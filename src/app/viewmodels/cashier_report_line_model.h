@@ -14,7 +14,13 @@ class CashierReportLineModel : public QAbstractListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, AmountTextRole, CancelledRole };
+    enum Role
+    {
+        TitleRole = Qt::UserRole + 1,
+        SubtitleRole,
+        AmountTextRole,
+        CancelledRole
+    };
 
     explicit CashierReportLineModel(QObject* parent = nullptr);
 

@@ -14,7 +14,14 @@ class CashierReportOrderModel : public QAbstractListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { OrderIdRole = Qt::UserRole + 1, OrderNumberRole, TitleRole, SubtitleRole, TotalTextRole };
+    enum Role
+    {
+        OrderIdRole = Qt::UserRole + 1,
+        OrderNumberRole,
+        TitleRole,
+        SubtitleRole,
+        TotalTextRole
+    };
 
     explicit CashierReportOrderModel(QObject* parent = nullptr);
 

@@ -18,7 +18,8 @@
 namespace zolvo {
 
 CashierReportViewModel::CashierReportViewModel(QObject* parent)
-    : ViewModel(parent), m_orders(new CashierReportOrderModel(this)), m_detailLines(new CashierReportLineModel(this))
+    : ViewModel(parent), m_orders(new CashierReportOrderModel(this)),
+      m_detailLines(new CashierReportLineModel(this))
 {
 }
 
@@ -205,8 +206,8 @@ QCoro::Task<> CashierReportViewModel::saveExportAsync(QString path)
     BusyScope busy(this, [this](bool on) { setExporting(on); });
     AppContext& context = app();
     try {
-        const QString saved =
-            co_await ExportService::exportToFile(pending.layout, context.database().path(), pending.period, path);
+        const QString saved = co_await ExportService::exportToFile(pending.layout, context.database().path(),
+                                                                   pending.period, path);
         if (!busy.alive())
             co_return;
         context.messages().showSuccess(kSavedPrefix + saved);

@@ -1,10 +1,10 @@
 #include "viewmodels/login_view_model.h"
 
+#include "app_context.h"
 #include "services/auth_service.h"
 #include "services/remembered_sign_in.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "app_context.h"
 #include "viewmodels/busy_scope.h"
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoroTask>
 #include "viewmodels/view_model.h"
 
+#include <QCoroTask>
 #include <QQmlEngine>
 #include <QString>
 

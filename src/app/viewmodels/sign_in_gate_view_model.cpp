@@ -1,8 +1,8 @@
 #include "viewmodels/sign_in_gate_view_model.h"
 
 #include "app_context.h"
-#include "models/codes.h"
 #include "db/seed.h"
+#include "models/codes.h"
 #include "services/auth_service.h"
 #include "utils/errors.h"
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <QThreadPool>
-
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -74,8 +73,7 @@ QString Backups::verifyCopy(const QString& path)
             return QStringLiteral("schema version %1, expected %2").arg(version).arg(Schema::kVersion);
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                      "('shop','users','orders','order_items','app_meta')"))
-                .toInt()
-            != 5)
+                .toInt() != 5)
             return QStringLiteral("not a Zolvo Lite database (tables missing)");
     } catch (const Error& e) {
         return e.message();
@@ -135,7 +133,8 @@ QFuture<Backups::Outcome> Backups::backupInBackground(const QString& dbPath, con
 QStringList Backups::list(const QString& dbPath)
 {
     const QDir dir(folder(dbPath));
-    QStringList names = dir.entryList({QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    QStringList names = dir.entryList({QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db")}, QDir::Files,
+                                      QDir::Name | QDir::Reversed);
     for (QString& name : names)
         name = dir.filePath(name);
     return names;
@@ -159,8 +158,8 @@ QString Backups::restore(const QString& dbPath, const QString& backupPath)
             movedDb = path + suffix;
     }
     if (!QFile::copy(backupPath, dbPath))
-        throw StateError(QStringLiteral("cannot copy %1 to %2; the previous file is %3")
-                             .arg(backupPath, dbPath, movedDb));
+        throw StateError(
+            QStringLiteral("cannot copy %1 to %2; the previous file is %3").arg(backupPath, dbPath, movedDb));
     QFile(dbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return movedDb;
 }

@@ -35,7 +35,8 @@ public:
     /// throws StateError.
     static QString backupNow(const QString& dbPath, const QDate& day = QDate::currentDate());
     /// backupNow on a worker thread; never throws.
-    static QFuture<Outcome> backupInBackground(const QString& dbPath, const QDate& day = QDate::currentDate());
+    static QFuture<Outcome> backupInBackground(const QString& dbPath,
+                                               const QDate& day = QDate::currentDate());
     /// The backups, newest first (full paths).
     static QStringList list(const QString& dbPath);
     /// Puts a backup in place of the database: checks the backup first, then moves the current

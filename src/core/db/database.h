@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <memory>
 #include <optional>
 
@@ -23,7 +22,9 @@ class Row
 {
 public:
     Row() = default;
-    Row(QStringList columns, QVariantList values) : m_columns(std::move(columns)), m_values(std::move(values)) {}
+    Row(QStringList columns, QVariantList values) : m_columns(std::move(columns)), m_values(std::move(values))
+    {
+    }
 
     QVariant value(const QString& column, const QVariant& fallback = {}) const
     {
@@ -50,7 +51,11 @@ public:
     /// How long a statement waits for a lock another process holds before it fails.
     static constexpr int kBusyTimeoutMs = 300;
 
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode
+    {
+        ReadWrite,
+        ReadOnly
+    };
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QPromise>
 #include <QThreadPool>
-
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -86,21 +85,24 @@ void refuseUnusableFile(Database& db, const QString& path)
                              .arg(file));
     const int version = db.userVersion();
     if (version > Schema::kVersion)
-        throw StateError(QStringLiteral("%1 was written by a newer version of Zolvo Lite (schema version %2; "
-                                        "this program knows version %3). It was left unchanged; use the newer "
-                                        "program.")
-                             .arg(file)
-                             .arg(version)
-                             .arg(Schema::kVersion));
-    const QList<Row> rows = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
+        throw StateError(
+            QStringLiteral("%1 was written by a newer version of Zolvo Lite (schema version %2; "
+                           "this program knows version %3). It was left unchanged; use the newer "
+                           "program.")
+                .arg(file)
+                .arg(version)
+                .arg(Schema::kVersion));
+    const QList<Row> rows =
+        db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
     QStringList present;
     for (const Row& row : rows)
         present << row.value(QStringLiteral("name")).toString();
     if (version == 0) {
         if (!present.isEmpty())
-            throw StateError(QStringLiteral("%1 holds tables but no Zolvo Lite schema version; it is not this "
-                                            "program's database. It was left unchanged.")
-                                 .arg(file));
+            throw StateError(
+                QStringLiteral("%1 holds tables but no Zolvo Lite schema version; it is not this "
+                               "program's database. It was left unchanged.")
+                    .arg(file));
         return;
     }
     QStringList missing;
@@ -108,9 +110,10 @@ void refuseUnusableFile(Database& db, const QString& path)
         if (!present.contains(name))
             missing << name;
     if (!missing.isEmpty())
-        throw StateError(QStringLiteral("%1 is incomplete: missing %2. It was left unchanged; restore a backup "
-                                        "with zolvo-db.")
-                             .arg(file, missing.join(QStringLiteral(", "))));
+        throw StateError(
+            QStringLiteral("%1 is incomplete: missing %2. It was left unchanged; restore a backup "
+                           "with zolvo-db.")
+                .arg(file, missing.join(QStringLiteral(", "))));
 }
 
 void configure(Database& db)

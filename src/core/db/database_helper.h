@@ -4,7 +4,6 @@
 
 #include <QFuture>
 #include <QString>
-
 #include <memory>
 
 namespace zolvo {
@@ -23,7 +22,8 @@ public:
     static inline const QString kCheckingMessage =
         QStringLiteral("ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ");
 
-    enum class IntegrityCheck {
+    enum class IntegrityCheck
+    {
         Now,      ///< always check in full before returning
         Deferred, ///< big files: return at once with writes held; see checkInBackground()
     };

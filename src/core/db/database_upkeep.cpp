@@ -9,7 +9,9 @@
 
 namespace zolvo {
 
-DatabaseUpkeep::DatabaseUpkeep(Database& db, QObject* parent) : QObject(parent), m_db(db), m_path(db.path()) {}
+DatabaseUpkeep::DatabaseUpkeep(Database& db, QObject* parent) : QObject(parent), m_db(db), m_path(db.path())
+{
+}
 
 void DatabaseUpkeep::start()
 {

@@ -3,13 +3,11 @@
 #include "utils/errors.h"
 
 #include <QStringList>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <array>
 #include <cstring>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace zolvo {
 
@@ -44,14 +42,16 @@ class KeyedHmac
 {
 public:
     explicit KeyedHmac(const QByteArray& key)
-        : m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)), m_inner(newCtx()), m_outer(newCtx()), m_work(newCtx())
+        : m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)), m_inner(newCtx()), m_outer(newCtx()),
+          m_work(newCtx())
     {
         if (!m_md)
             throw StateError(QStringLiteral("OpenSSL: SHA-256 unavailable"));
         std::array<unsigned char, kBlock> block{};
         if (key.size() > kBlock) {
             unsigned int len = 0;
-            check(EVP_Digest(key.constData(), static_cast<size_t>(key.size()), block.data(), &len, m_md, nullptr));
+            check(EVP_Digest(key.constData(), static_cast<size_t>(key.size()), block.data(), &len, m_md,
+                             nullptr));
         } else if (!key.isEmpty()) {
             std::memcpy(block.data(), key.constData(), static_cast<size_t>(key.size()));
         }
@@ -96,7 +96,8 @@ private:
 
 } // namespace
 
-QByteArray PasswordHasher::pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength)
+QByteArray PasswordHasher::pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations,
+                                  int keyLength)
 {
     if (iterations <= 0 || keyLength <= 0)
         return {};
@@ -105,10 +106,9 @@ QByteArray PasswordHasher::pbkdf2(const QByteArray& password, const QByteArray& 
     out.reserve(keyLength);
     const auto* saltBytes = reinterpret_cast<const unsigned char*>(salt.constData());
     for (quint32 blockIndex = 1; out.size() < keyLength; ++blockIndex) {
-        const unsigned char counter[4] = {static_cast<unsigned char>(blockIndex >> 24),
-                                          static_cast<unsigned char>(blockIndex >> 16),
-                                          static_cast<unsigned char>(blockIndex >> 8),
-                                          static_cast<unsigned char>(blockIndex)};
+        const unsigned char counter[4] = {
+            static_cast<unsigned char>(blockIndex >> 24), static_cast<unsigned char>(blockIndex >> 16),
+            static_cast<unsigned char>(blockIndex >> 8), static_cast<unsigned char>(blockIndex)};
         unsigned char u[kDigest];
         unsigned char t[kDigest];
         hmac.mac(saltBytes, static_cast<size_t>(salt.size()), counter, sizeof counter, u);
@@ -137,8 +137,8 @@ QString PasswordHasher::hash(const QString& password)
         throw ArgumentError(QStringLiteral("ລະຫັດຜ່ານຍາວເກີນ %1 ຕົວອັກສອນ").arg(kMaxPasswordLength));
     const QByteArray salt = randomBytes();
     const QByteArray key = pbkdf2(password.toUtf8(), salt, kIterations, kKeyBytes);
-    return kScheme + u'$' + QString::number(kIterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
-           + QString::fromLatin1(key.toBase64());
+    return kScheme + u'$' + QString::number(kIterations) + u'$' + QString::fromLatin1(salt.toBase64()) +
+           u'$' + QString::fromLatin1(key.toBase64());
 }
 
 bool PasswordHasher::verify(const QString& password, const QString& stored)
@@ -154,8 +154,10 @@ bool PasswordHasher::verify(const QString& password, const QString& stored)
     const int iterations = fields.at(1).toInt(&ok);
     if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto key = QByteArray::fromBase64Encoding(fields.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt =
+        QByteArray::fromBase64Encoding(fields.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(fields.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !key || key.decoded.isEmpty() || key.decoded.size() > kMaxKeyBytes)
         return false;
     // Non-Latin-1 characters cannot be Base64; toLatin1 would have turned them into '?'.
@@ -164,7 +166,8 @@ bool PasswordHasher::verify(const QString& password, const QString& stored)
             if (c.unicode() > 0x7f)
                 return false;
     }
-    const QByteArray derived = pbkdf2(password.toUtf8(), salt.decoded, iterations, static_cast<int>(key.decoded.size()));
+    const QByteArray derived =
+        pbkdf2(password.toUtf8(), salt.decoded, iterations, static_cast<int>(key.decoded.size()));
     unsigned char diff = 0;
     for (qsizetype i = 0; i < derived.size(); ++i)
         diff |= static_cast<unsigned char>(derived.at(i) ^ key.decoded.at(i));

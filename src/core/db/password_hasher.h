@@ -32,7 +32,8 @@ public:
     static bool verify(const QString& password, const QString& stored);
 
     /// PBKDF2-HMAC-SHA-256 (RFC 8018). Public for the benchmark and the known-answer tests.
-    static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
+    static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations,
+                             int keyLength);
 
 private:
     static QByteArray randomBytes();

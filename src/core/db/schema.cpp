@@ -65,20 +65,21 @@ const QStringList& Schema::statements()
                        "label TEXT,"
                        "is_active INTEGER NOT NULL DEFAULT 1,"
                        "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
-        QStringLiteral("CREATE TABLE orders ("
-                       "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       "order_number TEXT NOT NULL UNIQUE,"
-                       "table_id INTEGER REFERENCES tables(id) ON UPDATE CASCADE ON DELETE SET NULL,"
-                       "status TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending','paid','cancelled')),"
-                       "subtotal REAL NOT NULL DEFAULT 0,"
-                       "discount REAL NOT NULL DEFAULT 0,"
-                       "total REAL NOT NULL DEFAULT 0,"
-                       "payment_method TEXT,"
-                       "note TEXT,"
-                       "created_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
-                       "paid_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
-                       "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
-                       "paid_at TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE orders ("
+            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            "order_number TEXT NOT NULL UNIQUE,"
+            "table_id INTEGER REFERENCES tables(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+            "status TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending','paid','cancelled')),"
+            "subtotal REAL NOT NULL DEFAULT 0,"
+            "discount REAL NOT NULL DEFAULT 0,"
+            "total REAL NOT NULL DEFAULT 0,"
+            "payment_method TEXT,"
+            "note TEXT,"
+            "created_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+            "paid_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+            "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+            "paid_at TEXT)"),
         QStringLiteral("CREATE INDEX idx_orders_status ON orders(status)"),
         QStringLiteral("CREATE INDEX idx_orders_created ON orders(created_at)"),
         QStringLiteral("CREATE INDEX idx_orders_table ON orders(table_id)"),

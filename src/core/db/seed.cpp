@@ -26,12 +26,14 @@ bool Seed::seedIfEmpty(Database& db, const QString& initialOwnerPassword)
     const QString now = localNowText();
 
     Transaction tx(db);
-    db.execute(QStringLiteral("INSERT INTO shop (id, name, name_lao, currency, tax_rate, created_at, updated_at) "
-                              "VALUES (1, ?, ?, 'LAK', 0, ?, ?)"),
-               {QStringLiteral("My Restaurant"), QStringLiteral("ຮ້ານອາຫານ"), now, now});
-    db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
-                              "VALUES (?, ?, ?, ?, 1, ?)"),
-               {QStringLiteral("owner"), ownerHash, QStringLiteral("Owner"), role::kOwner, now});
+    db.execute(
+        QStringLiteral("INSERT INTO shop (id, name, name_lao, currency, tax_rate, created_at, updated_at) "
+                       "VALUES (1, ?, ?, 'LAK', 0, ?, ?)"),
+        {QStringLiteral("My Restaurant"), QStringLiteral("ຮ້ານອາຫານ"), now, now});
+    db.execute(
+        QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
+                       "VALUES (?, ?, ?, ?, 1, ?)"),
+        {QStringLiteral("owner"), ownerHash, QStringLiteral("Owner"), role::kOwner, now});
 
     const QString insertCategory = QStringLiteral(
         "INSERT INTO menu_categories (name, name_lao, sort_order, created_at) VALUES (?, ?, ?, ?)");
@@ -56,16 +58,18 @@ bool Seed::seedIfEmpty(Database& db, const QString& initialOwnerPassword)
         {food, "Larb Moo", "ລາບໝູ", 35000.0, station::kKitchen, 2},
     };
     for (const SeedItem& item : items) {
-        db.execute(QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, price, station, sort_order, "
-                                  "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {item.category, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao), item.price,
-                    item.station, item.sortOrder, now, now});
+        db.execute(
+            QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, price, station, sort_order, "
+                           "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {item.category, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao), item.price,
+             item.station, item.sortOrder, now, now});
     }
     for (int n = 1; n <= 5; ++n) {
         db.execute(QStringLiteral("INSERT INTO tables (number, label, created_at) VALUES (?, ?, ?)"),
                    {QString::number(n), QStringLiteral("Table %1").arg(n), now});
     }
-    db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('db_version', '1', ?)"), {now});
+    db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('db_version', '1', ?)"),
+               {now});
     tx.commit();
     return true;
 }

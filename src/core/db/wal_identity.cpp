@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
-
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -101,10 +100,11 @@ QString moveAside(const QString& path, const QString& stamp)
     for (int i = 2; QFileInfo::exists(target); ++i)
         target = path + QStringLiteral(".unused-%1-%2").arg(stamp).arg(i);
     if (!QFile::rename(path, target))
-        throw StateError(QStringLiteral("A write-ahead log (%1) was found that does not belong to this database, "
-                                        "and it could not be moved aside. Move it out of the folder by hand "
-                                        "(do not delete it), then start Zolvo Lite again.")
-                             .arg(path));
+        throw StateError(
+            QStringLiteral("A write-ahead log (%1) was found that does not belong to this database, "
+                           "and it could not be moved aside. Move it out of the folder by hand "
+                           "(do not delete it), then start Zolvo Lite again.")
+                .arg(path));
     return target;
 }
 
@@ -128,7 +128,8 @@ std::optional<WalIdentity::WalHeader> WalIdentity::readHeader(const QString& wal
     const quint32 magic = qFromBigEndian<quint32>(p);
     if (magic != kWalMagicLe && magic != kWalMagicBe)
         return std::nullopt;
-    return WalHeader{qFromBigEndian<quint32>(p + 12), qFromBigEndian<quint32>(p + 16), qFromBigEndian<quint32>(p + 20)};
+    return WalHeader{qFromBigEndian<quint32>(p + 12), qFromBigEndian<quint32>(p + 16),
+                     qFromBigEndian<quint32>(p + 20)};
 }
 
 void WalIdentity::checkBeforeOpen(const QString& dbPath)
@@ -154,21 +155,23 @@ void WalIdentity::checkBeforeOpen(const QString& dbPath)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString movedWal = moveAside(walPath, stamp);
     moveAside(dbPath + QStringLiteral("-shm"), stamp);
-    StartupLog::log(QStringLiteral("WAL check: foreign or stale log moved to ") + movedWal + QStringLiteral(" (")
-                    + reason + u')');
-    throw StateError(QStringLiteral("A write-ahead log that does not belong to zolvo.db was found: %1. It was NOT "
-                                    "applied; it was moved aside to %2. zolvo.db itself is unchanged and shows "
-                                    "its data as of its last save into the file. Start Zolvo Lite again to "
-                                    "continue with it; keep the moved file until you are sure nothing is "
-                                    "missing.")
-                         .arg(reason, QFileInfo(movedWal).fileName()));
+    StartupLog::log(QStringLiteral("WAL check: foreign or stale log moved to ") + movedWal +
+                    QStringLiteral(" (") + reason + u')');
+    throw StateError(
+        QStringLiteral("A write-ahead log that does not belong to zolvo.db was found: %1. It was NOT "
+                       "applied; it was moved aside to %2. zolvo.db itself is unchanged and shows "
+                       "its data as of its last save into the file. Start Zolvo Lite again to "
+                       "continue with it; keep the moved file until you are sure nothing is "
+                       "missing.")
+            .arg(reason, QFileInfo(movedWal).fileName()));
 }
 
 // ---- Tracker -------------------------------------------------------------------------------
 
 WalTracker::WalTracker(sqlite3* db, QString dbPath) : m_db(db), m_path(std::move(dbPath))
 {
-    if (const std::optional<RecordData> record = readRecord(m_path); record && record->open && record->header) {
+    if (const std::optional<RecordData> record = readRecord(m_path);
+        record && record->open && record->header) {
         // The log beside the file was checked before the open and belongs: its generation (the
         // recorded one or its direct successor) is the one on record from now on.
         m_header = WalIdentity::readHeader(walPathOf(m_path));
@@ -193,8 +196,9 @@ void WalTracker::writeRecord(bool open, bool fileKnown)
                            .replace("%2", QByteArray::number(m_header->salt1))
                            .replace("%3", QByteArray::number(m_header->salt2))
                      : QByteArray("salts=none\n");
-    text += stamp ? "file=" + QByteArray::number(stamp->first) + ' ' + QByteArray::number(stamp->second) + '\n'
-                  : QByteArray("file=unknown\n");
+    text += stamp
+                ? "file=" + QByteArray::number(stamp->first) + ' ' + QByteArray::number(stamp->second) + '\n'
+                : QByteArray("file=unknown\n");
     // Written whole or not at all: a stop in the middle leaves the previous record.
     QSaveFile file(WalIdentity::recordPath(m_path));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
@@ -237,7 +241,8 @@ void WalTracker::establish()
     const int version = [this] {
         sqlite3_stmt* stmt = nullptr;
         int v = 0;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             v = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
         return v;

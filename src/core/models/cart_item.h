@@ -3,7 +3,6 @@
 #include "models/menu_item.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace zolvo {

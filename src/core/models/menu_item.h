@@ -4,7 +4,6 @@
 #include "models/codes.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace zolvo {

@@ -11,7 +11,8 @@ OrderItem OrderItem::fromRow(const Row& row)
     if (!row.value(QStringLiteral("id")).isNull())
         item.id = rows::idText(row, QStringLiteral("id"));
     item.nameSnapshot = rows::text(row, QStringLiteral("name_snapshot"));
-    item.nameLaoSnapshot = rows::firstText(row, QStringLiteral("name_lao_snapshot"), QStringLiteral("name_snapshot"));
+    item.nameLaoSnapshot =
+        rows::firstText(row, QStringLiteral("name_lao_snapshot"), QStringLiteral("name_snapshot"));
     item.quantity = rows::integerOr(row, QStringLiteral("quantity"), 1);
     item.priceSnapshot = rows::realOrZero(row, QStringLiteral("price_snapshot"));
     item.note = rows::optionalText(row, QStringLiteral("note"));

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 namespace zolvo::rows {
@@ -31,8 +30,7 @@ QDateTime requiredTime(const Row& row, const QString& column);
 std::optional<QDateTime> optionalTime(const Row& row, const QString& column);
 
 /// One record per row, in row order.
-template<typename Record>
-QList<Record> records(const QList<Row>& rowList)
+template <typename Record> QList<Record> records(const QList<Row>& rowList)
 {
     QList<Record> out;
     out.reserve(rowList.size());

@@ -3,7 +3,6 @@
 #include "db/database.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace zolvo {

@@ -22,11 +22,13 @@ void appendLine(QByteArray& out, const QByteArray& text)
 PackedBitmap packPng(const QByteArray& png)
 {
     // Refused from the header alone: a tiny file can claim a picture of gigabytes.
-    if (const QSize size = pictureSize(png); size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
-        throw ArgumentError(QStringLiteral("The printout picture is too large: %1 × %2 pixels (at most %3 million)")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(kMaxPicturePixels / 1000000));
+    if (const QSize size = pictureSize(png);
+        size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        throw ArgumentError(
+            QStringLiteral("The printout picture is too large: %1 × %2 pixels (at most %3 million)")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(kMaxPicturePixels / 1000000));
     PngRowReader reader(png);
     if (reader.valid()) {
         PackedBitmap out;

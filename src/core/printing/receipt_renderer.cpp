@@ -7,8 +7,8 @@
 #include "printing/receipt_painter.h"
 #include "utils/formatter.h"
 
-#include <algorithm>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace zolvo {

@@ -9,50 +9,48 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QThreadPool>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <sqlite3.h>
-#include <algorithm>
 #include <exception>
 #include <memory>
+#include <sqlite3.h>
 
 namespace zolvo {
 
 namespace {
 constexpr qint64 kDay = 86400;
 
-const QString kOrdersSql = QStringLiteral(
-    "SELECT o.id, o.order_number, o.status, "
-    "o.subtotal, o.discount, o.total, "
-    "o.payment_method, o.created_at, o.paid_at, "
-    "t.number       AS table_number, "
-    "u_creator.name AS created_by_name, "
-    "u_payer.name   AS paid_by_name "
-    "FROM orders o "
-    "LEFT JOIN tables t        ON t.id = o.table_id "
-    "LEFT JOIN users u_creator ON u_creator.id = o.created_by_user_id "
-    "LEFT JOIN users u_payer   ON u_payer.id   = o.paid_by_user_id "
-    "WHERE o.status = 'paid' "
-    "AND o.paid_at >= ? AND o.paid_at < ? "
-    "ORDER BY o.paid_at DESC");
+const QString kOrdersSql = QStringLiteral("SELECT o.id, o.order_number, o.status, "
+                                          "o.subtotal, o.discount, o.total, "
+                                          "o.payment_method, o.created_at, o.paid_at, "
+                                          "t.number       AS table_number, "
+                                          "u_creator.name AS created_by_name, "
+                                          "u_payer.name   AS paid_by_name "
+                                          "FROM orders o "
+                                          "LEFT JOIN tables t        ON t.id = o.table_id "
+                                          "LEFT JOIN users u_creator ON u_creator.id = o.created_by_user_id "
+                                          "LEFT JOIN users u_payer   ON u_payer.id   = o.paid_by_user_id "
+                                          "WHERE o.status = 'paid' "
+                                          "AND o.paid_at >= ? AND o.paid_at < ? "
+                                          "ORDER BY o.paid_at DESC");
 
-const QString kOrderItemsSql = QStringLiteral(
-    "SELECT "
-    "o.order_number, "
-    "o.paid_at, "
-    "oi.name_snapshot, "
-    "oi.name_lao_snapshot, "
-    "oi.price_snapshot, "
-    "oi.quantity, "
-    "oi.station, "
-    "oi.is_cancelled, "
-    "oi.note "
-    "FROM order_items oi "
-    "JOIN orders o ON o.id = oi.order_id "
-    "WHERE o.status = 'paid' "
-    "AND o.paid_at >= ? AND o.paid_at < ? "
-    "ORDER BY o.paid_at DESC, oi.id");
+const QString kOrderItemsSql = QStringLiteral("SELECT "
+                                              "o.order_number, "
+                                              "o.paid_at, "
+                                              "oi.name_snapshot, "
+                                              "oi.name_lao_snapshot, "
+                                              "oi.price_snapshot, "
+                                              "oi.quantity, "
+                                              "oi.station, "
+                                              "oi.is_cancelled, "
+                                              "oi.note "
+                                              "FROM order_items oi "
+                                              "JOIN orders o ON o.id = oi.order_id "
+                                              "WHERE o.status = 'paid' "
+                                              "AND o.paid_at >= ? AND o.paid_at < ? "
+                                              "ORDER BY o.paid_at DESC, oi.id");
 
 bool needsQuotes(const QString& field)
 {
@@ -99,7 +97,8 @@ QString ExportService::fmtFile(const QDateTime& time)
 
 QString ExportService::suggestedFileName(Layout layout, const ReportPeriod& period)
 {
-    const QString prefix = layout == Layout::Orders ? QStringLiteral("orders_") : QStringLiteral("order_items_");
+    const QString prefix =
+        layout == Layout::Orders ? QStringLiteral("orders_") : QStringLiteral("order_items_");
     return prefix + fmtFile(period.start) + QStringLiteral("_to_") + fmtFile(period.end.addSecs(-kDay)) +
            QStringLiteral(".csv");
 }
@@ -211,16 +210,16 @@ void cellReal(RowCells& cells, double value)
 
 const QList<QByteArray>& headerOf(ExportService::Layout layout)
 {
-    static const QList<QByteArray> orders = {"ID", "Order Number", "Table", "Status", "Subtotal", "Discount",
-                                             "Total", "Payment Method", "Created At", "Paid At", "Created By",
-                                             "Paid By"};
-    static const QList<QByteArray> items = {"Order Number", "Paid At", "Name", "Name (Lao)", "Unit Price",
-                                            "Quantity", "Subtotal", "Station", "Cancelled", "Note"};
+    static const QList<QByteArray> orders = {"ID",         "Order Number", "Table",      "Status",
+                                             "Subtotal",   "Discount",     "Total",      "Payment Method",
+                                             "Created At", "Paid At",      "Created By", "Paid By"};
+    static const QList<QByteArray> items = {"Order Number", "Paid At",  "Name",    "Name (Lao)", "Unit Price",
+                                            "Quantity",     "Subtotal", "Station", "Cancelled",  "Note"};
     return layout == ExportService::Layout::Orders ? orders : items;
 }
 
 // Walks the period's rows once, handing each row's finished cells to `sink`.
-template<typename Sink>
+template <typename Sink>
 void scan(Database& db, ExportService::Layout layout, const ReportPeriod& period, Sink&& sink)
 {
     RowCells cells;

@@ -19,7 +19,11 @@ class ExportService
 {
 public:
     /// The two file layouts.
-    enum class Layout { Orders, OrderItems };
+    enum class Layout
+    {
+        Orders,
+        OrderItems
+    };
 
     static inline const QString kDialogTitle = QStringLiteral("ບັນທຶກ CSV");
 

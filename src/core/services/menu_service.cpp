@@ -13,13 +13,14 @@ MenuService::MenuService(Database& db) : m_db(db) {}
 
 QList<MenuItem> MenuService::fetchItems()
 {
-    return rows::records<MenuItem>(m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")));
+    return rows::records<MenuItem>(
+        m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")));
 }
 
 QList<MenuCategory> MenuService::fetchCategories()
 {
-    return rows::records<MenuCategory>(
-        m_db.query(QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id")));
+    return rows::records<MenuCategory>(m_db.query(
+        QStringLiteral("SELECT * FROM menu_categories WHERE is_active = 1 ORDER BY sort_order, id")));
 }
 
 qint64 MenuService::createCategory(const QString& name, const QString& nameLao, qint64 sortOrder)

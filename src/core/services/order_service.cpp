@@ -153,7 +153,8 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
     }
 
     // A paid sale's amounts are what the customer paid; only an open order's lines may go.
-    if (const QVariant status = m_db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {orderId});
+    if (const QVariant status =
+            m_db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {orderId});
         status.toString() != QLatin1String("pending"))
         throw StateError(QStringLiteral("ອໍເດີນີ້ບໍ່ໄດ້ຢູ່ໃນສະຖານະລໍຖ້າ (%1), ຍົກເລີກລາຍການບໍ່ໄດ້")
                              .arg(status.isNull() ? QStringLiteral("?") : status.toString()));

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImageReader>
-
 #include <filesystem>
 
 namespace zolvo {

@@ -14,17 +14,17 @@ QDateTime midnight(const QDate& date)
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
-const QString kPaidOrdersSql = QStringLiteral(
-    "SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
-    "o.payment_method, o.created_at, o.paid_at, "
-    "t.number AS table_number, "
-    "u_payer.name AS paid_by_name "
-    "FROM orders o "
-    "LEFT JOIN tables t        ON t.id = o.table_id "
-    "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
-    "WHERE o.status = 'paid' "
-    "AND o.paid_at >= ? AND o.paid_at < ? "
-    "ORDER BY o.paid_at DESC");
+const QString kPaidOrdersSql =
+    QStringLiteral("SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
+                   "o.payment_method, o.created_at, o.paid_at, "
+                   "t.number AS table_number, "
+                   "u_payer.name AS paid_by_name "
+                   "FROM orders o "
+                   "LEFT JOIN tables t        ON t.id = o.table_id "
+                   "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
+                   "WHERE o.status = 'paid' "
+                   "AND o.paid_at >= ? AND o.paid_at < ? "
+                   "ORDER BY o.paid_at DESC");
 } // namespace
 
 ReportPeriod SalesReport::resolve(RangeOption option, const QDateTime& now, std::optional<QDate> customStart,

@@ -13,7 +13,14 @@ namespace zolvo {
 class Database;
 
 /// The report's period choices, in the order of the chips on screen.
-enum class RangeOption { Today, Yesterday, Last7, Last30, Custom };
+enum class RangeOption
+{
+    Today,
+    Yesterday,
+    Last7,
+    Last30,
+    Custom
+};
 
 /// A half-open span of local time: start inclusive, end exclusive.
 struct ReportPeriod

@@ -29,9 +29,10 @@ QString AppPaths::ensureFolder(const QString& path)
         while (!QFileInfo::exists(existing) && existing != QDir::rootPath())
             existing = QFileInfo(existing).absolutePath();
         const QFileInfo parent(existing);
-        const QString reason = !parent.isDir()      ? QStringLiteral("not a folder: %1").arg(existing)
-                               : !parent.isWritable() ? QStringLiteral("permission denied in %1").arg(existing)
-                                                      : QStringLiteral("the file system refused");
+        const QString reason = !parent.isDir() ? QStringLiteral("not a folder: %1").arg(existing)
+                               : !parent.isWritable()
+                                   ? QStringLiteral("permission denied in %1").arg(existing)
+                                   : QStringLiteral("the file system refused");
         throw StateError(QStringLiteral("Cannot create folder %1: %2").arg(path, reason));
     }
     return path;

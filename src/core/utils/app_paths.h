@@ -9,7 +9,8 @@ class AppPaths
 {
 public:
     static inline const QString kFolderName = QStringLiteral("ZolvoOffline");
-    static inline const QString kNoFolderMessage = QStringLiteral("APPDATA env var not set (unsupported platform).");
+    static inline const QString kNoFolderMessage =
+        QStringLiteral("APPDATA env var not set (unsupported platform).");
 
     /// The data folder, created if missing; cached after the first success. Throws StateError.
     static QString appDataRoot();

@@ -8,8 +8,7 @@ namespace zolvo {
 
 /// Runs a coroutine to its end without an awaiter; an exception that escapes it reaches the
 /// uncaught-error hook instead of vanishing.
-template<typename T>
-void runDetached(QCoro::Task<T> task, QString where = {})
+template <typename T> void runDetached(QCoro::Task<T> task, QString where = {})
 {
     [](QCoro::Task<T> inner, QString label) -> QCoro::Task<> {
         try {

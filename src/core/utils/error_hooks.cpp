@@ -21,8 +21,8 @@ bool isToolkitError(QtMsgType type, const QMessageLogContext& context)
         return false;
     const QByteArray category(context.category ? context.category : "");
     const QByteArray file(context.file ? context.file : "");
-    return category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml")
-           || category.startsWith("qt.quick") || file.endsWith(".qml") || file.startsWith("qrc:");
+    return category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml") ||
+           category.startsWith("qt.quick") || file.endsWith(".qml") || file.startsWith("qrc:");
 }
 
 [[noreturn]] void onTerminate()
@@ -45,7 +45,10 @@ void ErrorHooks::messageHandler(QtMsgType type, const QMessageLogContext& contex
     if (isToolkitError(type, context)) {
         QString text = message;
         if (context.file && context.line > 0 && !message.contains(QString::fromUtf8(context.file)))
-            text = QStringLiteral("%1:%2: %3").arg(QString::fromUtf8(context.file)).arg(context.line).arg(message);
+            text = QStringLiteral("%1:%2: %3")
+                       .arg(QString::fromUtf8(context.file))
+                       .arg(context.line)
+                       .arg(message);
         StartupLog::error(kToolkitSource, QStringLiteral("QtMessage"), text, currentStackTrace(1));
     }
     if (g_previousHandler)
@@ -54,7 +57,8 @@ void ErrorHooks::messageHandler(QtMsgType type, const QMessageLogContext& contex
 
 void ErrorHooks::reportUncaught(const std::exception_ptr& error, const QString& where)
 {
-    const QString source = where.isEmpty() ? kUncaughtSource : kUncaughtSource + QStringLiteral(" (") + where + u')';
+    const QString source =
+        where.isEmpty() ? kUncaughtSource : kUncaughtSource + QStringLiteral(" (") + where + u')';
     if (!error) {
         StartupLog::error(source, QStringLiteral("Unknown"), QStringLiteral("terminate without an exception"),
                           currentStackTrace(1));

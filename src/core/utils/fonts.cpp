@@ -23,9 +23,9 @@ bool registerEmbeddedFonts()
         if (family.isEmpty())
             return false;
         // Lao first, then whatever the system has for Latin, digits and Chinese item names.
-        QFont::insertSubstitutions(kUiFontFamily, {family, QStringLiteral("Noto Sans"),
-                                                   QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                                                   QStringLiteral("Noto Sans CJK SC")});
+        QFont::insertSubstitutions(
+            kUiFontFamily, {family, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
+                            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
         return ok;
     }();
     return registered;

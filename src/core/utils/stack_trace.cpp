@@ -3,10 +3,9 @@
 #include <QStringList>
 
 #if defined(__GLIBC__)
+#include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
-
-#include <cstdlib>
 #endif
 
 namespace zolvo {

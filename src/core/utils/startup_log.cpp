@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <QThread>
-
 #include <chrono>
 #include <ctime>
 
@@ -59,8 +58,8 @@ void StartupLog::init()
             return;
         file.close();
         log(QStringLiteral("=== startup ") + isoTimestamp() + QStringLiteral(" ==="));
-        log(QStringLiteral("os         : ") + QSysInfo::prettyProductName() + QStringLiteral(" (")
-            + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')');
+        log(QStringLiteral("os         : ") + QSysInfo::prettyProductName() + QStringLiteral(" (") +
+            QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')');
         log(QStringLiteral("exe        : ") + QCoreApplication::applicationFilePath());
         log(QStringLiteral("locale     : ") + QLocale::system().name());
         log(QStringLiteral("numberOfProc: ") + QString::number(QThread::idealThreadCount()));
@@ -82,7 +81,8 @@ void StartupLog::log(const QString& message)
 void StartupLog::error(const QString& source, const QString& typeName, const QString& message,
                        const QString& trace)
 {
-    log(QStringLiteral("ERROR [") + source + QStringLiteral("]: ") + typeName + QStringLiteral(": ") + message);
+    log(QStringLiteral("ERROR [") + source + QStringLiteral("]: ") + typeName + QStringLiteral(": ") +
+        message);
     if (!trace.isEmpty())
         log(QStringLiteral("STACK:\n") + trace);
 }
