@@ -1,14 +1,13 @@
 #include "app_startup.h"
 
+#include "app_context.h"
 #include "db/database_helper.h"
 #include "db/seed.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
 #include "utils/errors.h"
-#include "utils/stack_trace.h"
 #include "utils/startup_log.h"
-#include "viewmodels/app_services.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -19,7 +18,8 @@
 
 namespace zolvo {
 
-AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* contextOwner, QObject* parent)
+    : QObject(parent), m_engine(engine), m_contextOwner(contextOwner)
 {
     prepareEngine(m_engine);
 }
@@ -33,24 +33,9 @@ bool AppStartup::run()
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        QString type = QStringLiteral("Unknown");
-        QString message = QStringLiteral("non-standard exception");
-        QString stack;
-        try {
-            std::rethrow_exception(error);
-        } catch (const Error& e) {
-            type = e.typeName();
-            message = e.message();
-            stack = e.stackTrace();
-        } catch (const std::exception& e) {
-            type = exceptionTypeName(e);
-            message = exceptionMessage(e);
-            stack = currentStackTrace();
-        } catch (...) {
-            stack = currentStackTrace();
-        }
-        StartupLog::error(QStringLiteral("main()"), type, message, stack);
-        showFatal(message, stack);
+        const ErrorDescription d = describeError(error);
+        StartupLog::error(QStringLiteral("main()"), d.type, d.message, d.stack);
+        showFatal(d.message, d.stack);
         // The same failure also goes to the uncaught-error hook, as if it had been raised again;
         // the process stays up so the fatal screen remains readable.
         QTimer::singleShot(0, this, [error] { ErrorHooks::reportUncaught(error, QStringLiteral("startup")); });
@@ -68,7 +53,10 @@ void AppStartup::runSteps()
 
     const QString path = DatabaseHelper::defaultDbPath();
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
-    Database& db = DatabaseHelper::instance().database();
+    // The context owns the connection and the long-lived services; its owner outlives the engine
+    // whose screens bind to it.
+    m_context = new AppContext({path, nullptr}, m_contextOwner);
+    Database& db = m_context->database();
     StartupLog::log(QStringLiteral("step: DB opened OK"));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
@@ -88,13 +76,10 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: orientations (landscape left, landscape right, portrait up)"));
 
     StartupLog::log(QStringLiteral("step: AuthService + ShopSettingsService.load"));
-    // Both are owned by the application object, so they outlive the engine whose screens bind to them.
-    m_auth = new AuthService(QCoreApplication::instance());
-    m_shopSettings = new ShopSettingsService(db, QCoreApplication::instance());
-    m_shopSettings->load();
-    AppServices::setAuth(m_auth);
-    AppServices::setShopSettings(m_shopSettings);
-    const bool hasShop = m_shopSettings->settings().has_value();
+    ShopSettingsService& shopSettings = m_context->shopSettings();
+    shopSettings.load();
+    AppContext::publish(m_engine, m_context);
+    const bool hasShop = shopSettings.settings().has_value();
     StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=")
                     + (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
 

@@ -8,8 +8,7 @@ class QQmlEngine;
 
 namespace zolvo {
 
-class AuthService;
-class ShopSettingsService;
+class AppContext;
 
 /// Runs the start-up steps from the SQLite binding to the first window, and owns what they
 /// create for the life of the process. Any failure ends on the fatal screen instead.
@@ -17,7 +16,9 @@ class AppStartup : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppStartup(QQmlApplicationEngine& engine, QObject* parent = nullptr);
+    /// `contextOwner` owns the application context once built; it must outlive the engine (main()
+    /// passes the application object).
+    AppStartup(QQmlApplicationEngine& engine, QObject* contextOwner, QObject* parent = nullptr);
     ~AppStartup() override;
 
     /// True when the main window is up; false when the fatal screen is shown instead.
@@ -34,8 +35,8 @@ private:
     void showFatal(const QString& errorText, const QString& stackText);
 
     QQmlApplicationEngine& m_engine;
-    AuthService* m_auth = nullptr;
-    ShopSettingsService* m_shopSettings = nullptr;
+    QObject* m_contextOwner;
+    AppContext* m_context = nullptr;
 };
 
 } // namespace zolvo

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     registerEmbeddedFonts();
 
     QQmlApplicationEngine engine;
-    AppStartup startup(engine);
+    AppStartup startup(engine, &app);
     startup.run();
     return app.exec();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 // A running copy of the program's window for screen tests: the real Main.qml on a real engine,
-// with its own AuthService, as start-up would build it. Destroying it and building another one is
-// a restart.
+// over its own application context on the test's data folder, as start-up would build it.
+// Destroying it and building another one is a restart.
 
+#include "app_context.h"
 #include "app_startup.h"
 #include "db/database_helper.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/fonts.h"
-#include "viewmodels/app_services.h"
+#include "viewmodels/message_center.h"
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
@@ -32,15 +33,15 @@ inline void prepareScreens()
 class RunningApp
 {
 public:
-    explicit RunningApp(QSize size = {1280, 800})
-        : m_auth(std::make_unique<AuthService>()),
-          m_shopSettings(std::make_unique<ShopSettingsService>(DatabaseHelper::instance().database())),
+    explicit RunningApp(QSize size = {1280, 800}, AppContext::Options options = {})
+        : m_context(std::make_unique<AppContext>(withDefaults(std::move(options)))),
           m_engine(std::make_unique<QQmlApplicationEngine>())
     {
-        m_shopSettings->load();
-        AppServices::setAuth(m_auth.get());
-        AppServices::setShopSettings(m_shopSettings.get());
+        m_context->shopSettings().load();
         AppStartup::prepareEngine(*m_engine);
+        AppContext::publish(*m_engine, m_context.get());
+        // The test picks the window's size; the program itself opens maximised.
+        m_engine->setInitialProperties({{QStringLiteral("startMaximized"), false}});
         m_engine->load(QUrl(AppStartup::kMainUrl));
         if (m_engine->rootObjects().isEmpty())
             return;
@@ -57,20 +58,17 @@ public:
         m_loaded = QTest::qWaitForWindowExposed(m_window);
     }
 
-    ~RunningApp()
-    {
-        m_engine.reset();
-        AppServices::setAuth(nullptr);
-        AppServices::setShopSettings(nullptr);
-    }
+    ~RunningApp() { m_engine.reset(); }
 
     bool loaded() const { return m_loaded; }
     /// The gate's page right after the window was built.
     QString firstPage() const { return m_firstPage; }
     /// How often the gate changed its page since then.
     int pageChanges() const { return m_pageChanges ? int(m_pageChanges->count()) : -1; }
-    AuthService& auth() { return *m_auth; }
-    ShopSettingsService& shopSettings() { return *m_shopSettings; }
+    AppContext& context() { return *m_context; }
+    AuthService& auth() { return m_context->auth(); }
+    ShopSettingsService& shopSettings() { return m_context->shopSettings(); }
+    MessageCenter& messages() { return m_context->messages(); }
     QQuickWindow* window() const { return m_window; }
 
     /// The first visible item with this object name, or null.
@@ -147,6 +145,13 @@ public:
     }
 
 private:
+    static AppContext::Options withDefaults(AppContext::Options options)
+    {
+        if (options.databasePath.isEmpty())
+            options.databasePath = DatabaseHelper::defaultDbPath();
+        return options;
+    }
+
     static bool isShown(const QQuickItem* item) { return item->isVisible() && item->opacity() > 0; }
 
     static QQuickItem* findIn(QQuickItem* item, const QString& name)
@@ -180,8 +185,7 @@ private:
             collectNames(child, names);
     }
 
-    std::unique_ptr<AuthService> m_auth;
-    std::unique_ptr<ShopSettingsService> m_shopSettings;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     bool m_loaded = false;

@@ -46,6 +46,11 @@ private Q_SLOTS:
     void reportStartsAfreshOnEverySelection();
     void resizingKeepsTheSelectedTab();
     void homeButtonOnlyOverOwner();
+    void ownerGetsBackAtEveryWidth_data();
+    void ownerGetsBackAtEveryWidth();
+    void signingOutOverTheOwnerShowsTheLogin();
+    void signOutThatCannotBeStoredSaysSo();
+    void keyboardReachesAndPressesTheEntries();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
 };
@@ -137,6 +142,82 @@ void CashierShellTest::homeButtonOnlyOverOwner()
     app.click(QStringLiteral("homeButton"));
     QTRY_VERIFY(app.find(QStringLiteral("ownerScreen")));
     QTRY_VERIFY(!app.find(QStringLiteral("cashierMainScreen")));
+}
+
+void CashierShellTest::ownerGetsBackAtEveryWidth_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("escape");
+    QTest::addRow("rail, home entry") << QSize(1280, 800) << false;
+    QTest::addRow("bottom bar, home entry") << QSize(900, 700) << false;
+    QTest::addRow("small window, home entry") << QSize(800, 600) << false;
+    QTest::addRow("bottom bar, Escape") << QSize(800, 600) << true;
+}
+
+void CashierShellTest::ownerGetsBackAtEveryWidth()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, escape);
+    ScreenFixture fixture;
+    RunningApp app(size);
+    signIn(app, QStringLiteral("owner"), kOwnerPassword, QStringLiteral("ownerScreen"));
+    app.click(QStringLiteral("openCashierButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
+    QTRY_VERIFY(!app.find(QStringLiteral("ownerScreen"))); // covered by the shell once pushed
+    QVERIFY(app.find(QStringLiteral("homeButton")));
+    if (escape)
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+    else
+        app.click(QStringLiteral("homeButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("ownerScreen")));
+    QTRY_VERIFY(!app.find(QStringLiteral("cashierMainScreen")));
+}
+
+void CashierShellTest::signingOutOverTheOwnerShowsTheLogin()
+{
+    ScreenFixture fixture;
+    RunningApp app(QSize(1280, 800));
+    signIn(app, QStringLiteral("owner"), kOwnerPassword, QStringLiteral("ownerScreen"));
+    app.click(QStringLiteral("openCashierButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("cashierMainScreen")));
+    QTRY_VERIFY(!app.find(QStringLiteral("ownerScreen")));
+    app.click(QStringLiteral("signOutButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));
+    QVERIFY(!app.find(QStringLiteral("cashierMainScreen")));
+    QVERIFY(fixture.rememberedUserId().isNull());
+}
+
+void CashierShellTest::signOutThatCannotBeStoredSaysSo()
+{
+    ScreenFixture fixture;
+    RunningApp app(QSize(1280, 800));
+    signIn(app, QStringLiteral("noy"), kCashierPassword, QStringLiteral("cashierMainScreen"));
+    // Another program holds the file's write lock for longer than the screen may wait.
+    Database other(fixture.folder.databasePath());
+    other.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    app.click(QStringLiteral("signOutButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));
+    QCOMPARE(app.messages().kind(), QStringLiteral("error"));
+    QVERIFY2(app.messages().text().contains(QStringLiteral("ບັນທຶກບໍ່ໄດ້")), qPrintable(app.messages().text()));
+    other.executeScript(QStringLiteral("ROLLBACK"));
+}
+
+void CashierShellTest::keyboardReachesAndPressesTheEntries()
+{
+    ScreenFixture fixture;
+    RunningApp app(QSize(1280, 800));
+    signIn(app, QStringLiteral("noy"), kCashierPassword, QStringLiteral("cashierMainScreen"));
+    // Tab walks the controls; Enter on the focused report entry opens the report.
+    for (int i = 0; i < 8 && !app.find(QStringLiteral("cashierReportScreen")); ++i) {
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+        QQuickItem* focused = app.window()->activeFocusItem();
+        QVERIFY(focused);
+        if (focused->property("caption").toString() == QStringLiteral("ລາຍງານ")) {
+            QTRY_VERIFY(app.find(QStringLiteral("focusRing")));
+            QTest::keyClick(app.window(), Qt::Key_Return);
+        }
+    }
+    QTRY_VERIFY(app.find(QStringLiteral("cashierReportScreen")));
 }
 
 void CashierShellTest::everyControlHasAnAccessibleName_data()

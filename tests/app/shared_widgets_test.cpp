@@ -1,4 +1,5 @@
 #include "app_harness.h"
+#include "test_env.h"
 #include "viewmodels/message_center.h"
 
 #include <QQmlComponent>
@@ -18,9 +19,10 @@ struct WidgetWindow
     std::unique_ptr<QObject> root;
     QQuickItem* widget = nullptr;
 
-    explicit WidgetWindow(const QByteArray& widgetQml)
+    WidgetWindow(const QByteArray& widgetQml, AppContext& context)
     {
         AppStartup::prepareEngine(engine);
+        AppContext::publish(engine, &context);
         QQmlComponent component(&engine);
         component.setData(
             "import QtQuick\nimport QtQuick.Controls\nimport Zolvo\nApplicationWindow { width: 800; "
@@ -66,8 +68,18 @@ class SharedWidgetsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareScreens(); }
-    void cleanup() { MessageCenter::instance().dismiss(); }
+    void initTestCase()
+    {
+        prepareScreens();
+        m_folder = std::make_unique<TempDataFolder>();
+        m_context = std::make_unique<AppContext>(AppContext::Options{m_folder->databasePath(), nullptr});
+    }
+    void cleanupTestCase()
+    {
+        m_context.reset();
+        m_folder.reset();
+    }
+    void cleanup() { m_context->messages().dismiss(); }
     void messageBarKindsAndTimes_data();
     void messageBarKindsAndTimes();
     void newerMessageReplacesOlder();
@@ -76,6 +88,10 @@ private Q_SLOTS:
     void formDialogCountsClosingAsCancel();
     void errorViewRetries();
     void busyButtonRefusesSecondTap();
+
+private:
+    std::unique_ptr<TempDataFolder> m_folder;
+    std::unique_ptr<AppContext> m_context;
 };
 
 void SharedWidgetsTest::messageBarKindsAndTimes_data()
@@ -103,11 +119,11 @@ void SharedWidgetsTest::messageBarKindsAndTimes()
     QFETCH(QString, shown);
     QFETCH(int, ms);
     WidgetWindow w(
-        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }");
+        "MessageBar { objectName: \"widget\"; anchors.bottom: parent.bottom; width: parent.width }", *m_context);
     QVERIFY(w.widget);
     QVERIFY(!w.widget->isVisible());
 
-    MessageCenter& center = MessageCenter::instance();
+    MessageCenter& center = m_context->messages();
     if (kind == QLatin1String("success"))
         center.showSuccess(text);
     else if (kind == QLatin1String("warning"))
@@ -127,7 +143,7 @@ void SharedWidgetsTest::messageBarKindsAndTimes()
 
 void SharedWidgetsTest::newerMessageReplacesOlder()
 {
-    MessageCenter& center = MessageCenter::instance();
+    MessageCenter& center = m_context->messages();
     center.showError(QStringLiteral("one"));
     center.showSuccess(QStringLiteral("two"));
     QCOMPARE(center.text(), QStringLiteral("two"));
@@ -149,7 +165,7 @@ void SharedWidgetsTest::confirmDeleteDialog()
 {
     QFETCH(QString, how);
     QFETCH(bool, confirmed);
-    WidgetWindow w("ConfirmDeleteDialog { objectName: \"widget\"; message: \"ລົບ ກາເຟລາວ?\" }");
+    WidgetWindow w("ConfirmDeleteDialog { objectName: \"widget\"; message: \"ລົບ ກາເຟລາວ?\" }", *m_context);
     QObject* dialog = w.object();
     QVERIFY(dialog);
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("ຢືນຢັນລົບ"));
@@ -169,7 +185,7 @@ void SharedWidgetsTest::confirmDeleteDialog()
 
 void SharedWidgetsTest::formDialogCountsClosingAsCancel()
 {
-    WidgetWindow w("FormDialog { objectName: \"widget\"; title: \"ໂຕະ\"; TextField { objectName: \"f\" } }");
+    WidgetWindow w("FormDialog { objectName: \"widget\"; title: \"ໂຕະ\"; TextField { objectName: \"f\" } }", *m_context);
     QObject* dialog = w.object();
     QVERIFY(dialog);
     QSignalSpy save(dialog, SIGNAL(saveRequested()));
@@ -194,7 +210,7 @@ void SharedWidgetsTest::formDialogCountsClosingAsCancel()
 
 void SharedWidgetsTest::errorViewRetries()
 {
-    WidgetWindow w("ErrorView { objectName: \"widget\"; anchors.fill: parent; message: \"ໂຫຼດບໍ່ໄດ້\" }");
+    WidgetWindow w("ErrorView { objectName: \"widget\"; anchors.fill: parent; message: \"ໂຫຼດບໍ່ໄດ້\" }", *m_context);
     QVERIFY(w.widget);
     QSignalSpy retry(w.widget, SIGNAL(retryRequested()));
     QQuickItem* button = w.find(QStringLiteral("retryButton"));
@@ -206,7 +222,7 @@ void SharedWidgetsTest::errorViewRetries()
 void SharedWidgetsTest::busyButtonRefusesSecondTap()
 {
     WidgetWindow w("BusyButton { objectName: \"widget\"; text: \"ຊຳລະເງິນ\"; property int taps: 0;"
-                   " onClicked: { taps += 1; busy = true } }");
+                   " onClicked: { taps += 1; busy = true } }", *m_context);
     QVERIFY(w.widget);
     w.click(w.widget);
     w.click(w.widget);

@@ -49,8 +49,9 @@ const QStringList kSteps = {
 // One in-process start: the same steps main() runs after the application object exists.
 struct Start
 {
+    QObject contextOwner; // outlives the engine, as the application object does in main()
     QQmlApplicationEngine engine;
-    AppStartup startup{engine};
+    AppStartup startup{engine, &contextOwner};
     bool ok = false;
 
     Start()
@@ -96,7 +97,7 @@ private slots:
             // The password is read once and not handed on to child processes.
             QVERIFY(!qEnvironmentVariableIsSet("ZOLVO_INITIAL_OWNER_PASSWORD"));
         }
-        DatabaseHelper::instance().reset();
+        folder.closeDatabase();
         {
             Start second;
             QVERIFY(second.ok);
@@ -113,14 +114,14 @@ private slots:
         Start start;
         QVERIFY(start.ok);
         QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("step: seed deferred (no initial owner password)")));
-        QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
+        QCOMPARE(folder.database().scalar("SELECT COUNT(*) FROM users").toInt(), 0);
     }
 
     void missingShopRowStillStarts()
     {
         testing::TempDataFolder folder;
         folder.seededDatabase().execute(QStringLiteral("DELETE FROM shop"));
-        DatabaseHelper::instance().reset();
+        folder.closeDatabase();
         Start start;
         QVERIFY(start.ok);
         QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("settings hasShop=false")));

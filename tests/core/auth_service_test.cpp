@@ -77,7 +77,7 @@ void AuthServiceTest::loginOutcomes()
     addUser(db, QStringLiteral("cashier"), kCashierPassword, QStringLiteral("cashier"), true);
     addUser(db, QStringLiteral("retired"), QStringLiteral("old-pass"), QStringLiteral("cashier"), false);
 
-    AuthService auth;
+    AuthService auth(folder.database());
     QCOMPARE(login(auth, username, password), success);
     QCOMPARE(auth.signedIn(), success);
     QCOMPARE(auth.isLoading(), false);
@@ -96,7 +96,7 @@ void AuthServiceTest::failedSignInAfterSuccessClearsUser()
 {
     TempDataFolder folder;
     Database& db = folder.seededDatabase(kOwnerPassword);
-    AuthService auth;
+    AuthService auth(folder.database());
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
     // A second success for the same key replaces the row rather than failing on it.
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
@@ -112,7 +112,7 @@ void AuthServiceTest::loginNotifiesAtStartAndEnd()
 {
     TempDataFolder folder;
     folder.seededDatabase(kOwnerPassword);
-    AuthService auth;
+    AuthService auth(folder.database());
     QVERIFY(!login(auth, QStringLiteral("owner"), QStringLiteral("wrong")));
     QVERIFY(!auth.errorMessage().isEmpty());
 
@@ -131,7 +131,7 @@ void AuthServiceTest::databaseFailureIsReportedAsDatabaseError()
     Database& db = folder.seededDatabase(kOwnerPassword);
     // The password matches but remembering the user cannot be written.
     db.execute(QStringLiteral("PRAGMA query_only = ON"));
-    AuthService auth;
+    AuthService auth(folder.database());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AuthService\\.login\\] ")));
     QVERIFY(!login(auth, QStringLiteral("owner"), kOwnerPassword));
     db.execute(QStringLiteral("PRAGMA query_only = OFF"));
@@ -179,7 +179,7 @@ void AuthServiceTest::checkAuthRestores()
             {value});
     }
 
-    AuthService auth;
+    AuthService auth(folder.database());
     QVERIFY(auth.isLoading());
     QSignalSpy spy(&auth, &AuthService::changed);
     auth.checkAuth();
@@ -195,7 +195,7 @@ void AuthServiceTest::logoutForgetsUserEvenWhenDatabaseIsReadOnly()
 {
     TempDataFolder folder;
     Database& db = folder.seededDatabase(kOwnerPassword);
-    AuthService auth;
+    AuthService auth(folder.database());
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
 
     db.execute(QStringLiteral("PRAGMA query_only = ON"));

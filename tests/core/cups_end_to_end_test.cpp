@@ -48,6 +48,7 @@ class CupsEndToEndTest : public QObject
 private:
     QTemporaryDir m_root;
     QProcess m_cupsd;
+    std::shared_ptr<const platform::Spooler> m_spooler;
     quint16 m_port = 0;
     QByteArray m_oldServer;
     bool m_hadServer = false;
@@ -127,12 +128,12 @@ private slots:
                           QStringLiteral("socket://127.0.0.1:%1").arg(m_printer->port()), "-m", "raw"},
                          &output),
                  qPrintable(output));
-        platform::setSpoolerOverride(std::make_shared<platform::CupsSpooler>());
+        m_spooler = std::make_shared<platform::CupsSpooler>();
     }
 
     void cleanupTestCase()
     {
-        platform::setSpoolerOverride(nullptr);
+        m_spooler.reset();
         if (m_cupsd.state() != QProcess::NotRunning) {
             m_cupsd.terminate();
             if (!m_cupsd.waitForFinished(5000))
@@ -150,7 +151,7 @@ private slots:
 
     void installedPrintersComeFromCups()
     {
-        const QStringList names = QCoro::waitFor(platform::systemSpooler()->installedPrinters());
+        const QStringList names = QCoro::waitFor(m_spooler->installedPrinters());
         QVERIFY2(names.contains(kQueue), qPrintable(names.join(", ")));
     }
 
@@ -163,7 +164,7 @@ private slots:
         bytes.prepend(QByteArray("\x1B\x40\x00\x0D\x0A\x1A\x04\xFF", 8));
 
         bool spooled = false;
-        const Settled settled = settle(sendRawBytes(kQueue, bytes), &spooled);
+        const Settled settled = settle(sendRawBytes(m_spooler, kQueue, bytes), &spooled);
         QVERIFY2(!settled.failed(), qPrintable(settled.message));
         QVERIFY(spooled);
         QVERIFY2(m_printer->waitForClosed(), qPrintable(readFile(path("log/error_log")).right(2000)));
@@ -174,7 +175,7 @@ private slots:
 
     void unknownQueueFailsAndIsLogged()
     {
-        const Settled settled = settle(sendRawBytes(QStringLiteral("No_Such_Queue"), "abc"));
+        const Settled settled = settle(sendRawBytes(m_spooler, QStringLiteral("No_Such_Queue"), "abc"));
         QCOMPARE(settled.type, QStringLiteral("PrintError"));
         QVERIFY2(settled.message.startsWith(QStringLiteral("Print failed: ")), qPrintable(settled.message));
 

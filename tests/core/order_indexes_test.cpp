@@ -179,7 +179,7 @@ void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
 
     // Opening again is harmless.
     const QVariant objects = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    DatabaseHelper::instance().reset();
+    folder.closeDatabase();
     QCOMPARE(DatabaseHelper::openAt(path)->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")),
              objects);
 }

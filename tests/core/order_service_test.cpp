@@ -197,25 +197,24 @@ void OrderServiceTest::cancellingLinesRecomputesAndFinallyCancels()
     const qint64 coffeeLine = order.items[0].id->toLongLong();
     const qint64 teaLine = order.items[1].id->toLongLong();
 
-    QVariantMap answer = service.cancelOrderItem(teaLine);
-    QCOMPARE(answer.value(QStringLiteral("order_id")).toLongLong(), orderId);
-    QCOMPARE(answer.value(QStringLiteral("order_item_id")).toLongLong(), teaLine);
-    QCOMPARE(answer.value(QStringLiteral("new_subtotal")).toDouble(), 30000.0);
-    QCOMPARE(answer.value(QStringLiteral("new_total")).toDouble(), 25000.0);
-    QCOMPARE(answer.value(QStringLiteral("order_cancelled")).toBool(), false);
+    const CancelResult first = service.cancelOrderItem(teaLine);
+    QCOMPARE(first, (CancelResult{.orderId = orderId,
+                                  .orderItemId = teaLine,
+                                  .newSubtotal = 30000.0,
+                                  .newTotal = 25000.0,
+                                  .orderCancelled = false}));
 
     // Cancelling the same line again changes nothing and answers the stored amounts.
-    answer = service.cancelOrderItem(teaLine);
-    QCOMPARE(answer.value(QStringLiteral("new_subtotal")).toDouble(), 30000.0);
-    QCOMPARE(answer.value(QStringLiteral("new_total")).toDouble(), 25000.0);
-    QCOMPARE(answer.value(QStringLiteral("order_cancelled")).toBool(), false);
+    QCOMPARE(service.cancelOrderItem(teaLine), first);
 
     QCOMPARE(service.fetchActiveOrders().first().items.size(), 1);
 
-    answer = service.cancelOrderItem(coffeeLine);
-    QCOMPARE(answer.value(QStringLiteral("new_subtotal")).toDouble(), 0.0);
-    QCOMPARE(answer.value(QStringLiteral("new_total")).toDouble(), 0.0);
-    QCOMPARE(answer.value(QStringLiteral("order_cancelled")).toBool(), true);
+    const CancelResult last = service.cancelOrderItem(coffeeLine);
+    QCOMPARE(last, (CancelResult{.orderId = orderId,
+                                 .orderItemId = coffeeLine,
+                                 .newSubtotal = 0.0,
+                                 .newTotal = 0.0,
+                                 .orderCancelled = true}));
 
     const Order stored = service.fetchOrderById(orderId);
     QCOMPARE(stored.status, QStringLiteral("cancelled"));
@@ -223,7 +222,7 @@ void OrderServiceTest::cancellingLinesRecomputesAndFinallyCancels()
     QCOMPARE(stored.items.size(), 2);
     QVERIFY(stored.items[0].isCancelled && stored.items[1].isCancelled);
     QVERIFY(service.fetchActiveOrders().isEmpty());
-    QCOMPARE(service.cancelOrderItem(coffeeLine).value(QStringLiteral("order_cancelled")).toBool(), true);
+    QCOMPARE(service.cancelOrderItem(coffeeLine).orderCancelled, true);
 }
 
 void OrderServiceTest::failedCancelLeavesTheLineActive()

@@ -4,6 +4,7 @@
 #include "platform/cups_spooler.h"
 #include "print_test_helpers.h"
 #include "printing/print_samples.h"
+#include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 #include "services/print_service.h"
 #include "test_env.h"
@@ -56,10 +57,19 @@ PrintResult run(QCoro::Task<PrintResult> task)
     return result;
 }
 
-PrintResult receipt(const Order& o, std::optional<double> cash, bool vat, int paper = 80)
+ShopSettings shop(int paper, bool vat)
 {
-    return run(PrintService::printReceipt(o, QStringLiteral("Shop"), std::nullopt, std::nullopt, std::nullopt,
-                                          std::nullopt, paper, vat, 0, 0, cash));
+    ShopSettings settings;
+    settings.shopName = QStringLiteral("Shop");
+    settings.paperWidth = paper;
+    settings.vatEnabled = vat;
+    return settings;
+}
+
+PrintResult receipt(const PrintService& service, const Order& o, std::optional<double> cash, bool vat,
+                    int paper = 80)
+{
+    return run(service.printReceipt(o, shop(paper, vat), {.cashReceived = cash}));
 }
 
 // Reads an ESC/POS raster job back into the picture it prints (black dots black).
@@ -98,13 +108,25 @@ class PrintServiceTest : public QObject
 private:
     std::unique_ptr<TempDataFolder> m_data;
     std::unique_ptr<FakeSpoolerPrograms> m_fakes;
+    std::shared_ptr<const platform::Spooler> m_spooler = std::make_shared<platform::CupsSpooler>();
+    std::unique_ptr<PrintService> m_service;
 
+    const PrintService& service() const { return *m_service; }
     void choosePrinter(const QString& name, const QString& protocol = {})
     {
-        QSettings settings;
-        settings.setValue(PrintService::kReceiptPrinterKey, name);
+        PrinterSettings settings = PrinterSettings::load();
+        settings.receiptPrinterName = name;
         if (!protocol.isEmpty())
-            settings.setValue(PrintService::kProtocolKey, protocol);
+            settings.protocol = protocol;
+        settings.save();
+    }
+    static void useKitchenPrinter(bool enabled, const QString& host, int port)
+    {
+        PrinterSettings settings = PrinterSettings::load();
+        settings.kitchenEnabled = enabled;
+        settings.kitchenHost = host;
+        settings.kitchenPort = port;
+        settings.save();
     }
     QByteArray onlySpooledJob() const
     {
@@ -119,43 +141,58 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("ZolvoPrintServiceTest"));
         QCoreApplication::setApplicationName(QStringLiteral("print_service_test"));
         QVERIFY(registerEmbeddedFonts());
-        platform::setSpoolerOverride(std::make_shared<platform::CupsSpooler>());
     }
     void init()
     {
         QSettings().clear();
         m_data = std::make_unique<TempDataFolder>();
         m_fakes = std::make_unique<FakeSpoolerPrograms>();
-        PrintService::setKitchenSendLimitForTesting(15s);
+        m_service = std::make_unique<PrintService>(m_spooler);
     }
     void cleanup()
     {
+        m_service.reset();
         m_fakes.reset();
         m_data.reset();
         QSettings().clear();
     }
 
-    void kitchenPrefsDefaultsAndTrim()
+    void printerSettingsDefaultsTrimAndRemoval()
     {
-        QCOMPARE(PrintService::getSavedKitchenPrefs(),
-                 (QVariantMap{{"enabled", false}, {"ip", QString()}, {"port", 9100}}));
-        PrintService::saveKitchenPrefs(true, QStringLiteral("  127.0.0.1 \t"), 9101);
-        QCOMPARE(PrintService::getSavedKitchenPrefs(),
-                 (QVariantMap{{"enabled", true}, {"ip", QStringLiteral("127.0.0.1")}, {"port", 9101}}));
+        QCOMPARE(PrinterSettings::load(), (PrinterSettings{.receiptPrinterName = QString(),
+                                                           .protocol = QStringLiteral("escpos"),
+                                                           .kitchenEnabled = false,
+                                                           .kitchenHost = QString(),
+                                                           .kitchenPort = 9100}));
+        const PrinterSettings chosen{.receiptPrinterName = QStringLiteral("XP-80C"),
+                                     .protocol = QStringLiteral("tspl"),
+                                     .kitchenEnabled = true,
+                                     .kitchenHost = QStringLiteral("  127.0.0.1 \t"),
+                                     .kitchenPort = 9101};
+        chosen.save();
+        PrinterSettings expected = chosen;
+        expected.kitchenHost = QStringLiteral("127.0.0.1");
+        QCOMPARE(PrinterSettings::load(), expected);
+        QCOMPARE(QSettings().value(QStringLiteral("kitchen_printer_ip")).toString(), QStringLiteral("127.0.0.1"));
+
+        // Choosing no printer forgets the key rather than storing an empty name.
+        expected.receiptPrinterName.clear();
+        expected.save();
+        QVERIFY(!QSettings().contains(QStringLiteral("receipt_printer_name")));
+        QCOMPARE(PrinterSettings::load(), expected);
     }
 
     void withoutPrinterEveryReceiptPrinterJobFails()
     {
         const Order o = order({line("A", "kitchen"), line("B", "counter")});
-        QCOMPARE(receipt(o, std::nullopt, false).message, kNoPrinter);
-        QCOMPARE(run(PrintService::printCounterTicket(o)).message, kNoPrinter);
-        QCOMPARE(run(PrintService::printKitchenTicket(o)).message, kNoPrinter);
-        const PrintResult test = run(PrintService::printTestReceipt(
-            std::nullopt, 80, std::nullopt, std::nullopt, "Zolvo Lite", 0, 0, false, std::nullopt));
+        QCOMPARE(receipt(service(), o, std::nullopt, false).message, kNoPrinter);
+        QCOMPARE(run(service().printCounterTicket(o)).message, kNoPrinter);
+        QCOMPARE(run(service().printKitchenTicket(o)).message, kNoPrinter);
+        const PrintResult test = run(service().printTestReceipt(std::nullopt));
         QCOMPARE(test.success, false);
         QCOMPARE(test.message, kNoPrinter);
         choosePrinter(QString()); // an empty name is no choice either
-        QCOMPARE(run(PrintService::printCounterTicket(o)).message, kNoPrinter);
+        QCOMPARE(run(service().printCounterTicket(o)).message, kNoPrinter);
         QCOMPARE(m_fakes->runs(), QStringList());
     }
 
@@ -164,11 +201,11 @@ private slots:
     void kitchenTicketOverTcpPrintsTheRenderedTicket()
     {
         FakeNetworkPrinter printer;
-        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), printer.port());
+        useKitchenPrinter(true, QStringLiteral("127.0.0.1"), printer.port());
         const Order o = order({line("ເຂົ້າຜັດ", "kitchen"), line("ກາເຟ", "counter"), line("X", "kitchen", true),
                                line("ຕຳໝາກຫຸ່ງ", "kitchen")});
 
-        const PrintResult result = run(PrintService::printKitchenTicket(o));
+        const PrintResult result = run(service().printKitchenTicket(o));
 
         QCOMPARE(result.message, kKitchenDone);
         QVERIFY(result.success);
@@ -192,11 +229,11 @@ private slots:
     {
         QFETCH(bool, enabled);
         QFETCH(QString, host);
-        PrintService::saveKitchenPrefs(enabled, host, 9);
+        useKitchenPrinter(enabled, host, 9);
         choosePrinter(QStringLiteral("Counter XP"));
         const Order o = order({line("ເຂົ້າຜັດ", "kitchen")});
 
-        const PrintResult result = run(PrintService::printKitchenTicket(o));
+        const PrintResult result = run(service().printKitchenTicket(o));
 
         QCOMPARE(result.message, kKitchenOnCounter);
         const QImage printed = decodeEscpos(onlySpooledJob());
@@ -209,11 +246,11 @@ private slots:
     void ticketsWithNothingToPrintSucceedQuietly()
     {
         choosePrinter(QStringLiteral("P"));
-        const PrintResult kitchen = run(PrintService::printKitchenTicket(order({line("A", "counter")})));
+        const PrintResult kitchen = run(service().printKitchenTicket(order({line("A", "counter")})));
         QCOMPARE(kitchen.success, true);
         QCOMPARE(kitchen.message, QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
         const PrintResult counter =
-            run(PrintService::printCounterTicket(order({line("A", "kitchen"), line("B", "counter", true)})));
+            run(service().printCounterTicket(order({line("A", "kitchen"), line("B", "counter", true)})));
         QCOMPARE(counter.success, true);
         QCOMPARE(counter.message, QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
         QCOMPARE(m_fakes->runs(), QStringList());
@@ -223,12 +260,59 @@ private slots:
     {
         choosePrinter(QStringLiteral("P"));
         const Order o = order({line("A", "kitchen"), line("B", "counter")});
-        QCOMPARE(receipt(o, std::nullopt, false).message, QStringLiteral("ພິມໃບບິນສຳເລັດ"));
-        QCOMPARE(run(PrintService::printCounterTicket(o)).message, QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
-        QCOMPARE(run(PrintService::printTestReceipt(std::nullopt, 58, std::nullopt, std::nullopt,
-                                                    "Zolvo Lite", 0, 0, true, std::nullopt))
-                     .message,
-                 QStringLiteral("ພິມທົດສອບສຳເລັດ"));
+        QCOMPARE(receipt(service(), o, std::nullopt, false).message, QStringLiteral("ພິມໃບບິນສຳເລັດ"));
+        QCOMPARE(run(service().printCounterTicket(o)).message, QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
+        QCOMPARE(run(service().printTestReceipt(shop(58, true))).message, QStringLiteral("ພິມທົດສອບສຳເລັດ"));
+    }
+
+    // The shop row's values land where the receipt prints them (the two rates included); without
+    // a shop row the receipt is the program's own, on 80 mm paper without VAT, rates or pictures.
+    void receiptPrintsTheShopValues_data()
+    {
+        QTest::addColumn<bool>("withShop");
+        QTest::addRow("shop row") << true;
+        QTest::addRow("no shop row") << false;
+    }
+    void receiptPrintsTheShopValues()
+    {
+        QFETCH(bool, withShop);
+        choosePrinter(QStringLiteral("P"));
+        Order o = order({line("ເຂົ້າຜັດ", "kitchen"), line("X", "counter", true)});
+        o.paymentMethod = QStringLiteral("cash");
+        o.paidByName = QStringLiteral("ນ້ອຍ");
+        ShopSettings row = shop(58, true);
+        row.phone = QStringLiteral("020 5555 1234");
+        row.whatsapp = QStringLiteral("020 7777 8888");
+        row.usdRate = 21000;
+        row.thbRate = 600;
+
+        const PrintResult result =
+            run(service().printReceipt(o, withShop ? std::optional(row) : std::nullopt,
+                                       {.cashReceived = 200000.0, .reprint = true}));
+
+        QVERIFY2(result.success, qPrintable(result.message));
+        QCOMPARE(result.change, std::optional(withShop ? 35000.0 : 50000.0));
+        ReceiptInput expected;
+        expected.shopName = withShop ? QStringLiteral("Shop") : QStringLiteral("Zolvo Lite");
+        expected.paperWidth = withShop ? 58 : 80;
+        expected.vatEnabled = withShop;
+        expected.usdRate = withShop ? 21000 : 0;
+        expected.thbRate = withShop ? 600 : 0;
+        expected.phone = withShop ? *row.phone : QString();
+        expected.whatsapp = withShop ? *row.whatsapp : QString();
+        expected.cashReceived = 200000;
+        expected.change = *result.change;
+        expected.cashierName = QStringLiteral("ນ້ອຍ");
+        expected.dateText = QStringLiteral("14/03/2026  12:30");
+        expected.lines = {o.items[0]};
+        expected.orderNumber = o.orderNumber;
+        expected.paymentMethod = QStringLiteral("cash");
+        expected.tableNumber = o.tableNumber;
+        expected.total = 150000;
+        expected.isReprint = true;
+        const QImage printed = decodeEscpos(onlySpooledJob());
+        QVERIFY(!printed.isNull());
+        QVERIFY(printed == renderReceipt(expected).image.convertToFormat(QImage::Format_RGB888));
     }
 
     void receiptChange_data()
@@ -248,12 +332,12 @@ private slots:
         QFETCH(double, cash);
         QFETCH(double, change);
         choosePrinter(QStringLiteral("P"));
-        const PrintResult result = receipt(order({line("A", "kitchen")}), cash, vat);
+        const PrintResult result = receipt(service(), order({line("A", "kitchen")}), cash, vat);
         QVERIFY2(result.success, qPrintable(result.message));
         QCOMPARE(result.change.has_value(), change > 0);
         if (change > 0)
             QCOMPARE(*result.change, change);
-        QCOMPARE(receipt(order({line("A", "kitchen")}), std::nullopt, vat).change.has_value(), false);
+        QCOMPARE(receipt(service(), order({line("A", "kitchen")}), std::nullopt, vat).change.has_value(), false);
     }
 
     // "escpos" prints raster; anything else prints TSPL, whose label width is the receipt paper for
@@ -280,7 +364,7 @@ private slots:
         choosePrinter(QStringLiteral("P"), protocol);
         const Order o = order({line("A", "counter")});
         const PrintResult result =
-            job == "receipt" ? receipt(o, std::nullopt, false, 58) : run(PrintService::printCounterTicket(o));
+            job == "receipt" ? receipt(service(), o, std::nullopt, false, 58) : run(service().printCounterTicket(o));
         QVERIFY2(result.success, qPrintable(result.message));
         QVERIFY(onlySpooledJob().startsWith(start));
     }
@@ -289,7 +373,7 @@ private slots:
     {
         choosePrinter(QStringLiteral("Gone"));
         m_fakes->answer(1, QString(), QStringLiteral("lp: Error - The printer or class does not exist."));
-        const PrintResult result = run(PrintService::printCounterTicket(order({line("A", "counter")})));
+        const PrintResult result = run(service().printCounterTicket(order({line("A", "counter")})));
         QCOMPARE(result.success, false);
         QCOMPARE(result.message,
                  QStringLiteral("Exception: Print failed: lp: Error - The printer or class does not exist."));
@@ -301,10 +385,10 @@ private slots:
         closed.listen(QHostAddress::LocalHost, 0);
         const quint16 port = closed.serverPort();
         closed.close();
-        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), port);
+        useKitchenPrinter(true, QStringLiteral("127.0.0.1"), port);
         choosePrinter(QStringLiteral("P"));
 
-        const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
+        const PrintResult result = run(service().printKitchenTicket(order({line("A", "kitchen")})));
 
         QCOMPARE(result.success, false);
         QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)),
@@ -319,10 +403,10 @@ private slots:
     void kitchenSendBoundGovernsTheJob()
     {
         FakeNetworkPrinter printer;
-        PrintService::saveKitchenPrefs(true, QStringLiteral("127.0.0.1"), printer.port());
-        PrintService::setKitchenSendLimitForTesting(0ms);
+        useKitchenPrinter(true, QStringLiteral("127.0.0.1"), printer.port());
+        const PrintService impatient(m_spooler, {.kitchenSend = 0ms});
 
-        const PrintResult result = run(PrintService::printKitchenTicket(order({line("A", "kitchen")})));
+        const PrintResult result = run(impatient.printKitchenTicket(order({line("A", "kitchen")})));
 
         QCOMPARE(result.success, false);
         QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(printer.port())) &&

@@ -44,13 +44,14 @@ private:
     std::unique_ptr<FixedClock> m_clock;
     std::unique_ptr<FakeSpoolerPrograms> m_fakes;
     QByteArray m_oldTmp;
+    std::shared_ptr<const platform::Spooler> m_spooler;
 
     void useRoad(const QString& road)
     {
         if (road == QLatin1String("powershell"))
-            platform::setSpoolerOverride(std::make_shared<platform::PowerShellSpooler>());
+            m_spooler = std::make_shared<platform::PowerShellSpooler>();
         else
-            platform::setSpoolerOverride(std::make_shared<platform::CupsSpooler>());
+            m_spooler = std::make_shared<platform::CupsSpooler>();
     }
     QStringList tempFiles() const { return QDir(m_temp->path()).entryList(QDir::Files); }
     QString logPath(const QDate& day) const
@@ -77,7 +78,7 @@ private slots:
         qputenv("TMPDIR", m_oldTmp);
         m_temp.reset();
         m_data.reset();
-        platform::setSpoolerOverride(nullptr);
+        m_spooler.reset();
     }
 
     // The printer name reaches the spooler as one argument, whatever it holds; the script never
@@ -97,7 +98,7 @@ private slots:
         m_fakes->answer(0, QStringLiteral("OK:6\r\n"));
         const QByteArray bytes("\x1B@\x00\xFFzz", 6);
 
-        QVERIFY(QCoro::waitFor(sendRawBytes(printer, bytes)));
+        QVERIFY(QCoro::waitFor(sendRawBytes(m_spooler, printer, bytes)));
 
         const QString run = m_fakes->onlyRun();
         QVERIFY(!run.isEmpty());
@@ -122,7 +123,7 @@ private slots:
         m_fakes->answer(0, QStringLiteral("request id is Counter-7 (1 file(s))\n"));
         const QByteArray bytes(5000, '\x55');
 
-        QVERIFY(QCoro::waitFor(sendRawBytes(QStringLiteral("Counter"), bytes)));
+        QVERIFY(QCoro::waitFor(sendRawBytes(m_spooler, QStringLiteral("Counter"), bytes)));
 
         const QString run = m_fakes->onlyRun();
         const QString dataFile =
@@ -161,7 +162,7 @@ private slots:
         useRoad(road);
         m_fakes->answer(1, out, err);
 
-        const Failure failure = failureOf(sendRawBytes(QStringLiteral("Bar"), QByteArray(12, 'x')));
+        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("Bar"), QByteArray(12, 'x')));
 
         QCOMPARE(failure.type, QStringLiteral("PrintError"));
         QCOMPARE(failure.message, message);
@@ -177,7 +178,7 @@ private slots:
         useRoad(QStringLiteral("powershell"));
         m_fakes->answer(2, QString(), QStringLiteral("StartDocPrinter failed (Win32 error 5)\r\n"));
 
-        failureOf(sendRawBytes(QStringLiteral("ເຄື່ອງພິມ"), QByteArray(1234, 'a')));
+        failureOf(sendRawBytes(m_spooler, QStringLiteral("ເຄື່ອງພິມ"), QByteArray(1234, 'a')));
 
         const QString script = platform::PowerShellSpooler::scriptText();
         QVERIFY(script.size() > 1000);
@@ -197,11 +198,11 @@ private slots:
     {
         useRoad(QStringLiteral("powershell"));
         m_fakes->answer(1, QString(), QStringLiteral("boom"));
-        failureOf(sendRawBytes(QStringLiteral("P"), "a"));
-        failureOf(sendRawBytes(QStringLiteral("P"), "b"));
+        failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "a"));
+        failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "b"));
         const QDateTime afterMidnight(kNow.date().addDays(1), QTime(0, 0, 1));
         m_clock->set(afterMidnight);
-        failureOf(sendRawBytes(QStringLiteral("P"), "c"));
+        failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "c"));
 
         QCOMPARE(readText(logPath(kNow.date())).count(QStringLiteral("=== end ===")), 2);
         QCOMPARE(readText(logPath(afterMidnight.date())).count(QStringLiteral("=== end ===")), 1);
@@ -213,7 +214,7 @@ private slots:
         QTemporaryDir emptyBin;
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", emptyBin.path().toUtf8());
-        const Failure failure = failureOf(sendRawBytes(QStringLiteral("P"), "abc"));
+        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "abc"));
         qputenv("PATH", oldPath);
 
         QCOMPARE(failure.type, QStringLiteral("PlatformError"));
@@ -226,7 +227,7 @@ private slots:
     {
         useRoad(QStringLiteral("powershell"));
         qputenv("TMPDIR", (m_temp->path() + QStringLiteral("/missing/deeper")).toUtf8());
-        const Failure failure = failureOf(sendRawBytes(QStringLiteral("P"), "abc"));
+        const Failure failure = failureOf(sendRawBytes(m_spooler, QStringLiteral("P"), "abc"));
         QCOMPARE(failure.type, QStringLiteral("PlatformError"));
         QCOMPARE(m_fakes->runs(), QStringList());
         QVERIFY(!QFile::exists(logPath(kNow.date())));
@@ -237,8 +238,8 @@ private slots:
     {
         useRoad(QStringLiteral("powershell"));
         qputenv("FAKE_SLEEP", "0.3");
-        auto first = sendRawBytes(QStringLiteral("A"), "first job");
-        auto second = sendRawBytes(QStringLiteral("B"), "second job");
+        auto first = sendRawBytes(m_spooler, QStringLiteral("A"), "first job");
+        auto second = sendRawBytes(m_spooler, QStringLiteral("B"), "second job");
         QVERIFY(QCoro::waitFor(std::move(first)));
         QVERIFY(QCoro::waitFor(std::move(second)));
 
@@ -265,7 +266,7 @@ private slots:
         useRoad(road);
         qputenv("FAKE_PRINTERS",
                 QStringLiteral("XP-80C\r\nເຄື່ອງພິມຄົວ\r\n\r\nMicrosoft Print to PDF\r\n").toUtf8());
-        const QStringList names = QCoro::waitFor(platform::systemSpooler()->installedPrinters());
+        const QStringList names = QCoro::waitFor(m_spooler->installedPrinters());
         QCOMPARE(names, (QStringList{"XP-80C", "ເຄື່ອງພິມຄົວ", "Microsoft Print to PDF"}));
     }
 };

@@ -15,7 +15,6 @@ namespace zolvo::testing {
 namespace {
 void resetCaches()
 {
-    DatabaseHelper::instance().reset();
     AppPaths::resetCache();
     StartupLog::reset();
 }
@@ -30,6 +29,7 @@ TempDataFolder::TempDataFolder()
 
 TempDataFolder::~TempDataFolder()
 {
+    m_db.reset();
     resetCaches();
     if (m_hadAppData)
         qputenv("APPDATA", m_previousAppData);
@@ -42,9 +42,16 @@ QString TempDataFolder::dataFolder() const
     return QDir(m_dir.path()).filePath(AppPaths::kFolderName);
 }
 
+QString TempDataFolder::databasePath() const
+{
+    return DatabaseHelper::defaultDbPath(); // creates the data folder as the program does
+}
+
 Database& TempDataFolder::database()
 {
-    return DatabaseHelper::instance().database();
+    if (!m_db || !m_db->isOpen())
+        m_db = DatabaseHelper::openAt(databasePath());
+    return *m_db;
 }
 
 Database& TempDataFolder::seededDatabase(const QString& ownerPassword)
@@ -73,7 +80,6 @@ QByteArray writeDamagedDatabase(const QString& path)
         tx.commit();
         db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
-    DatabaseHelper::instance().reset();
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.size() < 8 * 4096)
         return {};

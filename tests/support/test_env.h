@@ -24,11 +24,16 @@ public:
     Database& database();
     /// The same database, seeded with the given owner password.
     Database& seededDatabase(const QString& ownerPassword = QStringLiteral("owner-pass"));
+    /// Path of APPDATA/ZolvoOffline/zolvo.db.
+    QString databasePath() const;
+    /// Lets go of the connection (the file closes once nobody else holds it), as a restart does.
+    void closeDatabase() { m_db.reset(); }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousAppData;
     bool m_hadAppData;
+    std::shared_ptr<Database> m_db;
 };
 
 /// Fills a fresh database file at the path, then scrambles one of its data pages so that the

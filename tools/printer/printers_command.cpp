@@ -1,6 +1,7 @@
 // printers: the names of the printers installed on this machine, one per line.
 #include "await_task.h"
 #include "command.h"
+#include "platform/spooler.h"
 #include "services/print_service.h"
 
 #include <QTextStream>
@@ -13,7 +14,8 @@ int runPrinters(const QStringList& args)
     parsed.expectPositionals(0, QStringLiteral("nothing"));
     QStringList names;
     try {
-        names = awaitTask(PrintService::installedPrinters());
+        const PrintService printing(platform::systemSpooler());
+        names = awaitTask(printing.installedPrinters());
     } catch (const std::exception& e) {
         throw CommandFailed(QString::fromUtf8(e.what()));
     }

@@ -2,6 +2,7 @@
 // same job the program runs) or to a network printer over raw TCP.
 #include "await_task.h"
 #include "command.h"
+#include "platform/spooler.h"
 #include "printing/raw_spool_job.h"
 #include "services/android_native_channel.h"
 
@@ -28,7 +29,7 @@ int runSend(const QStringList& args)
             const QString printer = parsed.value(QStringLiteral("--printer"));
             if (printer.isEmpty())
                 throw UsageError(QStringLiteral("--printer needs a printer name"));
-            awaitTask(sendRawBytes(printer, bytes));
+            awaitTask(sendRawBytes(platform::systemSpooler(), printer, bytes));
             out << "sent " << bytes.size() << " bytes to printer \"" << printer << "\"\n";
         } else {
             const Endpoint peer = parseEndpoint(parsed.value(QStringLiteral("--tcp")));

@@ -5,13 +5,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The very first start, before any account exists: the owner sets the password of "owner".
-Rectangle {
+CenteredCard {
     id: screen
+    maxCardWidth: 460
     objectName: "firstRunScreen"
     required property FirstRunViewModel viewModel
-    color: "#F5F5F5"
 
-    Component.onCompleted: passwordField.forceActiveFocus()
+    Component.onCompleted: Qt.callLater(() => passwordField.forceActiveFocus())
 
     function save() {
         // Once the account exists the fields are emptied, so the password does not linger in them.
@@ -22,94 +22,68 @@ Rectangle {
         }
     }
 
-    Flickable {
-        id: flick
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, card.height + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        Pane {
-            id: card
-            anchors.centerIn: parent
-            width: Math.min(460, flick.width - 32)
-            padding: 28
-            Material.elevation: 4
-            background: Rectangle {
-                color: Theme.surface
-                radius: Theme.cardRadius
-                border.color: "#E0E0E0"
-            }
-
-            ColumnLayout {
-                width: parent.width
-                spacing: 14
-
-                Icon {
-                    Layout.alignment: Qt.AlignHCenter
-                    name: "lock"
-                    color: Theme.primary
-                    size: 56
-                }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "ຕັ້ງຄ່າການໃຊ້ງານຄັ້ງທຳອິດ"
-                    color: Theme.primary
-                    font.bold: true
-                    font.pixelSize: 22
-                }
-                Label {
-                    objectName: "firstRunExplanation"
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 6
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: "#424242"
-                    font.pixelSize: 15
-                    lineHeight: 1.15
-                    text: "ນີ້ແມ່ນການເປີດໃຊ້ໂປຣແກຣມຄັ້ງທຳອິດ. ບັນຊີເຈົ້າຂອງຮ້ານ \"owner\" ຕ້ອງມີລະຫັດຜ່ານ. "
-                          + "ກະລຸນາຕັ້ງລະຫັດຜ່ານ (ຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ) ແລະ ພິມຊ້ຳອີກຄັ້ງເພື່ອຢືນຢັນ."
-                }
-                LabeledField {
-                    id: passwordField
-                    objectName: "newPasswordField"
-                    Layout.fillWidth: true
-                    label: "ລະຫັດຜ່ານໃໝ່"
-                    iconName: "lock"
-                    echoMode: TextInput.Password
-                    passwordCharacter: "•"
-                    onAccepted: confirmField.forceActiveFocus()
-                }
-                LabeledField {
-                    id: confirmField
-                    objectName: "confirmPasswordField"
-                    Layout.fillWidth: true
-                    label: "ຢືນຢັນລະຫັດຜ່ານ"
-                    iconName: "lock"
-                    echoMode: TextInput.Password
-                    passwordCharacter: "•"
-                    onAccepted: screen.save()
-                }
-                Label {
-                    objectName: "firstRunError"
-                    Layout.fillWidth: true
-                    visible: screen.viewModel.errorText !== ""
-                    text: screen.viewModel.errorText
-                    color: Theme.error
-                    wrapMode: Text.Wrap
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
-                }
-                BusyButton {
-                    objectName: "createOwnerButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 48
-                    text: "ບັນທຶກ ແລະ ເລີ່ມໃຊ້ງານ"
-                    onClicked: screen.save()
-                }
-            }
-        }
+    Icon {
+        Layout.alignment: Qt.AlignHCenter
+        name: "lock"
+        color: Theme.primary
+        size: 56
+    }
+    Label {
+        Layout.alignment: Qt.AlignHCenter
+        text: "ຕັ້ງຄ່າການໃຊ້ງານຄັ້ງທຳອິດ"
+        color: Theme.primary
+        font.bold: true
+        font.pixelSize: 22
+    }
+    Label {
+        objectName: "firstRunExplanation"
+        Layout.fillWidth: true
+        Layout.bottomMargin: 6
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: "#424242"
+        font.pixelSize: 15
+        lineHeight: 1.15
+        text: "ນີ້ແມ່ນການເປີດໃຊ້ໂປຣແກຣມຄັ້ງທຳອິດ. ບັນຊີເຈົ້າຂອງຮ້ານ \"owner\" ຕ້ອງມີລະຫັດຜ່ານ. "
+              + "ກະລຸນາຕັ້ງລະຫັດຜ່ານ (ຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ) ແລະ ພິມຊ້ຳອີກຄັ້ງເພື່ອຢືນຢັນ."
+    }
+    LabeledField {
+        id: passwordField
+        objectName: "newPasswordField"
+        Layout.fillWidth: true
+        label: "ລະຫັດຜ່ານໃໝ່"
+        iconName: "lock"
+        echoMode: TextInput.Password
+        passwordCharacter: "•"
+        onAccepted: confirmField.forceActiveFocus()
+    }
+    LabeledField {
+        id: confirmField
+        objectName: "confirmPasswordField"
+        Layout.fillWidth: true
+        label: "ຢືນຢັນລະຫັດຜ່ານ"
+        iconName: "lock"
+        echoMode: TextInput.Password
+        passwordCharacter: "•"
+        onAccepted: screen.save()
+    }
+    // Its line is kept while it is empty, so the card does not jump when a message appears.
+    Label {
+        objectName: "firstRunError"
+        Layout.fillWidth: true
+        Layout.minimumHeight: 24
+        opacity: screen.viewModel.errorText !== "" ? 1 : 0
+        text: screen.viewModel.errorText
+        color: Theme.error
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+    BusyButton {
+        objectName: "createOwnerButton"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 48
+        text: "ບັນທຶກ ແລະ ເລີ່ມໃຊ້ງານ"
+        onClicked: screen.save()
     }
 }

@@ -6,145 +6,120 @@ import QtQuick.Layouts
 
 // What the gate shows while nobody is signed in: a centred card with the two fields, the
 // remember box, the sign-in service's failure message and the sign-in button.
-Rectangle {
+CenteredCard {
     id: screen
+    maxCardWidth: 420
     objectName: "loginScreen"
-    color: "#F5F5F5"
 
     LoginViewModel {
         id: vm
+        context: App
     }
 
     Component.onCompleted: {
         vm.loadSaved()
-        usernameField.forceActiveFocus()
+        // Once the window has settled, or the gate's own focus handling takes the cursor away.
+        Qt.callLater(() => usernameField.forceActiveFocus())
     }
 
-    Flickable {
-        id: flick
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, card.height + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+    Icon {
+        Layout.alignment: Qt.AlignHCenter
+        name: "coffee"
+        color: Theme.primary
+        size: 64
+    }
+    Label {
+        Layout.alignment: Qt.AlignHCenter
+        text: "Zolvo Lite"
+        color: Theme.primary
+        font.bold: true
+        font.pixelSize: 28
+    }
+    Label {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: 8
+        text: "ລະບົບ POS ອອບລາຍ"
+        color: Theme.muted
+        font.pixelSize: 15
+    }
 
-        Pane {
-            id: card
-            anchors.centerIn: parent
-            width: Math.min(420, flick.width - 32)
-            padding: 28
-            Material.elevation: 4
-            background: Rectangle {
-                color: Theme.surface
-                radius: Theme.cardRadius
-                border.color: "#E0E0E0"
-            }
-
-            ColumnLayout {
-                width: parent.width
-                spacing: 14
-
-                Icon {
-                    Layout.alignment: Qt.AlignHCenter
-                    name: "coffee"
-                    color: Theme.primary
-                    size: 64
-                }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Zolvo Lite"
-                    color: Theme.primary
-                    font.bold: true
-                    font.pixelSize: 28
-                }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.bottomMargin: 8
-                    text: "ລະບົບ POS ອອບລາຍ"
-                    color: Theme.muted
-                    font.pixelSize: 15
-                }
-
-                LabeledField {
-                    id: usernameField
-                    objectName: "usernameField"
-                    Layout.fillWidth: true
-                    label: "ຊື່ຜູ້ໃຊ້"
-                    iconName: "person"
-                    text: vm.username
-                    onTextChanged: vm.username = text
-                    onAccepted: passwordField.forceActiveFocus()
-                }
-                LabeledField {
-                    id: passwordField
-                    objectName: "passwordField"
-                    Layout.fillWidth: true
-                    label: "ລະຫັດຜ່ານ"
-                    iconName: "lock"
-                    text: vm.password
-                    echoMode: vm.obscurePassword ? TextInput.Password : TextInput.Normal
-                    passwordCharacter: "•"
-                    onTextChanged: vm.password = text
-                    onAccepted: vm.submit()
-                    trailing: IconButton {
-                        objectName: "eyeButton"
-                        iconName: vm.obscurePassword ? "eye-off" : "eye"
-                        tip: vm.obscurePassword ? "ສະແດງລະຫັດຜ່ານ" : "ເຊື່ອງລະຫັດຜ່ານ"
-                        onClicked: vm.obscurePassword = !vm.obscurePassword
-                    }
-                }
-
-                CheckBox {
-                    id: rememberBox
-                    objectName: "rememberBox"
-                    Layout.leftMargin: -8
-                    text: "ຈື່ການເຂົ້າສູ່ລະບົບ"
-                    checked: vm.rememberMe
-                    Accessible.name: text
-                    onToggled: vm.rememberMe = checked
-                }
-
-                Rectangle {
-                    objectName: "errorBox"
-                    Layout.fillWidth: true
-                    visible: AuthService.errorMessage !== ""
-                    implicitHeight: errorLabel.implicitHeight + 24
-                    color: "#FFEBEE"
-                    border.color: "#EF9A9A"
-                    radius: 8
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: AuthService.errorMessage
-                    Label {
-                        id: errorLabel
-                        objectName: "errorText"
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        verticalAlignment: Text.AlignVCenter
-                        wrapMode: Text.Wrap
-                        text: AuthService.errorMessage
-                        color: "#C62828"
-                    }
-                }
-
-                BusyButton {
-                    objectName: "signInButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 48
-                    Layout.topMargin: 4
-                    text: "ເຂົ້າສູ່ລະບົບ"
-                    busy: vm.submitting
-                    onClicked: vm.submit()
-                }
-
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 4
-                    text: "ບັນຊີເລີ່ມຕົ້ນ: owner"
-                    color: Theme.muted
-                    font.pixelSize: 12
-                }
-            }
+    LabeledField {
+        id: usernameField
+        objectName: "usernameField"
+        Layout.fillWidth: true
+        label: "ຊື່ຜູ້ໃຊ້"
+        iconName: "person"
+        text: vm.username
+        onTextChanged: vm.username = text
+        onAccepted: passwordField.forceActiveFocus()
+    }
+    LabeledField {
+        id: passwordField
+        objectName: "passwordField"
+        Layout.fillWidth: true
+        label: "ລະຫັດຜ່ານ"
+        iconName: "lock"
+        text: vm.password
+        echoMode: vm.obscurePassword ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        onTextChanged: vm.password = text
+        onAccepted: vm.submit()
+        trailing: IconButton {
+            objectName: "eyeButton"
+            iconName: vm.obscurePassword ? "eye-off" : "eye"
+            tip: vm.obscurePassword ? "ສະແດງລະຫັດຜ່ານ" : "ເຊື່ອງລະຫັດຜ່ານ"
+            onClicked: vm.obscurePassword = !vm.obscurePassword
         }
+    }
+
+    CheckBox {
+        id: rememberBox
+        objectName: "rememberBox"
+        Layout.leftMargin: -8
+        text: "ຈື່ການເຂົ້າສູ່ລະບົບ"
+        checked: vm.rememberMe
+        Accessible.name: text
+        onToggled: vm.rememberMe = checked
+    }
+
+    // Its place is kept while it is empty, so the card does not jump when a message appears.
+    Rectangle {
+        objectName: "errorBox"
+        Layout.fillWidth: true
+        opacity: App.auth.errorMessage !== "" ? 1 : 0
+        implicitHeight: Math.max(errorLabel.implicitHeight + 24, 48)
+        color: "#FFEBEE"
+        border.color: "#EF9A9A"
+        radius: 8
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: App.auth.errorMessage
+        Label {
+            id: errorLabel
+            objectName: "errorText"
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: App.auth.errorMessage
+            color: "#C62828"
+        }
+    }
+
+    BusyButton {
+        objectName: "signInButton"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 48
+        Layout.topMargin: 4
+        text: "ເຂົ້າສູ່ລະບົບ"
+        busy: vm.submitting
+        onClicked: vm.submit()
+    }
+
+    Label {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 4
+        text: "ບັນຊີເລີ່ມຕົ້ນ: owner"
+        color: Theme.muted
+        font.pixelSize: 12
     }
 }

@@ -9,12 +9,16 @@ import QtQuick.Window
 ApplicationWindow {
     id: window
     title: "Zolvo Lite"
-    // Never larger than the screen it opens on.
+    /// The counter PC runs the program full size: it opens maximised, so the window fits the
+    /// screen's available area whatever its size (tests switch this off to pick their own size).
+    property bool startMaximized: true
+    // The size it has when un-maximised: never larger than the screen's available area.
     width: Math.min(1280, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1280)
     height: Math.min(800, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 800)
     minimumWidth: 360
     minimumHeight: 480
     visible: true
+    Component.onCompleted: if (startMaximized) showMaximized()
     font.family: Theme.fontFamily
 
     Material.theme: Material.Light
@@ -32,6 +36,21 @@ ApplicationWindow {
         }
     }
 
+    // Signing out anywhere shows the login at once, whatever was opened over the gate (also while
+    // a screen is still sliding in: the stack is emptied as soon as it can be).
+    function backToGate() {
+        if (!App.auth.signedIn && stack.depth > 1 && !stack.busy)
+            stack.pop(null, StackView.Immediate)
+    }
+    Connections {
+        target: App.auth
+        function onChanged() { window.backToGate() }
+    }
+    Connections {
+        target: stack
+        function onBusyChanged() { window.backToGate() }
+    }
+
     Component {
         id: cashierOverOwner
         CashierMainScreen {
@@ -46,5 +65,11 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 12
         z: 100
+    }
+
+    ButtonKeys {}
+
+    FocusRing {
+        parent: Overlay.overlay
     }
 }

@@ -1,25 +1,17 @@
 #include "viewmodels/first_run_view_model.h"
 
-#include "db/database_helper.h"
+#include "app_context.h"
 #include "db/seed.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
-#include "viewmodels/app_services.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace zolvo {
 
-FirstRunViewModel::FirstRunViewModel(QObject* parent) : QObject(parent)
-{
-    try {
-        m_needed = Seed::isDue(DatabaseHelper::instance().database());
-    } catch (const Error& e) {
-        // Start-up has opened the database already; if it cannot be read now, the login screen
-        // shows the database error at the first attempt.
-        qWarning().noquote() << "[FirstRun] " + e.message();
-    }
-}
+Q_LOGGING_CATEGORY(lcFirstRun, "zolvo.firstrun")
+
+FirstRunViewModel::FirstRunViewModel(QObject* parent) : ViewModel(parent) {}
 
 void FirstRunViewModel::setErrorText(const QString& text)
 {
@@ -43,22 +35,19 @@ bool FirstRunViewModel::submit(const QString& password, const QString& confirmat
         return false;
     }
     try {
-        Seed::seedIfEmpty(DatabaseHelper::instance().database(), first);
+        Seed::seedIfEmpty(app().database(), first);
     } catch (const Error& e) {
         setErrorText(displayErrorText(e.message()));
         return false;
     }
     // The seed also wrote the shop row; screens that show it should see it at once.
-    if (ShopSettingsService* shop = AppServices::shopSettings()) {
-        try {
-            shop->load();
-        } catch (const Error& e) {
-            qWarning().noquote() << "[FirstRun] " + e.message();
-        }
+    try {
+        app().shopSettings().load();
+    } catch (const Error& e) {
+        qCWarning(lcFirstRun).noquote() << "[FirstRun] " + e.message();
     }
     setErrorText({});
-    m_needed = false;
-    Q_EMIT neededChanged();
+    Q_EMIT done();
     return true;
 }
 

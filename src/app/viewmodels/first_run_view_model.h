@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "viewmodels/view_model.h"
+
 #include <QQmlEngine>
 #include <QString>
 
@@ -8,11 +9,10 @@ namespace zolvo {
 
 /// The first start without users: asks for the owner's password, then seeds the database with
 /// it. The password is hashed by the seed and otherwise never kept, logged or shown.
-class FirstRunViewModel : public QObject
+class FirstRunViewModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool needed READ needed NOTIFY neededChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
@@ -22,8 +22,6 @@ public:
 
     explicit FirstRunViewModel(QObject* parent = nullptr);
 
-    /// True while the users table is empty.
-    bool needed() const { return m_needed; }
     /// The red message under the fields; empty when there is none.
     QString errorText() const { return m_errorText; }
 
@@ -31,13 +29,13 @@ public:
     Q_INVOKABLE bool submit(const QString& password, const QString& confirmation);
 
 Q_SIGNALS:
-    void neededChanged();
+    /// The owner account exists now; the gate moves on to the login screen.
+    void done();
     void errorTextChanged();
 
 private:
     void setErrorText(const QString& text);
 
-    bool m_needed = false;
     QString m_errorText;
 };
 

@@ -4,14 +4,16 @@
 #include "services/remembered_sign_in.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "viewmodels/app_services.h"
+#include "app_context.h"
+#include "viewmodels/busy_scope.h"
 
-#include <QDebug>
-#include <QPointer>
+#include <QLoggingCategory>
 
 namespace zolvo {
 
-LoginViewModel::LoginViewModel(QObject* parent) : QObject(parent) {}
+Q_LOGGING_CATEGORY(lcLogin, "zolvo.login")
+
+LoginViewModel::LoginViewModel(QObject* parent) : ViewModel(parent) {}
 
 void LoginViewModel::setUsername(const QString& value)
 {
@@ -79,24 +81,21 @@ QCoro::Task<bool> LoginViewModel::submitAsync()
     const QString password = m_password.trimmed();
     if (username.isEmpty() || password.isEmpty())
         co_return false;
-    AuthService* auth = AppServices::auth();
-    if (!auth)
+    if (!hasContext())
         co_return false;
 
-    // A successful sign-in replaces this screen, and with it this object, while we wait.
-    QPointer<LoginViewModel> self(this);
     const bool remember = m_rememberMe;
-    setSubmitting(true);
-    const bool signedIn = co_await auth->login(username, password);
+    AuthService& auth = app().auth();
+    // A successful sign-in replaces this screen, and with it this object, while we wait.
+    BusyScope busy(this, [this](bool on) { setSubmitting(on); });
+    const bool signedIn = co_await auth.login(username, password);
     if (signedIn) {
         try {
             RememberedSignIn::saveOrClear(remember, username, password);
         } catch (const Error& e) {
-            qWarning().noquote() << "[Login.remember] " + e.message();
+            qCWarning(lcLogin).noquote() << "[Login.remember] " + e.message();
         }
     }
-    if (self)
-        self->setSubmitting(false);
     co_return signedIn;
 }
 

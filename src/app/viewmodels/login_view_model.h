@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QObject>
+#include "viewmodels/view_model.h"
+
 #include <QQmlEngine>
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace zolvo {
 
 /// The login screen's state: the two fields, the eye toggle, the remember box and the
 /// one-sign-in-at-a-time flag; fills the fields from the remembered sign-in.
-class LoginViewModel : public QObject
+class LoginViewModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -4,24 +4,11 @@
 
 namespace zolvo {
 
-MessageCenter::MessageCenter()
+MessageCenter::MessageCenter(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MessageCenter::dismiss);
-}
-
-MessageCenter& MessageCenter::instance()
-{
-    static MessageCenter* center = new MessageCenter; // lives as long as the process
-    return *center;
-}
-
-MessageCenter* MessageCenter::create(QQmlEngine*, QJSEngine*)
-{
-    MessageCenter* center = &instance();
-    QJSEngine::setObjectOwnership(center, QJSEngine::CppOwnership);
-    return center;
 }
 
 void MessageCenter::showSuccess(const QString& text)

@@ -13,7 +13,7 @@ class MessageCenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("The application context owns the one message centre: App.messages")
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -23,10 +23,7 @@ public:
     static constexpr int kWarningMs = 5000;
     static constexpr int kErrorMs = 4000;
 
-    /// The one process-wide instance, for C++ callers.
-    static MessageCenter& instance();
-    /// QML's way to the same instance.
-    static MessageCenter* create(QQmlEngine*, QJSEngine*);
+    explicit MessageCenter(QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     /// "success", "warning" or "error".
@@ -45,7 +42,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    MessageCenter();
     void show(const QString& text, const QString& kind, int ms);
 
     QString m_text;

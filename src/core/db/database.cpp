@@ -39,7 +39,9 @@ Database::Database(const QString& path) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Another process (a backup tool, a second start) may hold the file briefly.
-    sqlite3_busy_timeout(m_db, 5000);
+    // Every call runs on the window's thread, so the wait stays short: a lock held longer ends in a
+    // clear error instead of a frozen screen.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
 Database::~Database()

@@ -44,6 +44,9 @@ private:
 class Database
 {
 public:
+    /// How long a statement waits for a lock another process holds before it fails.
+    static constexpr int kBusyTimeoutMs = 300;
+
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;

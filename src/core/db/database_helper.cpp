@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-
 namespace zolvo {
 
 namespace {
@@ -26,19 +25,6 @@ void configure(Database& db)
     db.executeScript(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 } // namespace
-
-DatabaseHelper& DatabaseHelper::instance()
-{
-    static DatabaseHelper helper;
-    return helper;
-}
-
-Database& DatabaseHelper::database()
-{
-    if (!m_db || !m_db->isOpen())
-        m_db = openAt(defaultDbPath());
-    return *m_db;
-}
 
 QString DatabaseHelper::defaultDbPath()
 {
@@ -78,11 +64,6 @@ std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path)
     Schema::ensureSupportIndexes(*db);
     openConnections().insert(key, db);
     return db;
-}
-
-void DatabaseHelper::reset()
-{
-    m_db.reset();
 }
 
 } // namespace zolvo

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/password_hasher.h"
+#include "models/codes.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -30,7 +31,7 @@ bool Seed::seedIfEmpty(Database& db, const QString& initialOwnerPassword)
                {QStringLiteral("My Restaurant"), QStringLiteral("ຮ້ານອາຫານ"), now, now});
     db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
                               "VALUES (?, ?, ?, ?, 1, ?)"),
-               {QStringLiteral("owner"), ownerHash, QStringLiteral("Owner"), QStringLiteral("owner"), now});
+               {QStringLiteral("owner"), ownerHash, QStringLiteral("Owner"), role::kOwner, now});
 
     const QString insertCategory = QStringLiteral(
         "INSERT INTO menu_categories (name, name_lao, sort_order, created_at) VALUES (?, ?, ?, ?)");
@@ -45,20 +46,20 @@ bool Seed::seedIfEmpty(Database& db, const QString& initialOwnerPassword)
         const char* name;
         const char* nameLao;
         double price;
-        const char* station;
+        const QString& station;
         int sortOrder;
     };
     const SeedItem items[] = {
-        {drinks, "Lao Coffee", "ກາເຟລາວ", 15000.0, "counter", 1},
-        {drinks, "Iced Tea", "ຊາເຢັນ", 12000.0, "counter", 2},
-        {food, "Khao Piak", "ເຂົ້າປຽກເສັ້ນ", 25000.0, "kitchen", 1},
-        {food, "Larb Moo", "ລາບໝູ", 35000.0, "kitchen", 2},
+        {drinks, "Lao Coffee", "ກາເຟລາວ", 15000.0, station::kCounter, 1},
+        {drinks, "Iced Tea", "ຊາເຢັນ", 12000.0, station::kCounter, 2},
+        {food, "Khao Piak", "ເຂົ້າປຽກເສັ້ນ", 25000.0, station::kKitchen, 1},
+        {food, "Larb Moo", "ລາບໝູ", 35000.0, station::kKitchen, 2},
     };
     for (const SeedItem& item : items) {
         db.execute(QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, price, station, sort_order, "
                                   "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                    {item.category, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao), item.price,
-                    QString::fromUtf8(item.station), item.sortOrder, now, now});
+                    item.station, item.sortOrder, now, now});
     }
     for (int n = 1; n <= 5; ++n) {
         db.execute(QStringLiteral("INSERT INTO tables (number, label, created_at) VALUES (?, ?, ?)"),

@@ -1,5 +1,6 @@
 #include "models/menu_item.h"
 
+#include "models/codes.h"
 #include "models/row_reader.h"
 
 namespace zolvo {
@@ -16,10 +17,8 @@ MenuItem MenuItem::fromRow(const Row& row)
     item.categoryId = rows::idText(row, QStringLiteral("category_id"));
     item.imagePath = rows::optionalText(row, QStringLiteral("image_path"));
     item.isAvailable = rows::flag(row, QStringLiteral("is_available"), 1);
-    const QString station = rows::text(row, QStringLiteral("station"));
-    item.station = (station == QLatin1String("counter") || station == QLatin1String("kitchen"))
-                       ? station
-                       : QStringLiteral("kitchen");
+    const QString stored = rows::text(row, QStringLiteral("station"));
+    item.station = (stored == station::kCounter || stored == station::kKitchen) ? stored : station::kKitchen;
     return item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "models/codes.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ struct MenuItem
     QString categoryId;
     std::optional<QString> imagePath;
     bool isAvailable = true;
-    QString station = QStringLiteral("kitchen");
+    QString station = station::kKitchen;
 
     static MenuItem fromRow(const Row& row);
     bool operator==(const MenuItem&) const = default;

@@ -1,5 +1,6 @@
 #include "models/order.h"
 
+#include "models/codes.h"
 #include "models/row_reader.h"
 
 namespace zolvo {
@@ -14,8 +15,8 @@ OrderItem OrderItem::fromRow(const Row& row)
     item.quantity = rows::integerOr(row, QStringLiteral("quantity"), 1);
     item.priceSnapshot = rows::realOrZero(row, QStringLiteral("price_snapshot"));
     item.note = rows::optionalText(row, QStringLiteral("note"));
-    const QVariant station = row.value(QStringLiteral("station"));
-    item.station = station.isNull() ? QStringLiteral("kitchen") : station.toString();
+    const QVariant stored = row.value(QStringLiteral("station"));
+    item.station = stored.isNull() ? station::kKitchen : stored.toString();
     item.isCancelled = rows::flag(row, QStringLiteral("is_cancelled"), 0);
     return item;
 }
@@ -27,7 +28,7 @@ Order Order::fromRow(const Row& row)
     order.orderNumber = rows::text(row, QStringLiteral("order_number"));
     order.tableNumber = rows::text(row, QStringLiteral("table_number"));
     const QVariant status = row.value(QStringLiteral("status"));
-    order.status = status.isNull() ? QStringLiteral("pending") : status.toString();
+    order.status = status.isNull() ? order_status::kPending : status.toString();
     order.subtotal = rows::realOrZero(row, QStringLiteral("subtotal"));
     order.discount = rows::realOrZero(row, QStringLiteral("discount"));
     order.total = rows::realOrZero(row, QStringLiteral("total"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "models/codes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +20,7 @@ struct OrderItem
     qint64 quantity = 1;
     double priceSnapshot = 0;
     std::optional<QString> note;
-    QString station = QStringLiteral("kitchen");
+    QString station = station::kKitchen;
     bool isCancelled = false;
 
     static OrderItem fromRow(const Row& row);
@@ -32,7 +33,7 @@ struct Order
     QString id;
     QString orderNumber;
     QString tableNumber; // empty means take-away
-    QString status = QStringLiteral("pending");
+    QString status = order_status::kPending;
     QList<OrderItem> items;
     double subtotal = 0;
     double discount = 0;

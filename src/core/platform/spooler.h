@@ -44,14 +44,10 @@ public:
                                  const QString& helperFile) const = 0;
 };
 
-/// The spooler of this operating system (PowerShell on Windows, CUPS elsewhere), unless a test
-/// has put another in its place.
+/// The spooler road of this operating system: PowerShell on Windows, CUPS elsewhere.
 std::shared_ptr<const Spooler> systemSpooler();
 
 /// The printer names in a listing tool's output: one a line, blanks trimmed, empty lines skipped.
 QStringList printerNamesFromListing(const QString& output);
-
-/// Replaces the system spooler until called again with nullptr. For tests and tools.
-void setSpoolerOverride(std::shared_ptr<const Spooler> spooler);
 
 } // namespace zolvo::platform

@@ -1,5 +1,6 @@
 #include "printing/print_samples.h"
 
+#include "models/codes.h"
 #include "utils/time_util.h"
 
 namespace zolvo {
@@ -7,7 +8,7 @@ namespace zolvo {
 namespace {
 
 OrderItem sampleLine(const QString& lao, const QString& name, qint64 quantity, double price,
-                     const QString& station = QStringLiteral("kitchen"), const QString& note = {})
+                     const QString& station = station::kKitchen, const QString& note = {})
 {
     OrderItem line;
     line.nameLaoSnapshot = lao;
@@ -34,7 +35,7 @@ ReceiptInput testReceiptSample()
                 sampleLine(QStringLiteral("ເຂົ້າໜຽວໄກ່"), QStringLiteral("Sticky Rice Chicken"), 1, 45000)};
     in.orderNumber = QStringLiteral("ORD-0099");
     in.paperWidth = 80;
-    in.paymentMethod = QStringLiteral("cash");
+    in.paymentMethod = payment_method::kCash;
     in.shopName = QStringLiteral("Zolvo Lite");
     in.tableNumber = QStringLiteral("5");
     in.total = 150000;
@@ -48,10 +49,10 @@ Order ticketSampleOrder()
     order.orderNumber = QStringLiteral("ORD-0099");
     order.tableNumber = QStringLiteral("5");
     order.createdAt = localNow();
-    const QString counter = QStringLiteral("counter");
+    const QString& counter = station::kCounter;
     order.items = {
         sampleLine(QStringLiteral("ເຂົ້າໜຽວໄກ່"), QStringLiteral("Sticky Rice Chicken"), 2, 45000),
-        sampleLine(QStringLiteral("ເຝີ"), QStringLiteral("Pho"), 1, 35000, QStringLiteral("kitchen"),
+        sampleLine(QStringLiteral("ເຝີ"), QStringLiteral("Pho"), 1, 35000, station::kKitchen,
                    QStringLiteral("ບໍ່ໃສ່ຜັກ")),
         sampleLine(QString(), QStringLiteral("中文 Fried Rice"), 1, 40000),
         sampleLine(QStringLiteral("ຕຳໝາກຫຸ່ງໃສ່ປູປາແດກແຊບໆ ແບບລາວແທ້ ເຜັດຫຼາຍ"), QStringLiteral("Papaya Salad"), 1,

@@ -93,9 +93,9 @@ SpoolJobFiles createSpoolJobFiles(const QString& folder, qint64 stamp, const QBy
     throw PlatformError(QStringLiteral("Cannot create a print job file in %1").arg(folder));
 }
 
-QCoro::Task<bool> sendRawBytes(QString printer, QByteArray bytes)
+QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler, QString printer,
+                               QByteArray bytes)
 {
-    const std::shared_ptr<const platform::Spooler> spooler = platform::systemSpooler();
     const qint64 stamp = localNow().toMSecsSinceEpoch();
     const QString folder = QDir::tempPath();
     // Qt answers an empty path when TMPDIR names a missing folder; job files must never land in

@@ -25,11 +25,12 @@ struct SpoolJobFiles
 SpoolJobFiles createSpoolJobFiles(const QString& folder, qint64 stamp, const QByteArray& bytes,
                                   const platform::Spooler& spooler);
 
-/// Delivers `bytes` unchanged to the installed printer as one RAW job through the system spooler.
+/// Delivers `bytes` unchanged to the installed printer as one RAW job through `spooler`.
 /// Returns true when the spooler took the job (exit code 0). Throws PrintError "Print failed: ..."
 /// when the spooler refused it (after appending a block to the print error log), PlatformError
 /// when files or the spooler program fail. The temporary files are gone on every outcome.
-QCoro::Task<bool> sendRawBytes(QString printer, QByteArray bytes);
+QCoro::Task<bool> sendRawBytes(std::shared_ptr<const platform::Spooler> spooler, QString printer,
+                               QByteArray bytes);
 
 /// The path of the daily print error log for `day`: data folder, "logs", "print-error-yyyyMMdd.log".
 QString printErrorLogPath(const QDate& day);

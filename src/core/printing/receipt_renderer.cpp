@@ -1,5 +1,6 @@
 #include "printing/receipt_renderer.h"
 
+#include "models/codes.h"
 #include "printing/picture_cache.h"
 #include "printing/print_canvas.h"
 #include "printing/receipt_painter.h"
@@ -196,7 +197,7 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     } else {
         p.drawText(QStringLiteral("ຊຳລະ: ") + methodLabel(in.paymentMethod), kPrintMargin, y);
         y += 38;
-        const bool cash = in.paymentMethod == u"cash" || in.paymentMethod == u"ເງິນສົດ";
+        const bool cash = in.paymentMethod == payment_method::kCash || in.paymentMethod == u"ເງິນສົດ";
         if (in.showCashLines && cash) {
             p.drawPair(QStringLiteral("ຮັບ:"), amountWithCurrency(in.cashReceived), y, {});
             p.drawPair(QStringLiteral("ທອນ:"), amountWithCurrency(in.change), y + 38, {.bold = true});
@@ -232,11 +233,12 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
 
 QString methodLabel(const QString& code)
 {
-    if (code == u"cash")
+    using namespace payment_method;
+    if (code == kCash)
         return QStringLiteral("ເງິນສົດ");
-    if (code == u"qr" || code == u"qr_transfer")
+    if (code == kQr || code == kQrTransfer)
         return QStringLiteral("QR ໂອນເງິນ");
-    if (code == u"bank_transfer" || code == u"bank")
+    if (code == kBankTransfer || code == kBank)
         return QStringLiteral("ໂອນທະນາຄານ");
     return code;
 }

@@ -1,9 +1,8 @@
 #include "services/auth_service.h"
 
-#include "db/database_helper.h"
+#include "db/database.h"
 #include "db/password_hasher.h"
 #include "utils/errors.h"
-#include "utils/stack_trace.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
@@ -19,24 +18,11 @@ Q_LOGGING_CATEGORY(lcAuth, "zolvo.auth")
 namespace {
 
 // The console line for a failure: stage prefix, the error's text, then its stack.
-void logFailure(const char* stage, std::exception_ptr error)
+void logFailure(const char* stage, const std::exception_ptr& error)
 {
-    QString text;
-    QString stack;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        text = e.message();
-        stack = e.stackTrace();
-    } catch (const std::exception& e) {
-        text = exceptionMessage(e);
-        stack = currentStackTrace();
-    } catch (...) {
-        text = QStringLiteral("unknown error");
-        stack = currentStackTrace();
-    }
-    qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + text +
-                                       u'\n' + stack;
+    const ErrorDescription d = describeError(error);
+    qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + d.message +
+                                       u'\n' + d.stack;
 }
 
 // PBKDF2 takes a noticeable moment; running it on a worker keeps the window drawing its spinner.
@@ -54,7 +40,7 @@ QFuture<bool> verifyOffThread(const QString& password, const QString& stored)
 
 } // namespace
 
-AuthService::AuthService(QObject* parent) : QObject(parent) {}
+AuthService::AuthService(Database& db, QObject* parent) : QObject(parent), m_db(db) {}
 
 QString AuthService::messageFor(const QString& code)
 {
@@ -72,7 +58,7 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
     Q_EMIT changed();
 
     try {
-        Database& db = DatabaseHelper::instance().database();
+        Database& db = m_db;
         const std::optional<Row> row = db.queryOne(
             QStringLiteral("SELECT * FROM users WHERE username = ? AND is_active = 1 LIMIT 1"), {username});
         if (!row)
@@ -86,7 +72,7 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
             co_return failLogin(QStringLiteral("invalid_credentials"));
 
         User user = User::fromRow(*row);
-        DatabaseHelper::instance().database().execute(
+        m_db.execute(
             QStringLiteral("INSERT OR REPLACE INTO app_meta (key, value, updated_at) VALUES (?, ?, ?)"),
             {kCurrentUserKey, QString::number(user.id), localNowText()});
         m_currentUser = std::move(user);
@@ -112,7 +98,7 @@ void AuthService::checkAuth()
 {
     std::optional<User> restored;
     try {
-        Database& db = DatabaseHelper::instance().database();
+        Database& db = m_db;
         const std::optional<Row> meta = db.queryOne(
             QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {kCurrentUserKey});
         if (meta) {
@@ -137,16 +123,18 @@ void AuthService::checkAuth()
     Q_EMIT changed();
 }
 
-void AuthService::logout()
+bool AuthService::logout()
 {
+    bool stored = true;
     try {
-        DatabaseHelper::instance().database().execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"),
-                                                      {kCurrentUserKey});
+        m_db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {kCurrentUserKey});
     } catch (...) {
         logFailure("logout", std::current_exception());
+        stored = false;
     }
     m_currentUser.reset();
     Q_EMIT changed();
+    return stored;
 }
 
 } // namespace zolvo

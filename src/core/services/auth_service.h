@@ -9,6 +9,8 @@
 
 namespace zolvo {
 
+class Database;
+
 /// Who is signed in: signs users in against the users table, remembers the signed-in user in
 /// app_meta across restarts, restores it at start and signs out. Emits changed() after every
 /// state change. Keeps no password, hash or user list.
@@ -29,7 +31,7 @@ public:
     static inline const QString kDatabaseErrorMessage = QStringLiteral("ຂໍ້ຜິດພາດຖານຂໍ້ມູນ");
     static inline const QString kFailedMessage = QStringLiteral("ການເຂົ້າສູ່ລະບົບລົ້ມເຫລວ");
 
-    explicit AuthService(QObject* parent = nullptr);
+    explicit AuthService(Database& db, QObject* parent = nullptr);
 
     const std::optional<User>& currentUser() const { return m_currentUser; }
     bool isLoading() const { return m_isLoading; }
@@ -46,8 +48,9 @@ public:
     QCoro::Task<bool> login(QString username, QString password);
     /// Restores the remembered user, if it still exists and is active; ends the loading state.
     Q_INVOKABLE void checkAuth();
-    /// Forgets the remembered user and signs out, even when the database cannot be written.
-    Q_INVOKABLE void logout();
+    /// Forgets the remembered user and signs out, even when the database cannot be written; false
+    /// when the sign-out could not be stored (the next start would sign the user in again).
+    Q_INVOKABLE bool logout();
 
     /// The Lao message for a sign-in failure code.
     static QString messageFor(const QString& code);
@@ -58,6 +61,8 @@ Q_SIGNALS:
 
 private:
     bool failLogin(const QString& code);
+
+    Database& m_db;
 
     std::optional<User> m_currentUser;
     bool m_isLoading = true;

@@ -1,6 +1,7 @@
 #include "services/order_service.h"
 
 #include "db/database.h"
+#include "models/codes.h"
 #include "models/row_reader.h"
 #include "services/id_text.h"
 #include "utils/errors.h"
@@ -128,7 +129,7 @@ bool OrderService::payOrder(qint64 orderId, const QString& paymentMethod, std::o
     return changed > 0;
 }
 
-QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
+CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
 {
     Transaction tx(m_db);
     const auto line = m_db.queryOne(
@@ -137,17 +138,16 @@ QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
         throw StateError(QStringLiteral("order_item id=%1 not found").arg(orderItemId));
     const qint64 orderId = line->value(QStringLiteral("order_id")).toLongLong();
 
-    QVariantMap result{{QStringLiteral("order_id"), orderId}, {QStringLiteral("order_item_id"), orderItemId}};
+    CancelResult result{.orderId = orderId, .orderItemId = orderItemId};
 
     if (line->value(QStringLiteral("is_cancelled")).toLongLong() == 1) {
         const auto order = m_db.queryOne(
             QStringLiteral("SELECT subtotal, total, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
         if (!order)
             throw StateError(notFound(orderId));
-        result.insert(QStringLiteral("new_subtotal"), order->value(QStringLiteral("subtotal")).toDouble());
-        result.insert(QStringLiteral("new_total"), order->value(QStringLiteral("total")).toDouble());
-        result.insert(QStringLiteral("order_cancelled"),
-                      order->value(QStringLiteral("status")).toString() == QLatin1String("cancelled"));
+        result.newSubtotal = order->value(QStringLiteral("subtotal")).toDouble();
+        result.newTotal = order->value(QStringLiteral("total")).toDouble();
+        result.orderCancelled = order->value(QStringLiteral("status")).toString() == order_status::kCancelled;
         tx.commit();
         return result;
     }
@@ -181,9 +181,9 @@ QVariantMap OrderService::cancelOrderItem(qint64 orderItemId)
     }
     tx.commit();
 
-    result.insert(QStringLiteral("new_subtotal"), newSubtotal);
-    result.insert(QStringLiteral("new_total"), newTotal);
-    result.insert(QStringLiteral("order_cancelled"), cancelled);
+    result.newSubtotal = newSubtotal;
+    result.newTotal = newTotal;
+    result.orderCancelled = cancelled;
     return result;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <optional>
 
 namespace zolvo {
@@ -21,6 +20,18 @@ struct DashboardData
     QList<Order> recentOrders; // the ten newest orders, without lines
 };
 
+/// What cancelling one order line left behind.
+struct CancelResult
+{
+    qint64 orderId = 0;
+    qint64 orderItemId = 0;
+    double newSubtotal = 0;
+    double newTotal = 0;
+    bool orderCancelled = false; // the line was the order's last one, so the order is cancelled
+
+    bool operator==(const CancelResult&) const = default;
+};
+
 /// The only writer of orders and their lines; holds no state between calls.
 class OrderService
 {
@@ -33,9 +44,9 @@ public:
                       std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount);
     /// Marks a pending order paid; any other order stays as it is. True when the order was paid now.
     bool payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId);
-    /// Cancels one line and recomputes the order's amounts in one transaction. Answers the keys
-    /// order_id, order_item_id, new_subtotal, new_total and order_cancelled.
-    QVariantMap cancelOrderItem(qint64 orderItemId);
+    /// Cancels one line and recomputes the order's amounts in one transaction; a line already
+    /// cancelled changes nothing and answers the order as it stands.
+    CancelResult cancelOrderItem(qint64 orderItemId);
     /// The pending orders, oldest first, each with its lines that are not cancelled.
     QList<Order> fetchActiveOrders();
     /// One order with all its lines, cancelled ones included; throws StateError when missing.

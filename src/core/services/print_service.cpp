@@ -1,5 +1,6 @@
 #include "services/print_service.h"
 
+#include "models/codes.h"
 #include "platform/spooler.h"
 #include "printing/print_errors.h"
 #include "printing/print_samples.h"
@@ -7,10 +8,8 @@
 #include "printing/raw_spool_job.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
-#include "services/android_native_channel.h"
 
 #include <QDebug>
-#include <QSettings>
 #include <cmath>
 
 namespace zolvo {
@@ -20,13 +19,24 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kKitchenConnectLimit{5000};
-milliseconds g_kitchenSendLimit = AndroidNativeChannel::kDefaultSendLimit;
+constexpr int kTicketPaperWidth = 80;
 
 const QString kTicketOnReceiptPrinter = QStringLiteral(" (ໃຊ້ເຄື່ອງໜ້າຮ້ານ)");
 
 PrintResult succeeded(const QString& message)
 {
     return PrintResult{true, message, std::nullopt};
+}
+
+PrintResult failed(const std::exception& e)
+{
+    // The printing subsystem's own refusals read "Exception: ..."; the machine's failures (files,
+    // processes, sockets, pictures) keep their own description.
+    const QString text = dynamic_cast<const PrintError*>(&e)
+                             ? QStringLiteral("Exception: ") + exceptionMessage(e)
+                             : exceptionMessage(e);
+    qDebug().noquote() << "[Print] Failed:" << text;
+    return PrintResult{false, text, std::nullopt};
 }
 
 QString nonEmptyOr(const std::optional<QString>& first, const std::optional<QString>& second)
@@ -38,35 +48,54 @@ QString nonEmptyOr(const std::optional<QString>& first, const std::optional<QStr
     return {};
 }
 
-} // namespace
-
-PrintResult PrintService::failure(const std::exception& e)
+// The shop's own values on a receipt; without a shop row, the program's name on 80 mm paper.
+void applyShop(ReceiptInput& input, const std::optional<ShopSettings>& shop)
 {
-    // The printing subsystem's own refusals read "Exception: ..."; the machine's failures (files,
-    // processes, sockets, pictures) keep their own description.
-    const QString text = dynamic_cast<const PrintError*>(&e)
-                             ? QStringLiteral("Exception: ") + exceptionMessage(e)
-                             : exceptionMessage(e);
-    qDebug().noquote() << "[Print] Failed:" << text;
-    return PrintResult{false, text, std::nullopt};
+    if (!shop) {
+        input.shopName = PrintService::kDefaultShopName;
+        input.paperWidth = 80;
+        input.vatEnabled = false;
+        input.usdRate = 0;
+        input.thbRate = 0;
+        input.phone.clear();
+        input.whatsapp.clear();
+        input.logoPath.clear();
+        input.qrPath.clear();
+        return;
+    }
+    input.shopName = shop->shopName;
+    input.phone = shop->phone.value_or(QString());
+    input.whatsapp = shop->whatsapp.value_or(QString());
+    input.logoPath = shop->logoUrl.value_or(QString());
+    input.qrPath = shop->qrUrl.value_or(QString());
+    input.paperWidth = int(shop->paperWidth);
+    input.vatEnabled = shop->vatEnabled;
+    input.usdRate = shop->usdRate;
+    input.thbRate = shop->thbRate;
 }
 
-QCoro::Task<PrintResult> PrintService::printReceipt(
-    Order order, QString shopName, std::optional<QString> phone, std::optional<QString> whatsapp,
-    std::optional<QString> logoPath, std::optional<QString> qrPath, int paperWidth, bool vatEnabled,
-    qint64 usdRate, qint64 thbRate, std::optional<double> cashReceived, bool isPrecheck, bool isReprint)
+} // namespace
+
+PrintService::PrintService(std::shared_ptr<const platform::Spooler> spooler, PrintLimits limits)
+    : m_spooler(std::move(spooler)), m_limits(limits)
+{
+}
+
+QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<ShopSettings> shop,
+                                                    ReceiptOptions options) const
 {
     try {
-        const auto total = static_cast<qint64>(std::trunc(order.total));
-        const qint64 grandTotal = receiptGrandTotal(total, vatEnabled);
-        const qint64 change =
-            cashReceived ? static_cast<qint64>(std::trunc(std::max(0.0, *cashReceived - double(grandTotal))))
-                         : 0;
-
         ReceiptInput input;
-        input.cashReceived = cashReceived ? static_cast<qint64>(std::trunc(*cashReceived)) : 0;
+        applyShop(input, shop);
+        const auto total = static_cast<qint64>(std::trunc(order.total));
+        const qint64 grandTotal = receiptGrandTotal(total, input.vatEnabled);
+        const std::optional<double> cash = options.cashReceived;
+        const qint64 change =
+            cash ? static_cast<qint64>(std::trunc(std::max(0.0, *cash - double(grandTotal)))) : 0;
+
+        input.cashReceived = cash ? static_cast<qint64>(std::trunc(*cash)) : 0;
         input.change = change;
-        input.showCashLines = cashReceived.has_value();
+        input.showCashLines = cash.has_value();
         input.cashierName = nonEmptyOr(order.paidByName, order.createdByName);
         input.dateText = order.createdAt.toString(QStringLiteral("dd/MM/yyyy  HH:mm"));
         input.testMark = false;
@@ -74,165 +103,109 @@ QCoro::Task<PrintResult> PrintService::printReceipt(
             if (!line.isCancelled)
                 input.lines << line;
         }
-        input.logoPath = logoPath.value_or(QString());
-        input.qrPath = qrPath.value_or(QString());
         input.orderNumber = order.orderNumber;
-        input.paperWidth = paperWidth;
-        input.paymentMethod = order.paymentMethod.value_or(QStringLiteral("cash"));
-        input.phone = phone.value_or(QString());
-        input.whatsapp = whatsapp.value_or(QString());
-        input.shopName = shopName;
+        input.paymentMethod = order.paymentMethod.value_or(payment_method::kCash);
         input.tableNumber = order.tableNumber;
         input.total = total;
-        input.vatEnabled = vatEnabled;
-        input.usdRate = usdRate;
-        input.thbRate = thbRate;
-        input.isPrecheck = isPrecheck;
-        input.isReprint = isReprint;
+        input.isPrecheck = options.notYetPaid;
+        input.isReprint = options.reprint;
 
         const QByteArray png = buildReceiptBitmap(input);
-        co_await dispatchPrint(png, paperWidth, QStringLiteral("Receipt-") + order.orderNumber);
+        co_await dispatchPrint(png, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber);
 
         PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
         if (change >= 1)
             result.change = double(change);
         co_return result;
     } catch (const std::exception& e) {
-        co_return failure(e);
+        co_return failed(e);
     }
 }
 
-QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order)
+QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
 {
     try {
-        const QList<OrderItem> lines = stationLines(order, QStringLiteral("kitchen"));
+        const QList<OrderItem> lines = stationLines(order, station::kKitchen);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
         const QByteArray png = buildKitchenTicketBitmap(lines, order);
 
-        const QVariantMap kitchen = getSavedKitchenPrefs();
-        const QString host = kitchen.value(QStringLiteral("ip")).toString();
-        if (kitchen.value(QStringLiteral("enabled")).toBool() && !host.isEmpty()) {
-            co_await sendEscposOverTcp(png, host, kitchen.value(QStringLiteral("port")).toInt());
+        const PrinterSettings settings = PrinterSettings::load();
+        if (settings.usesKitchenPrinter()) {
+            co_await sendEscposOverTcp(png, settings);
             co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
         }
-        co_await dispatchPrint(png, 80, QStringLiteral("Kitchen-") + order.orderNumber);
+        co_await dispatchPrint(png, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber);
         co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
     } catch (const std::exception& e) {
-        co_return failure(e);
+        co_return failed(e);
     }
 }
 
-QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order)
+QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
 {
     try {
-        const QList<OrderItem> lines = stationLines(order, QStringLiteral("counter"));
+        const QList<OrderItem> lines = stationLines(order, station::kCounter);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
         const QByteArray png = buildCounterTicketBitmap(lines, order);
-        co_await dispatchPrint(png, 80, QStringLiteral("Counter-") + order.orderNumber);
+        co_await dispatchPrint(png, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber);
         co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
     } catch (const std::exception& e) {
-        co_return failure(e);
+        co_return failed(e);
     }
 }
 
-QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<QString> logoPath, int paperWidth,
-                                                        std::optional<QString> phone,
-                                                        std::optional<QString> qrPath, QString shopName,
-                                                        qint64 thbRate, qint64 usdRate, bool vatEnabled,
-                                                        std::optional<QString> whatsapp)
+QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettings> shop) const
 {
     try {
         ReceiptInput input = testReceiptSample();
-        input.logoPath = logoPath.value_or(QString());
-        input.paperWidth = paperWidth;
-        input.phone = phone.value_or(QString());
-        input.qrPath = qrPath.value_or(QString());
-        input.shopName = shopName;
-        input.thbRate = thbRate;
-        input.usdRate = usdRate;
-        input.vatEnabled = vatEnabled;
-        input.whatsapp = whatsapp.value_or(QString());
+        applyShop(input, shop);
         const QByteArray png = buildReceiptBitmap(input);
-        co_await dispatchPrint(png, paperWidth, QStringLiteral("TestReceipt"));
+        co_await dispatchPrint(png, input.paperWidth, QStringLiteral("TestReceipt"));
         co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     } catch (const std::exception& e) {
-        co_return failure(e);
+        co_return failed(e);
     }
 }
 
-QVariantMap PrintService::getSavedKitchenPrefs()
+QCoro::Task<QStringList> PrintService::installedPrinters() const
 {
-    const QSettings settings;
-    return {{QStringLiteral("enabled"), settings.value(kKitchenEnabledKey, false).toBool()},
-            {QStringLiteral("ip"), settings.value(kKitchenIpKey, QString()).toString()},
-            {QStringLiteral("port"), settings.value(kKitchenPortKey, kDefaultKitchenPort).toInt()}};
-}
-
-void PrintService::saveKitchenPrefs(bool enabled, const QString& ip, int port)
-{
-    QSettings settings;
-    settings.setValue(kKitchenEnabledKey, enabled);
-    settings.setValue(kKitchenIpKey, ip.trimmed());
-    settings.setValue(kKitchenPortKey, port);
-    settings.sync();
-}
-
-QCoro::Task<QStringList> PrintService::installedPrinters()
-{
-    const auto spooler = platform::systemSpooler();
+    const std::shared_ptr<const platform::Spooler> spooler = m_spooler;
     co_return co_await spooler->installedPrinters();
 }
 
-void PrintService::setKitchenSendLimitForTesting(milliseconds limit)
+QCoro::Task<> PrintService::dispatchPrint(QByteArray png, int paperWidth, QString jobName) const
 {
-    g_kitchenSendLimit = limit;
-}
-
-QCoro::Task<> PrintService::dispatchPrint(QByteArray png, int paperWidth, QString jobName)
-{
-    const QString printer = QSettings().value(kReceiptPrinterKey).toString();
-    if (printer.isEmpty())
+    const PrinterSettings settings = PrinterSettings::load();
+    if (settings.receiptPrinterName.isEmpty())
         throw PrintError(kNoPrinterMessage);
-    co_await dispatchPrintTo(png, paperWidth, jobName, printer);
+    const QString& printer = settings.receiptPrinterName;
+    qDebug().noquote().nospace() << "[Print] " << jobName << " → \"" << printer
+                                 << "\" (proto=" << settings.protocol << ", " << png.size() << "B)";
+    QByteArray stream;
+    if (settings.usesEscpos()) {
+        stream = pngToEscposRaster(png);
+        qDebug().noquote().nospace() << "[ESC/POS] " << png.size() << "B PNG → " << stream.size()
+                                     << "B raster (GS v 0)";
+    } else {
+        stream = pngToTsplBytes(png, paperWidth);
+        qDebug().noquote().nospace() << "[TSPL] Total command buffer: " << stream.size() << " bytes";
+    }
+    co_await sendRawBytes(m_spooler, printer, stream);
 }
 
-QCoro::Task<> PrintService::dispatchPrintTo(QByteArray png, int paperWidth, QString jobName, QString printer)
+QCoro::Task<> PrintService::sendEscposOverTcp(QByteArray png, PrinterSettings settings) const
 {
-    const QString protocol = QSettings().value(kProtocolKey, QStringLiteral("escpos")).toString();
-    qDebug().noquote().nospace() << "[Print] " << jobName << " → \"" << printer << "\" (proto=" << protocol
-                                 << ", " << png.size() << "B)";
-    if (protocol == QLatin1String("escpos"))
-        co_await sendWithESCPOS(png, printer);
-    else
-        co_await sendWithTSPL(png, printer, paperWidth);
-}
-
-QCoro::Task<> PrintService::sendWithESCPOS(QByteArray png, QString printer)
-{
+    const milliseconds sendLimit = m_limits.kitchenSend;
     const QByteArray stream = pngToEscposRaster(png);
-    qDebug().noquote().nospace() << "[ESC/POS] " << png.size() << "B PNG → " << stream.size()
-                                 << "B raster (GS v 0)";
-    co_await sendRawBytes(printer, stream);
-}
-
-QCoro::Task<> PrintService::sendWithTSPL(QByteArray png, QString printer, int paperWidth)
-{
-    const QByteArray stream = pngToTsplBytes(png, paperWidth);
-    qDebug().noquote().nospace() << "[TSPL] Total command buffer: " << stream.size() << " bytes";
-    co_await sendRawBytes(printer, stream);
-}
-
-QCoro::Task<> PrintService::sendEscposOverTcp(QByteArray png, QString host, int port)
-{
-    const QByteArray stream = pngToEscposRaster(png);
+    const int port = settings.kitchenPort;
     if (port < 1 || port > 65535)
         throw PlatformError(QStringLiteral("Kitchen printer port %1 is not a TCP port (1-65535)").arg(port));
-    co_await AndroidNativeChannel::tcpConnectAndSend(host, quint16(port), stream, kKitchenConnectLimit,
-                                                     g_kitchenSendLimit);
-    qDebug().noquote().nospace() << "[Print] Kitchen → " << host << ":" << port << " (" << stream.size()
-                                 << "B ESC/POS)";
+    co_await AndroidNativeChannel::tcpConnectAndSend(settings.kitchenHost, quint16(port), stream,
+                                                     kKitchenConnectLimit, sendLimit);
+    qDebug().noquote().nospace() << "[Print] Kitchen → " << settings.kitchenHost << ":" << port << " ("
+                                 << stream.size() << "B ESC/POS)";
 }
 
 } // namespace zolvo

@@ -1,72 +1,74 @@
 #pragma once
 
 #include "models/order.h"
+#include "models/shop_settings.h"
+#include "services/android_native_channel.h"
 #include "services/print_result.h"
+#include "services/printer_settings.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace zolvo {
 
+namespace platform {
+class Spooler;
+}
+
+/// How a receipt is printed besides its order and shop.
+struct ReceiptOptions
+{
+    std::optional<double> cashReceived; // cash handed over: prints the cash lines and the change
+    bool notYetPaid = false;            // the bill before payment, with the NOT PAID banner
+    bool reprint = false;               // the REPRINT banner
+};
+
+/// Bounds of the two delivery roads; tests shorten them.
+struct PrintLimits
+{
+    /// How long a kitchen ticket may take to reach the network once connected.
+    std::chrono::milliseconds kitchenSend = AndroidNativeChannel::kDefaultSendLimit;
+};
+
 /// The one entry point for printing: draws each printout, encodes it for the chosen protocol and
 /// hands it to the receipt printer's spooler or, for kitchen tickets, to the network kitchen
-/// printer. Holds no state; printer choices live in the per-user preferences and are read afresh
-/// by every job.
+/// printer. Printer preferences are read afresh by every job; the jobs never throw.
 class PrintService
 {
 public:
-    static inline const QString kReceiptPrinterKey = QStringLiteral("receipt_printer_name");
-    static inline const QString kProtocolKey = QStringLiteral("printer_protocol");
-    static inline const QString kKitchenEnabledKey = QStringLiteral("kitchen_printer_enabled");
-    static inline const QString kKitchenIpKey = QStringLiteral("kitchen_printer_ip");
-    static inline const QString kKitchenPortKey = QStringLiteral("kitchen_printer_port");
-    static constexpr int kDefaultKitchenPort = 9100;
     static inline const QString kNoPrinterMessage = QStringLiteral("ກະລຸນາເລືອກເຄື່ອງພິມໃນການຕັ້ງຄ່າກ່ອນ");
+    /// The shop name printed when no shop row is loaded.
+    static inline const QString kDefaultShopName = QStringLiteral("Zolvo Lite");
 
-    /// Prints the customer receipt, the bill before payment (`isPrecheck`) or a reprint of `order`.
-    /// With `cashReceived` the receipt shows the cash lines and the result carries the change.
-    static QCoro::Task<PrintResult> printReceipt(Order order, QString shopName, std::optional<QString> phone,
-                                                 std::optional<QString> whatsapp,
-                                                 std::optional<QString> logoPath,
-                                                 std::optional<QString> qrPath, int paperWidth,
-                                                 bool vatEnabled, qint64 usdRate, qint64 thbRate,
-                                                 std::optional<double> cashReceived = std::nullopt,
-                                                 bool isPrecheck = false, bool isReprint = false);
+    /// Prints through `spooler` (the machine's print spooler road).
+    explicit PrintService(std::shared_ptr<const platform::Spooler> spooler, PrintLimits limits = {});
+
+    /// Prints the customer receipt, the bill before payment or a reprint of `order`. Without a
+    /// shop row the receipt is headed "Zolvo Lite" on 80 mm paper, without VAT, rates or pictures.
+    QCoro::Task<PrintResult> printReceipt(Order order, std::optional<ShopSettings> shop,
+                                          ReceiptOptions options = {}) const;
     /// Prints the kitchen lines of `order`: on the network kitchen printer when it is enabled and
     /// has a host, else on the receipt printer.
-    static QCoro::Task<PrintResult> printKitchenTicket(Order order);
+    QCoro::Task<PrintResult> printKitchenTicket(Order order) const;
     /// Prints the counter lines of `order` on the receipt printer.
-    static QCoro::Task<PrintResult> printCounterTicket(Order order);
-    /// Prints the fixed sample receipt with the shop's own values.
-    static QCoro::Task<PrintResult> printTestReceipt(std::optional<QString> logoPath, int paperWidth,
-                                                     std::optional<QString> phone,
-                                                     std::optional<QString> qrPath, QString shopName,
-                                                     qint64 thbRate, qint64 usdRate, bool vatEnabled,
-                                                     std::optional<QString> whatsapp);
-
-    /// The kitchen printer preferences: "enabled" (bool), "ip" (text), "port" (int), with defaults.
-    static QVariantMap getSavedKitchenPrefs();
-    /// Stores the kitchen printer preferences, the host trimmed.
-    static void saveKitchenPrefs(bool enabled, const QString& ip, int port);
+    QCoro::Task<PrintResult> printCounterTicket(Order order) const;
+    /// Prints the fixed sample receipt with the shop's own values ("Zolvo Lite" without a shop row).
+    QCoro::Task<PrintResult> printTestReceipt(std::optional<ShopSettings> shop) const;
 
     /// Names of the printers installed on this machine. Throws PlatformError.
-    static QCoro::Task<QStringList> installedPrinters();
-
-    /// How long a kitchen ticket may take to reach the network once connected; tests shorten it.
-    static void setKitchenSendLimitForTesting(std::chrono::milliseconds limit);
+    QCoro::Task<QStringList> installedPrinters() const;
 
 private:
-    static QCoro::Task<> dispatchPrint(QByteArray png, int paperWidth, QString jobName);
-    static QCoro::Task<> dispatchPrintTo(QByteArray png, int paperWidth, QString jobName, QString printer);
-    static QCoro::Task<> sendWithESCPOS(QByteArray png, QString printer);
-    static QCoro::Task<> sendWithTSPL(QByteArray png, QString printer, int paperWidth);
-    static QCoro::Task<> sendEscposOverTcp(QByteArray png, QString host, int port);
-    static PrintResult failure(const std::exception& e);
+    QCoro::Task<> dispatchPrint(QByteArray png, int paperWidth, QString jobName) const;
+    QCoro::Task<> sendEscposOverTcp(QByteArray png, PrinterSettings settings) const;
+
+    std::shared_ptr<const platform::Spooler> m_spooler;
+    PrintLimits m_limits;
 };
 
 } // namespace zolvo

@@ -3,10 +3,12 @@
 #include "platform/secret_protection.h"
 #include "utils/errors.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QSettings>
 
 namespace zolvo {
+
+Q_LOGGING_CATEGORY(lcRemembered, "zolvo.remembered")
 
 namespace {
 
@@ -54,7 +56,7 @@ void RememberedSignIn::saveOrClear(bool remember, const QString& username, const
         try {
             sealed = protectedText(password.trimmed());
         } catch (const Error& e) {
-            qWarning().noquote() << "[RememberedSignIn] " + e.message();
+            qCWarning(lcRemembered).noquote() << "[RememberedSignIn] " + e.message();
         }
         settings.setValue(kRememberKey, !sealed.isEmpty());
         if (sealed.isEmpty()) {

@@ -60,18 +60,9 @@ void ErrorHooks::reportUncaught(const std::exception_ptr& error, const QString& 
                           currentStackTrace(1));
         return;
     }
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        StartupLog::error(source, e.typeName(), e.message(), e.stackTrace());
-        std::fprintf(stderr, "[%s] %s: %s\n", qPrintable(source), qPrintable(e.typeName()), qPrintable(e.message()));
-    } catch (const std::exception& e) {
-        StartupLog::error(source, e, currentStackTrace(1));
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(source), e.what());
-    } catch (...) {
-        StartupLog::error(source, QStringLiteral("Unknown"), QStringLiteral("non-standard exception"),
-                          currentStackTrace(1));
-    }
+    const ErrorDescription d = describeError(error);
+    StartupLog::error(source, d.type, d.message, d.stack);
+    std::fprintf(stderr, "[%s] %s: %s\n", qPrintable(source), qPrintable(d.type), qPrintable(d.message));
 }
 
 } // namespace zolvo

@@ -25,6 +25,21 @@ QString exceptionMessage(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+ErrorDescription describeError(const std::exception_ptr& error)
+{
+    if (!error)
+        return {QStringLiteral("Unknown"), QStringLiteral("no exception"), currentStackTrace(1)};
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return {e.typeName(), e.message(), e.stackTrace()};
+    } catch (const std::exception& e) {
+        return {exceptionTypeName(e), exceptionMessage(e), currentStackTrace(1)};
+    } catch (...) {
+        return {QStringLiteral("Unknown"), QStringLiteral("non-standard exception"), currentStackTrace(1)};
+    }
+}
+
 QString displayErrorText(const QString& message)
 {
     QString text = message;

@@ -54,6 +54,18 @@ private:
 QString exceptionTypeName(const std::exception& e);
 QString exceptionMessage(const std::exception& e);
 
+/// What logs and screens need to know of a caught exception.
+struct ErrorDescription
+{
+    QString type;    // "StateError", "std::runtime_error", "Unknown"
+    QString message; // the error's own text
+    QString stack;   // where it was raised (our errors), else where it was caught
+};
+
+/// Describes any exception the same way everywhere: our errors carry their own stack, others get
+/// the stack of the catch site; a null pointer or a non-standard exception reads "Unknown".
+ErrorDescription describeError(const std::exception_ptr& error);
+
 /// The text a screen shows for an error: every "Exception: " removed.
 QString displayErrorText(const QString& message);
 

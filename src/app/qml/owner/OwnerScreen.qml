@@ -31,13 +31,13 @@ Page {
             text: "ຮັບເງິນ"
             onClicked: owner.openCashierRequested()
         }
-        Button {
+        BusyButton {
             objectName: "ownerSignOutButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 220
             text: "ອອກຈາກລະບົບ"
-            Accessible.name: text
-            onClicked: AuthService.logout()
+            fill: Theme.secondary
+            onClicked: App.signOut()
         }
     }
 }

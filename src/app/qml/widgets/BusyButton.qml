@@ -21,31 +21,42 @@ Button {
     Accessible.name: text
     Accessible.description: busy ? "ກຳລັງດຳເນີນການ" : ""
 
+    // While busy the caption stays, with a turning symbol beside it, so the button never looks empty.
     contentItem: Item {
-        implicitWidth: caption.implicitWidth
+        implicitWidth: captionRow.implicitWidth
         implicitHeight: Math.max(caption.implicitHeight, 22)
-        Label {
-            id: caption
+        Row {
+            id: captionRow
             anchors.centerIn: parent
-            visible: !button.busy
-            text: button.text
-            font: button.font
-            color: Theme.textOnPrimary
-        }
-        BusyIndicator {
-            objectName: "busySpinner"
-            anchors.centerIn: parent
-            visible: button.busy
-            running: button.busy
-            width: 26
-            height: 26
-            Material.accent: Theme.textOnPrimary
+            spacing: 8
+            Icon {
+                objectName: "busySpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.busy
+                name: "refresh"
+                color: Theme.textOnPrimary
+                size: 20
+                RotationAnimator on rotation {
+                    running: button.busy
+                    from: 0
+                    to: 360
+                    duration: 900
+                    loops: Animation.Infinite
+                }
+            }
+            Label {
+                id: caption
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font: button.font
+                color: Theme.textOnPrimary
+            }
         }
     }
     background: Rectangle {
         implicitHeight: 48
         radius: 8
-        color: button.busy ? Qt.lighter(button.fill, 1.35) : button.down ? Qt.darker(button.fill, 1.2) : button.fill
+        color: button.busy ? Qt.lighter(button.fill, 1.2) : button.down ? Qt.darker(button.fill, 1.2) : button.fill
         opacity: button.enabled || button.busy ? 1 : 0.5
     }
 }

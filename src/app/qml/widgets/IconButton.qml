@@ -9,9 +9,10 @@ ToolButton {
     property color iconColor: Theme.muted
     property string tip
 
-    implicitWidth: 40
-    implicitHeight: 40
-    focusPolicy: Qt.NoFocus
+    // A finger's width: 44 px is the smallest target a touch screen hits reliably.
+    implicitWidth: 44
+    implicitHeight: 44
+    focusPolicy: Qt.TabFocus
     Accessible.name: tip
     ToolTip.visible: hovered && tip !== ""
     ToolTip.text: tip

@@ -6,15 +6,15 @@ import QtQuick.Controls
 Rectangle {
     id: bar
     objectName: "messageBar"
-    readonly property color tone: MessageCenter.kind === "success" ? Theme.success
-                                : MessageCenter.kind === "warning" ? Theme.warning : Theme.error
+    readonly property color tone: App.messages.kind === "success" ? Theme.success
+                                : App.messages.kind === "warning" ? Theme.warning : Theme.error
 
-    visible: MessageCenter.shown
+    visible: App.messages.shown
     height: messageText.implicitHeight + 28
     radius: 6
     color: tone
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: MessageCenter.text
+    Accessible.name: App.messages.text
 
     Label {
         id: messageText
@@ -23,7 +23,7 @@ Rectangle {
         anchors.right: closeButton.left
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 16
-        text: MessageCenter.text
+        text: App.messages.text
         color: "white"
         wrapMode: Text.Wrap
         font.pixelSize: 15
@@ -37,6 +37,6 @@ Rectangle {
         ToolTip.text: "ປິດ"
         ToolTip.visible: hovered
         palette.buttonText: "white"
-        onClicked: MessageCenter.dismiss()
+        onClicked: App.messages.dismiss()
     }
 }

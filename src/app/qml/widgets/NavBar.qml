@@ -10,6 +10,8 @@ Rectangle {
     // Each entry: { caption, icon, selectedIcon }.
     property var entries: []
     property int currentIndex: 0
+    /// Items put into the bar after the entries (a home entry, say).
+    default property alias extra: row.data
     signal entrySelected(int index)
 
     implicitHeight: 68
@@ -23,6 +25,7 @@ Rectangle {
     }
 
     RowLayout {
+        id: row
         anchors.fill: parent
         spacing: 0
         Repeater {

@@ -29,8 +29,8 @@ ToolBar {
             elide: Text.ElideRight
         }
         Label {
-            visible: AuthService.signedIn
-            text: AuthService.displayName
+            visible: App.auth.signedIn
+            text: App.auth.displayName
             color: "#D7CCC8"
             font.pixelSize: 14
         }
@@ -40,7 +40,7 @@ ToolBar {
             iconName: "logout"
             iconColor: "white"
             tip: "ອອກຈາກລະບົບ"
-            onClicked: AuthService.logout()
+            onClicked: App.signOut()
         }
     }
 }

@@ -1,0 +1,56 @@
+#include "app_context.h"
+
+#include "db/database_helper.h"
+#include "platform/spooler.h"
+#include "services/auth_service.h"
+#include "services/shop_settings_service.h"
+#include "viewmodels/message_center.h"
+
+#include <QFileInfo>
+#include <QQmlEngine>
+
+namespace zolvo {
+
+namespace {
+constexpr const char* kEngineProperty = "zolvoAppContext";
+const QString kSignOutNotStored =
+    QStringLiteral("ອອກຈາກລະບົບແລ້ວ ແຕ່ບັນທຶກບໍ່ໄດ້: ເປີດໂປຣແກຣມຄັ້ງໜ້າອາດຈະເຂົ້າສູ່ລະບົບອັດຕະໂນມັດ");
+} // namespace
+
+AppContext::AppContext(Options options, QObject* parent)
+    : QObject(parent),
+      m_databasePath(std::move(options.databasePath)),
+      m_db(DatabaseHelper::openAt(m_databasePath)),
+      m_spooler(options.spooler ? std::move(options.spooler) : platform::systemSpooler()),
+      m_auth(new AuthService(*m_db, this)),
+      m_shopSettings(new ShopSettingsService(*m_db, this)),
+      m_messages(new MessageCenter(this))
+{
+}
+
+// The services are children and go first; the connection closes when the last holder lets go.
+AppContext::~AppContext() = default;
+
+QString AppContext::dataFolder() const
+{
+    return QFileInfo(m_databasePath).absolutePath();
+}
+
+void AppContext::signOut()
+{
+    if (!m_auth->logout())
+        m_messages->showError(kSignOutNotStored);
+}
+
+void AppContext::publish(QQmlEngine& engine, AppContext* context)
+{
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(context)));
+}
+
+AppContext* AppContext::publishedOn(const QQmlEngine* engine)
+{
+    return engine ? qobject_cast<AppContext*>(engine->property(kEngineProperty).value<QObject*>()) : nullptr;
+}
+
+} // namespace zolvo

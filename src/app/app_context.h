@@ -1,0 +1,75 @@
+#pragma once
+
+#include "services/auth_service.h"
+#include "services/shop_settings_service.h"
+#include "viewmodels/message_center.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace zolvo {
+
+class Database;
+
+namespace platform {
+class Spooler;
+}
+
+/// Everything the screens share, built once by start-up (or by a test on its own data folder):
+/// the database connection, the signed-in user, the shop settings, the message bar and the
+/// spooler road. View-models receive it; nothing reaches these through a process-wide instance.
+class AppContext : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(zolvo::AuthService* auth READ authObject CONSTANT)
+    Q_PROPERTY(zolvo::ShopSettingsService* shopSettings READ shopSettingsObject CONSTANT)
+    Q_PROPERTY(zolvo::MessageCenter* messages READ messagesObject CONSTANT)
+
+public:
+    struct Options
+    {
+        /// The database file; opened (and created) when the context is built.
+        QString databasePath;
+        /// The road print jobs take to the spooler; the machine's own when empty.
+        std::shared_ptr<const platform::Spooler> spooler;
+    };
+
+    /// Opens the database and builds the services; throws what opening the database throws.
+    explicit AppContext(Options options, QObject* parent = nullptr);
+    ~AppContext() override;
+
+    Database& database() const { return *m_db; }
+    AuthService& auth() const { return *m_auth; }
+    ShopSettingsService& shopSettings() const { return *m_shopSettings; }
+    MessageCenter& messages() const { return *m_messages; }
+    const platform::Spooler& spooler() const { return *m_spooler; }
+    std::shared_ptr<const platform::Spooler> spoolerRoad() const { return m_spooler; }
+    /// The folder that holds the database file.
+    QString dataFolder() const;
+
+    /// Signs out and says so in red when the sign-out could not be stored.
+    Q_INVOKABLE void signOut();
+
+    /// Makes `context` the engine's "App" singleton; call before the engine loads a screen.
+    static void publish(QQmlEngine& engine, AppContext* context);
+    /// The context published on the engine, or null.
+    static AppContext* publishedOn(const QQmlEngine* engine);
+
+private:
+    AuthService* authObject() const { return m_auth; }
+    ShopSettingsService* shopSettingsObject() const { return m_shopSettings; }
+    MessageCenter* messagesObject() const { return m_messages; }
+
+    QString m_databasePath;
+    std::shared_ptr<Database> m_db;
+    std::shared_ptr<const platform::Spooler> m_spooler;
+    AuthService* m_auth = nullptr;
+    ShopSettingsService* m_shopSettings = nullptr;
+    MessageCenter* m_messages = nullptr;
+};
+
+} // namespace zolvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "viewmodels/view_model.h"
+
+#include <QQmlEngine>
+#include <QString>
+
+namespace zolvo {
+
+/// Decides what the window shows under everything else: the first-run screen while there are no
+/// users, the waiting screen until the remembered user is restored, then the login screen or the
+/// signed-in role's home. It follows every change of the sign-in state, so signing in or out
+/// anywhere switches the window.
+class SignInGateViewModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
+
+public:
+    explicit SignInGateViewModel(QObject* parent = nullptr);
+
+    /// "firstRun", "waiting", "login", "owner" or "cashier".
+    QString page() const { return m_page; }
+
+    /// The first-run screen has seeded the database: restore (nobody) and show the login.
+    Q_INVOKABLE void firstRunDone();
+
+Q_SIGNALS:
+    void pageChanged();
+
+protected:
+    void contextReady() override;
+
+private:
+    void update();
+
+    bool m_firstRunNeeded = false;
+    QString m_page = QStringLiteral("waiting");
+};
+
+} // namespace zolvo

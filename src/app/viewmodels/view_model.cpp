@@ -1,0 +1,37 @@
+#include "viewmodels/view_model.h"
+
+#include "app_context.h"
+#include "utils/errors.h"
+#include "viewmodels/message_center.h"
+
+namespace zolvo {
+
+ViewModel::ViewModel(QObject* parent) : QObject(parent) {}
+
+void ViewModel::setContext(AppContext* context)
+{
+    if (!context || m_context)
+        return;
+    m_context = context;
+    Q_EMIT contextChanged();
+    contextReady();
+}
+
+AppContext& ViewModel::app() const
+{
+    Q_ASSERT_X(m_context, "ViewModel", "the screen must be given the application context first");
+    return *m_context;
+}
+
+void ViewModel::showError(const QString& message) const
+{
+    if (m_context)
+        m_context->messages().showError(message);
+}
+
+void ViewModel::showCurrentError() const
+{
+    showError(describeError(std::current_exception()).message);
+}
+
+} // namespace zolvo
