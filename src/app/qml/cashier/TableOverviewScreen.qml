@@ -34,8 +34,10 @@ Page {
         // By address rather than by type: the order-taking screen is its own module part, and the
         // overview must still load (and show the tables) should that screen fail to.
         const page = stack.push(Qt.resolvedUrl("CashierScreen.qml"), { tableId: tableId, tableNumber: tableNumber })
-        if (!page)
+        if (!page || page.closed === undefined) {
+            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້")
             return
+        }
         page.closed.connect(function() {
             if (stack.currentItem === page)
                 stack.pop()
