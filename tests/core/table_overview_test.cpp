@@ -159,20 +159,14 @@ void TableOverviewTest::buildKeepsTableOrderAndMatchesByNumber()
         row.insert(QStringLiteral("number"), number);
         return row;
     };
-    auto pending = [](const QString& id, const QString& tableNumber, double total) {
-        Order order;
-        order.id = id;
-        order.tableNumber = tableNumber;
-        order.total = total;
-        order.items = {OrderItem{}, OrderItem{}};
-        return order;
+    auto pending = [](qint64 id, const QString& tableNumber, double total) {
+        return PendingOrderSummary{id, tableNumber, total, 2};
     };
     const QList<Row> tables = {table(9, QStringLiteral("A")), table(3, QStringLiteral("B")),
                                table(4, QStringLiteral(" B"))};
-    const QList<Order> orders = {pending(QStringLiteral("10"), QStringLiteral("B"), 1000),
-                                 pending(QStringLiteral("11"), QString(), 2000),
-                                 pending(QStringLiteral("12"), QStringLiteral("Z"), 3000),
-                                 pending(QStringLiteral("13"), QStringLiteral("B"), 4000)};
+    const QList<PendingOrderSummary> orders = {
+        pending(10, QStringLiteral("B"), 1000), pending(11, QString(), 2000),
+        pending(12, QStringLiteral("Z"), 3000), pending(13, QStringLiteral("B"), 4000)};
     const QList<TableInfo> cards = TableOverview::build(tables, orders);
     QCOMPARE(cards.size(), 3);
     QCOMPARE(cards[0], (TableInfo{9, QStringLiteral("A"), false, 0, 0, std::nullopt}));

@@ -22,6 +22,15 @@ struct TableInfo
     bool operator==(const TableInfo&) const = default;
 };
 
+/// What a card needs of one pending order.
+struct PendingOrderSummary
+{
+    qint64 id = 0;
+    QString tableNumber; // empty when the order has no table
+    double total = 0;
+    qint64 lineCount = 0; // lines that are not cancelled
+};
+
 /// What the table overview and the table order dialog read; holds no state between calls.
 class TableOverview
 {
@@ -29,7 +38,10 @@ public:
     /// One card per active table, in the tables' order. Pending orders come oldest first, so a
     /// later order of the same table replaces an earlier one and the newest is the one shown.
     /// Orders without a table, or whose table is not among the active ones, show nowhere.
-    static QList<TableInfo> build(const QList<Row>& activeTables, const QList<Order>& pendingOrders);
+    static QList<TableInfo> build(const QList<Row>& activeTables,
+                                  const QList<PendingOrderSummary>& pendingOrders);
+    /// The pending orders, oldest first (ties by id), as the cards need them.
+    static QList<PendingOrderSummary> pendingSummaries(Database& db);
     /// Reads the active tables, then the pending orders, and builds the cards. Throws what the
     /// reads throw.
     static QList<TableInfo> load(Database& db);
