@@ -22,6 +22,7 @@ AppContext::AppContext(Options options, QObject* parent)
       m_databasePath(std::move(options.databasePath)),
       m_db(DatabaseHelper::openAt(m_databasePath)),
       m_spooler(options.spooler ? std::move(options.spooler) : platform::systemSpooler()),
+      m_printService(std::make_unique<PrintService>(m_spooler, options.printLimits)),
       m_auth(new AuthService(*m_db, this)),
       m_shopSettings(new ShopSettingsService(*m_db, this)),
       m_messages(new MessageCenter(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/auth_service.h"
+#include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "viewmodels/message_center.h"
 
@@ -32,10 +33,14 @@ class AppContext : public QObject
 public:
     struct Options
     {
+        explicit Options(QString path = {}) : databasePath(std::move(path)) {}
+
         /// The database file; opened (and created) when the context is built.
         QString databasePath;
         /// The road print jobs take to the spooler; the machine's own when empty.
         std::shared_ptr<const platform::Spooler> spooler;
+        /// Time limits of print jobs (tests shorten them).
+        PrintLimits printLimits;
     };
 
     /// Opens the database and builds the services; throws what opening the database throws.
@@ -46,6 +51,9 @@ public:
     AuthService& auth() const { return *m_auth; }
     ShopSettingsService& shopSettings() const { return *m_shopSettings; }
     MessageCenter& messages() const { return *m_messages; }
+    /// Every print job: receipts, bills, tickets, the test receipt; reads the printer preferences
+    /// afresh for each job.
+    const PrintService& printService() const { return *m_printService; }
     const platform::Spooler& spooler() const { return *m_spooler; }
     std::shared_ptr<const platform::Spooler> spoolerRoad() const { return m_spooler; }
     /// The folder that holds the database file.
@@ -67,6 +75,7 @@ private:
     QString m_databasePath;
     std::shared_ptr<Database> m_db;
     std::shared_ptr<const platform::Spooler> m_spooler;
+    std::unique_ptr<PrintService> m_printService;
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;

@@ -55,7 +55,7 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
     // The context owns the connection and the long-lived services; its owner outlives the engine
     // whose screens bind to it.
-    m_context = new AppContext({path, nullptr}, m_contextOwner);
+    m_context = new AppContext(AppContext::Options(path), m_contextOwner);
     Database& db = m_context->database();
     StartupLog::log(QStringLiteral("step: DB opened OK"));
 

@@ -33,7 +33,7 @@ inline void prepareScreens()
 class RunningApp
 {
 public:
-    explicit RunningApp(QSize size = {1280, 800}, AppContext::Options options = {})
+    explicit RunningApp(QSize size = {1280, 800}, AppContext::Options options = AppContext::Options())
         : m_context(std::make_unique<AppContext>(withDefaults(std::move(options)))),
           m_engine(std::make_unique<QQmlApplicationEngine>())
     {

@@ -72,7 +72,7 @@ private Q_SLOTS:
     {
         prepareScreens();
         m_folder = std::make_unique<TempDataFolder>();
-        m_context = std::make_unique<AppContext>(AppContext::Options{m_folder->databasePath(), nullptr});
+        m_context = std::make_unique<AppContext>(AppContext::Options(m_folder->databasePath()));
     }
     void cleanupTestCase()
     {

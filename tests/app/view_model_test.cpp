@@ -92,7 +92,7 @@ void ViewModelTest::closedScreenDropsTheResult()
 void ViewModelTest::errorsReachTheMessageBar()
 {
     ScreenFixture fixture;
-    AppContext context({fixture.folder.databasePath(), nullptr});
+    AppContext context(AppContext::Options(fixture.folder.databasePath()));
     FlowModel model;
     model.setContext(&context);
     try {
@@ -127,7 +127,7 @@ void ViewModelTest::gateRoutesByRole()
     fixture.db.execute(QStringLiteral("INSERT OR REPLACE INTO app_meta (key, value, updated_at) "
                                       "VALUES ('current_user_id', ?, '2025-01-01 00:00:00')"),
                        {QString::number(id)});
-    AppContext context({fixture.folder.databasePath(), nullptr});
+    AppContext context(AppContext::Options(fixture.folder.databasePath()));
     SignInGateViewModel gate;
     gate.setContext(&context);
     QCOMPARE(gate.page(), QStringLiteral("waiting"));

@@ -1,6 +1,7 @@
 #include "viewmodels/sign_in_gate_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "db/seed.h"
 #include "services/auth_service.h"
 #include "utils/errors.h"
@@ -47,7 +48,7 @@ void SignInGateViewModel::update()
         next = QStringLiteral("waiting");
     else if (!auth.signedIn())
         next = QStringLiteral("login");
-    else if (auth.role() == QLatin1String("owner") || auth.role() == QLatin1String("cashier"))
+    else if (auth.role() == role::kOwner || auth.role() == role::kCashier)
         next = auth.role();
     else
         next = QStringLiteral("login");
