@@ -36,6 +36,8 @@ private Q_SLOTS:
     void firstRunAsksForOwnerPassword_data();
     void firstRunAsksForOwnerPassword();
     void firstRunCreatesOwnerAndShowsLogin();
+    void passwordFieldsCarryTheirLabels_data();
+    void passwordFieldsCarryTheirLabels();
 };
 
 namespace {
@@ -183,6 +185,29 @@ void SignInGateTest::firstRunCreatesOwnerAndShowsLogin()
     RunningApp restarted;
     QVERIFY(restarted.settle());
     QVERIFY(!restarted.find(QStringLiteral("firstRunScreen")));
+}
+
+void SignInGateTest::passwordFieldsCarryTheirLabels_data()
+{
+    QTest::addColumn<bool>("seeded");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addRow("login") << true << QStringList{QStringLiteral("ຊື່ຜູ້ໃຊ້"), QStringLiteral("ລະຫັດຜ່ານ")};
+    QTest::addRow("first run") << false
+                               << QStringList{QStringLiteral("ລະຫັດຜ່ານໃໝ່"), QStringLiteral("ຢືນຢັນລະຫັດຜ່ານ")};
+}
+
+void SignInGateTest::passwordFieldsCarryTheirLabels()
+{
+    QFETCH(bool, seeded);
+    QFETCH(QStringList, labels);
+    ScreenFixture fixture(seeded);
+    RunningApp app;
+    QVERIFY(app.settle());
+    const QStringList names = app.accessibleNames();
+    for (const QString& label : labels)
+        QVERIFY2(names.contains(label), qPrintable(names.join(u'|')));
+    for (const QString& name : names)
+        QVERIFY2(!name.startsWith(u'['), qPrintable(name));
 }
 
 QTEST_MAIN(SignInGateTest)

@@ -1,0 +1,168 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The ordered items in a sheet from the bottom: quantities can change here, notes cannot.
+Drawer {
+    id: sheet
+    property CashierScreenViewModel model
+
+    edge: Qt.BottomEdge
+    // Asks for 85 % of the window and is held to the sheet limit of 9/16 of it.
+    height: (parent ? parent.height : 600) * Math.min(0.85, 9 / 16)
+    width: parent ? parent.width : 800
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        color: Theme.surface
+        radius: 16
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: Theme.surface }
+    }
+    onOpened: backButton.forceActiveFocus()
+
+    ColumnLayout {
+        objectName: "orderReviewSheet"
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            SalesIcon { name: "receipt"; size: 22 }
+            Label {
+                Layout.fillWidth: true
+                text: "ລາຍການທີ່ສັ່ງ"
+                font.bold: true
+                font.pixelSize: 18
+            }
+            Label {
+                objectName: "reviewCount"
+                text: (sheet.model ? sheet.model.cart.itemCount : 0) + " ລາຍການ"
+                color: Theme.muted
+            }
+        }
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#E0E0E0" }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Label {
+                objectName: "reviewEmpty"
+                anchors.centerIn: parent
+                visible: reviewList.count === 0
+                text: "ບໍ່ມີລາຍການ"
+                color: Theme.muted
+                font.pixelSize: 16
+            }
+            ListView {
+                id: reviewList
+                anchors.fill: parent
+                clip: true
+                model: sheet.model ? sheet.model.lines : null
+                ScrollBar.vertical: ScrollBar {}
+                delegate: Item {
+                    id: reviewRow
+                    required property string itemId
+                    required property string nameLao
+                    required property int quantity
+                    required property string amountText
+                    required property string note
+                    required property int index
+                    objectName: "reviewRow"
+                    width: ListView.view.width
+                    height: Math.max(56, names.implicitHeight + 12)
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 6
+                        QtyButton {
+                            symbol: "minus"
+                            tone: Theme.error
+                            edge: 34
+                            symbolSize: 20
+                            Accessible.name: "ລົດ " + reviewRow.nameLao
+                            onClicked: sheet.model.decreaseItem(reviewRow.itemId)
+                        }
+                        Label {
+                            Layout.minimumWidth: 28
+                            horizontalAlignment: Text.AlignHCenter
+                            text: reviewRow.quantity
+                            font.bold: true
+                            font.pixelSize: 20
+                        }
+                        QtyButton {
+                            symbol: "plus"
+                            tone: Theme.primary
+                            edge: 34
+                            symbolSize: 20
+                            Accessible.name: "ເພີ່ມ " + reviewRow.nameLao
+                            onClicked: sheet.model.increaseItem(reviewRow.itemId)
+                        }
+                        ColumnLayout {
+                            id: names
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 8
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                text: reviewRow.nameLao
+                                font.bold: true
+                                elide: Text.ElideRight
+                            }
+                            RowLayout {
+                                visible: reviewRow.note !== ""
+                                spacing: 4
+                                SalesIcon { name: "note"; size: 14; color: "#9E9E9E" }
+                                Label { text: reviewRow.note; color: "#616161"; font.pixelSize: 12 }
+                            }
+                        }
+                        Label {
+                            text: reviewRow.amountText
+                            font.pixelSize: 14
+                        }
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: "#EEEEEE"
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#E0E0E0" }
+        RowLayout {
+            Layout.fillWidth: true
+            visible: sheet.model && sheet.model.cart.discount > 0
+            Label { Layout.fillWidth: true; text: "ລວມຍ່ອຍ:"; color: Theme.muted }
+            Label { text: sheet.model ? sheet.model.currency(sheet.model.cart.subtotal) : ""; color: Theme.muted }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            visible: sheet.model && sheet.model.cart.discount > 0
+            Label { Layout.fillWidth: true; text: "ສ່ວນຫຼຸດ:"; color: Theme.success }
+            Label {
+                text: "- " + (sheet.model ? sheet.model.currency(sheet.model.cart.discount) : "")
+                color: Theme.success
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: 18 }
+            Label {
+                objectName: "reviewTotal"
+                text: sheet.model ? sheet.model.currency(sheet.model.cart.total) : ""
+                font.bold: true
+                font.pixelSize: 20
+                color: Theme.primary
+            }
+        }
+        SalesButton {
+            id: backButton
+            objectName: "reviewBackButton"
+            Layout.fillWidth: true
+            text: "ກັບຄືນເພີ່ມອາຫານ"
+            filled: true
+            onClicked: sheet.close()
+        }
+    }
+}

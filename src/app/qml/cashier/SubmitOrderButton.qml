@@ -1,0 +1,42 @@
+import QtQuick
+import Zolvo
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Table mode's main button: sends the cart to the kitchen; shows its progress while sending.
+SalesButton {
+    id: button
+    objectName: "submitOrderButton"
+    property CashierScreenViewModel model
+
+    text: model && model.sending ? "ກຳລັງສ່ົງ..." : "ສ່ົງໄປຄົວ"
+    tone: "#E64A19"
+    filled: true
+    enabled: model && model.cart.itemCount > 0 && !model.sending
+    onClicked: model.submit()
+
+    contentItem: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        BusyIndicator {
+            visible: button.model && button.model.sending
+            running: visible
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+            Material.accent: "white"
+        }
+        SalesIcon {
+            visible: !(button.model && button.model.sending)
+            name: "send"
+            color: "white"
+            size: 18
+        }
+        Label {
+            text: button.text
+            color: "white"
+            font: button.font
+        }
+        Item { Layout.fillWidth: true }
+    }
+}

@@ -1,0 +1,334 @@
+#include "viewmodels/cashier_screen_view_model.h"
+
+#include "app_context.h"
+#include "providers/cart_provider.h"
+#include "services/auth_service.h"
+#include "services/menu_service.h"
+#include "services/order_service.h"
+#include "services/payment_rules.h"
+#include "services/print_service.h"
+#include "services/shop_settings_service.h"
+#include "services/tables_service.h"
+#include "utils/detached.h"
+#include "utils/errors.h"
+#include "utils/formatter.h"
+#include "viewmodels/cashier_payment_view_model.h"
+#include "viewmodels/message_center.h"
+
+#include <QPointer>
+
+namespace zolvo {
+
+namespace {
+const QString kNoTitle = QStringLiteral("Zolvo Lite");
+} // namespace
+
+CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
+    : ViewModel(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
+      m_categories(new CashierCategoryModel(this)), m_lines(new CashierCartModel(m_cart, this)),
+      m_payment(new CashierPaymentViewModel(this))
+{
+    connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
+    connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::keepWalkInTable);
+}
+
+void CashierScreenViewModel::contextReady()
+{
+    connect(&app().shopSettings(), &ShopSettingsService::changed, this,
+            &CashierScreenViewModel::titleChanged);
+    connect(&app().auth(), &AuthService::changed, this, &CashierScreenViewModel::titleChanged);
+    m_payment->watchShopSettings();
+    Q_EMIT titleChanged();
+}
+
+CashierScreenViewModel::~CashierScreenViewModel() = default;
+
+Database& CashierScreenViewModel::database() const
+{
+    return app().database();
+}
+
+AuthService* CashierScreenViewModel::auth() const
+{
+    return hasContext() ? &app().auth() : nullptr;
+}
+
+ShopSettingsService* CashierScreenViewModel::shopSettings() const
+{
+    return hasContext() ? &app().shopSettings() : nullptr;
+}
+
+MessageCenter& CashierScreenViewModel::messages() const
+{
+    return app().messages();
+}
+
+PrintService CashierScreenViewModel::printer() const
+{
+    // Stateless apart from the spooler road; printer preferences are read afresh by every job.
+    return PrintService(app().spoolerRoad());
+}
+
+std::optional<qint64> CashierScreenViewModel::signedInUserId() const
+{
+    const AuthService* signIn = auth();
+    if (!signIn || !signIn->currentUser())
+        return std::nullopt;
+    return signIn->currentUser()->id;
+}
+
+QVariant CashierScreenViewModel::tableId() const
+{
+    return m_tableId ? QVariant(*m_tableId) : QVariant();
+}
+
+void CashierScreenViewModel::setTableId(const QVariant& id)
+{
+    if (m_started)
+        return; // the mode is fixed for the life of the screen
+    std::optional<qint64> parsed;
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok);
+    if (id.isValid() && !id.isNull() && ok)
+        parsed = value;
+    if (parsed == m_tableId)
+        return;
+    m_tableId = parsed;
+    Q_EMIT modeChanged();
+    Q_EMIT titleChanged();
+}
+
+void CashierScreenViewModel::setTableNumber(const QString& number)
+{
+    if (m_started || number == m_tableNumber)
+        return;
+    m_tableNumber = number;
+    Q_EMIT modeChanged();
+    Q_EMIT titleChanged();
+}
+
+QString CashierScreenViewModel::title() const
+{
+    if (m_tableId)
+        return QStringLiteral("ໂຕະ ") + m_cart->tableNumber() + QStringLiteral(" — ເພີ່ມລາຍການ");
+    const ShopSettingsService* shop = shopSettings();
+    if (!shop || !shop->settings())
+        return kNoTitle;
+    return shop->settings()->shopName;
+}
+
+QString CashierScreenViewModel::userName() const
+{
+    const AuthService* signIn = auth();
+    return signIn ? signIn->displayName() : QString();
+}
+
+void CashierScreenViewModel::start()
+{
+    if (m_started || !hasContext())
+        return;
+    m_started = true;
+    if (m_tableId) {
+        const QString number = m_tableNumber.isEmpty() ? QString::number(*m_tableId) : m_tableNumber;
+        m_cart->setTable(*m_tableId, number);
+        Q_EMIT titleChanged();
+    }
+    loadMenu();
+    if (!m_tableId)
+        loadTables();
+}
+
+void CashierScreenViewModel::loadMenu()
+{
+    m_loading = true;
+    m_errorText.clear();
+    Q_EMIT menuStateChanged();
+    try {
+        MenuService menu(database());
+        QList<MenuCategory> categories = menu.fetchCategories();
+        QList<MenuItem> items = menu.fetchItems();
+        m_categories->setCategories(std::move(categories));
+        m_menu->setItems(std::move(items));
+    } catch (const std::exception& e) {
+        m_errorText = displayErrorText(exceptionMessage(e));
+    }
+    m_loading = false;
+    Q_EMIT menuStateChanged();
+}
+
+void CashierScreenViewModel::loadTables()
+{
+    m_tablesLoading = true;
+    m_tables.clear();
+    try {
+        const QList<Row> rows = TablesService(database()).fetchActive();
+        for (const Row& row : rows)
+            m_tables.append({row.value(QStringLiteral("id")).toLongLong(),
+                             row.value(QStringLiteral("number")).toString()});
+    } catch (const std::exception&) {
+        // No tables to offer; the sale can still be paid without one.
+        m_tables.clear();
+    }
+    m_tablesLoading = false;
+    Q_EMIT tablesChanged();
+    keepWalkInTable();
+    Q_EMIT selectedTableIndexChanged();
+}
+
+void CashierScreenViewModel::keepWalkInTable()
+{
+    // A cleared cart (after a sale or "ລ້າງ") takes the table the selector shows again, so the
+    // next sale is stored against the table the cashier sees.
+    if (!m_tableId && !m_tablesLoading && !m_tables.isEmpty() && !m_cart->tableId())
+        m_cart->setTable(m_tables.first().first, m_tables.first().second);
+}
+
+QStringList CashierScreenViewModel::tableLabels() const
+{
+    QStringList labels;
+    for (const auto& table : m_tables)
+        labels << QStringLiteral("ໂຕະ ") + table.second;
+    return labels;
+}
+
+int CashierScreenViewModel::selectedTableIndex() const
+{
+    if (m_tables.isEmpty())
+        return -1;
+    if (const std::optional<qint64> id = m_cart->tableId())
+        for (qsizetype i = 0; i < m_tables.size(); ++i)
+            if (m_tables[i].first == *id)
+                return int(i);
+    return 0;
+}
+
+void CashierScreenViewModel::selectTable(int index)
+{
+    if (index < 0 || index >= m_tables.size())
+        return;
+    m_cart->setTable(m_tables[index].first, m_tables[index].second);
+}
+
+void CashierScreenViewModel::addItem(const QString& itemId)
+{
+    const MenuItem* item = m_menu->item(itemId);
+    if (!item || !item->isAvailable)
+        return;
+    m_cart->addItem(*item);
+}
+
+void CashierScreenViewModel::increaseItem(const QString& itemId)
+{
+    // The line's own record, so a reloaded catalogue does not change what the line sells.
+    const QList<CartItem> lines = m_cart->items();
+    for (const CartItem& line : lines)
+        if (line.menuItem.id == itemId) {
+            m_cart->addItem(line.menuItem);
+            return;
+        }
+}
+
+void CashierScreenViewModel::decreaseItem(const QString& itemId)
+{
+    m_cart->decreaseItem(itemId);
+}
+
+void CashierScreenViewModel::saveNote(const QString& itemId, const QString& note)
+{
+    m_cart->updateNote(itemId, note.trimmed());
+}
+
+QString CashierScreenViewModel::noteOf(const QString& itemId) const
+{
+    const QList<CartItem> lines = m_cart->items();
+    for (const CartItem& line : lines)
+        if (line.menuItem.id == itemId)
+            return line.note.value_or(QString());
+    return {};
+}
+
+void CashierScreenViewModel::applyDiscount(const QString& text, bool percent)
+{
+    const double value = PaymentRules::parsePlainDecimal(text).value_or(0.0);
+    if (percent)
+        m_cart->setDiscount(0, std::clamp(value, 0.0, 100.0));
+    else
+        m_cart->setDiscount(value, 0);
+}
+
+void CashierScreenViewModel::clearDiscount()
+{
+    m_cart->clearDiscount();
+}
+
+void CashierScreenViewModel::clearCart()
+{
+    const std::optional<qint64> table = m_cart->tableId();
+    const QString number = m_cart->tableNumber();
+    m_cart->clear();
+    if (m_tableId && table)
+        m_cart->setTable(*table, number);
+}
+
+void CashierScreenViewModel::setSending(bool on)
+{
+    if (m_sending == on)
+        return;
+    m_sending = on;
+    Q_EMIT sendingChanged();
+}
+
+void CashierScreenViewModel::submit()
+{
+    runDetached(submitAsync(), QStringLiteral("CashierScreen.submit"));
+}
+
+QCoro::Task<> CashierScreenViewModel::submitAsync()
+{
+    if (m_sending || m_cart->items().isEmpty())
+        co_return;
+    setSending(true);
+    QPointer<CashierScreenViewModel> self(this);
+    try {
+        const Order order = OrderService(database())
+                                .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
+                                             signedInUserId(), m_cart->discount());
+        const PrintService print = printer();
+        const PrintResult counter = co_await print.printCounterTicket(order);
+        const PrintResult kitchen = co_await print.printKitchenTicket(order);
+        if (!self)
+            co_return; // the order stays stored; nobody is left to tell
+        m_cart->clear();
+        QStringList failures;
+        if (!counter.success)
+            failures << QStringLiteral("ໜ້າຮ້ານ: ") + counter.message;
+        if (!kitchen.success)
+            failures << QStringLiteral("ຄົວ: ") + kitchen.message;
+        if (failures.isEmpty())
+            messages().showSuccess(QStringLiteral("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
+        else
+            messages().showWarning(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ") +
+                                   failures.join(QStringLiteral(" / ")));
+        setSending(false);
+        Q_EMIT closeRequested(true);
+        co_return;
+    } catch (const std::exception& e) {
+        if (self)
+            messages().showError(exceptionMessage(e));
+    }
+    if (self)
+        setSending(false);
+}
+
+void CashierScreenViewModel::logout()
+{
+    if (AuthService* signIn = auth())
+        signIn->logout();
+}
+
+QString CashierScreenViewModel::currency(double amount) const
+{
+    return Formatter::currency(amount);
+}
+
+} // namespace zolvo
