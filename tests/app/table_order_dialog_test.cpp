@@ -66,7 +66,9 @@ struct DialogFixture
     {
         QSettings().setValue(QStringLiteral("receipt_printer_name"), QStringLiteral("Receipt"));
         screen.db.execute(QStringLiteral("UPDATE shop SET vat_enabled = ?"), {vat ? 1 : 0});
-        context = std::make_unique<AppContext>(AppContext::Options{screen.folder.databasePath(), spooler});
+        AppContext::Options options(screen.folder.databasePath());
+        options.spooler = spooler;
+        context = std::make_unique<AppContext>(options);
         context->shopSettings().load();
         QVERIFY(QCoro::waitFor(context->auth().login(QStringLiteral("noy"), kCashierPassword)));
     }

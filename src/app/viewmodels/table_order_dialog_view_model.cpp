@@ -145,9 +145,8 @@ QCoro::Task<> TableOrderDialogViewModel::printBillAsync()
     }
     ReceiptOptions options;
     options.notYetPaid = true;
-    const PrintService printer(app.spoolerRoad());
     const PrintResult result =
-        co_await printer.printReceipt(std::move(order), app.shopSettings().settings(), options);
+        co_await app.printService().printReceipt(std::move(order), app.shopSettings().settings(), options);
     if (!busy.alive() || !m_open)
         co_return;
     if (result.success)
@@ -191,8 +190,8 @@ QCoro::Task<> TableOrderDialogViewModel::payAsync(bool withReceipt)
             Order paid = OrderService(app.database()).fetchOrderById(orderId);
             ReceiptOptions options;
             options.cashReceived = cashReceived;
-            const PrintService printer(app.spoolerRoad());
-            receipt = co_await printer.printReceipt(std::move(paid), app.shopSettings().settings(), options);
+            receipt = co_await app.printService().printReceipt(std::move(paid), app.shopSettings().settings(),
+                                                               options);
         } catch (const std::exception& e) {
             // The payment is stored whatever happens to its receipt.
             receipt = PrintResult{false, exceptionMessage(e), std::nullopt};
