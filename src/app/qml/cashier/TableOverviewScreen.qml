@@ -134,7 +134,7 @@ Page {
                         else if (modelData.name === "walkInButton")
                             screen.openCashier(null, "")
                         else
-                            App.auth.logout()
+                            App.signOut()
                     }
                 }
             }
