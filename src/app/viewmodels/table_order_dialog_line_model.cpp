@@ -1,0 +1,51 @@
+#include "viewmodels/table_order_dialog_line_model.h"
+
+#include "utils/formatter.h"
+
+namespace zolvo {
+
+TableOrderDialogLineModel::TableOrderDialogLineModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int TableOrderDialogLineModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const OrderItem& line = m_lines.at(index.row());
+    switch (role) {
+    case LineIdRole:
+        return line.id.value_or(QString());
+    case TitleRole:
+        return line.nameLaoSnapshot;
+    case SubtitleRole:
+        return QStringLiteral("%1 × %2").arg(line.quantity).arg(Formatter::currency(line.priceSnapshot));
+    case AmountTextRole:
+        return Formatter::currency(line.priceSnapshot * static_cast<double>(line.quantity));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TableOrderDialogLineModel::roleNames() const
+{
+    return {{LineIdRole, "lineId"},
+            {TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {AmountTextRole, "amountText"}};
+}
+
+void TableOrderDialogLineModel::setLines(const QList<OrderItem>& lines)
+{
+    const bool countChanges = lines.size() != m_lines.size();
+    beginResetModel();
+    m_lines = lines;
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+} // namespace zolvo

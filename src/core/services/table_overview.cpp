@@ -1,0 +1,87 @@
+#include "services/table_overview.h"
+
+#include "services/order_service.h"
+#include "services/tables_service.h"
+
+#include <QHash>
+
+namespace zolvo {
+
+QList<TableInfo> TableOverview::build(const QList<Row>& activeTables,
+                                      const QList<PendingOrderSummary>& pendingOrders)
+{
+    // The first active table holding a number answers for it; numbers are unique, so this only
+    // matters for a file that somehow has duplicates.
+    QHash<QString, qint64> tableByNumber;
+    tableByNumber.reserve(activeTables.size());
+    for (const Row& table : activeTables) {
+        const QString number = table.value(QStringLiteral("number")).toString();
+        if (!tableByNumber.contains(number))
+            tableByNumber.insert(number, table.value(QStringLiteral("id")).toLongLong());
+    }
+
+    QHash<qint64, const PendingOrderSummary*> shown;
+    for (const PendingOrderSummary& order : pendingOrders) {
+        if (order.tableNumber.isEmpty())
+            continue;
+        const auto table = tableByNumber.constFind(order.tableNumber);
+        if (table != tableByNumber.cend())
+            shown.insert(*table, &order);
+    }
+
+    QList<TableInfo> cards;
+    cards.reserve(activeTables.size());
+    for (const Row& table : activeTables) {
+        TableInfo card;
+        card.id = table.value(QStringLiteral("id")).toLongLong();
+        card.number = table.value(QStringLiteral("number")).toString();
+        if (const PendingOrderSummary* order = shown.value(card.id)) {
+            card.occupied = true;
+            card.total = order->total;
+            card.lineCount = order->lineCount;
+            card.orderId = order->id;
+        }
+        cards.append(card);
+    }
+    return cards;
+}
+
+QList<PendingOrderSummary> TableOverview::pendingSummaries(Database& db)
+{
+    // The cards refresh every few seconds with every table's orders on screen: one statement that
+    // counts the lines in SQL, instead of reading each order with all its lines and times.
+    const QList<Row> rows = db.query(QStringLiteral(
+        "SELECT o.id, t.number AS table_number, o.total, "
+        "(SELECT COUNT(*) FROM order_items i WHERE i.order_id = o.id AND i.is_cancelled = 0) AS line_count "
+        "FROM orders o LEFT JOIN tables t ON t.id = o.table_id "
+        "WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
+    QList<PendingOrderSummary> orders;
+    orders.reserve(rows.size());
+    for (const Row& row : rows)
+        orders.append(PendingOrderSummary{row.value(QStringLiteral("id")).toLongLong(),
+                                          row.value(QStringLiteral("table_number")).toString(),
+                                          row.value(QStringLiteral("total")).toDouble(),
+                                          row.value(QStringLiteral("line_count")).toLongLong()});
+    return orders;
+}
+
+QList<TableInfo> TableOverview::load(Database& db)
+{
+    const QList<Row> tables = TablesService(db).fetchActive();
+    return build(tables, pendingSummaries(db));
+}
+
+std::optional<Order> TableOverview::findPending(Database& db, qint64 orderId)
+{
+    const std::optional<Row> row = db.queryOne(
+        OrderService::orderSelect() + QStringLiteral("WHERE o.id = ? AND o.status = 'pending' LIMIT 1"),
+        {orderId});
+    if (!row)
+        return std::nullopt;
+    const QList<Row> lines = db.query(
+        QStringLiteral("SELECT * FROM order_items WHERE order_id = ? AND is_cancelled = 0 ORDER BY id"),
+        {orderId});
+    return Order::fromRowWithItems(*row, lines);
+}
+
+} // namespace zolvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/database.h"
+#include "models/order.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zolvo {
+
+/// One card of the table overview: an active dining table and the pending order it shows.
+struct TableInfo
+{
+    qint64 id = 0;
+    QString number;
+    bool occupied = false;
+    double total = 0;              // the shown order's stored total, without VAT; 0 when free
+    qint64 lineCount = 0;          // its lines that are not cancelled; 0 when free
+    std::optional<qint64> orderId; // absent when free
+
+    bool operator==(const TableInfo&) const = default;
+};
+
+/// What a card needs of one pending order.
+struct PendingOrderSummary
+{
+    qint64 id = 0;
+    QString tableNumber; // empty when the order has no table
+    double total = 0;
+    qint64 lineCount = 0; // lines that are not cancelled
+};
+
+/// What the table overview and the table order dialog read; holds no state between calls.
+class TableOverview
+{
+public:
+    /// One card per active table, in the tables' order. Pending orders come oldest first, so a
+    /// later order of the same table replaces an earlier one and the newest is the one shown.
+    /// Orders without a table, or whose table is not among the active ones, show nowhere.
+    static QList<TableInfo> build(const QList<Row>& activeTables,
+                                  const QList<PendingOrderSummary>& pendingOrders);
+    /// The pending orders, oldest first (ties by id), as the cards need them.
+    static QList<PendingOrderSummary> pendingSummaries(Database& db);
+    /// Reads the active tables, then the pending orders, and builds the cards. Throws what the
+    /// reads throw.
+    static QList<TableInfo> load(Database& db);
+    /// The order with this id while it is still pending, with its lines that are not cancelled;
+    /// absent once it was paid or cancelled (or never existed). Throws what the read throws.
+    static std::optional<Order> findPending(Database& db, qint64 orderId);
+};
+
+} // namespace zolvo

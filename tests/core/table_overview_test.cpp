@@ -1,0 +1,179 @@
+// The table overview's cards and the table order dialog's read of its order, on a real file.
+#include "db/database.h"
+#include "sales_fixture.h"
+#include "services/order_service.h"
+#include "services/table_overview.h"
+#include "services/tables_service.h"
+#include "test_env.h"
+
+#include <QtTest>
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+const MenuItem kCoffee = menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000);
+const MenuItem kNoodles = menuItem(QStringLiteral("3"), QStringLiteral("Noodles"), 25000);
+
+qint64 idOf(const Order& order)
+{
+    return order.id.toLongLong();
+}
+} // namespace
+
+class TableOverviewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("TZ", "Asia/Vientiane"); }
+    void noActiveTablesGiveNoCards();
+    void freeTablesAreFreeCards();
+    void newestPendingOrderOfATableWins();
+    void ordersOfInactiveTablesAndWalkInsShowNowhere();
+    void cancelledLinesAreNotCounted();
+    void findPendingOnlyAnswersPendingOrders();
+    void buildKeepsTableOrderAndMatchesByNumber();
+};
+
+void TableOverviewTest::noActiveTablesGiveNoCards()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    TablesService tables(db);
+    for (const Row& row : tables.fetchAll())
+        tables.update(row.value(QStringLiteral("id")).toLongLong(), false, std::nullopt,
+                      row.value(QStringLiteral("number")).toString());
+    QVERIFY(TableOverview::load(db).isEmpty());
+}
+
+void TableOverviewTest::freeTablesAreFreeCards()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    TablesService tables(db);
+    tables.remove(4);
+    tables.remove(5);
+    const QList<TableInfo> cards = TableOverview::load(db);
+    QCOMPARE(cards.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(cards[i].id, i + 1);
+        QCOMPARE(cards[i].number, QString::number(i + 1));
+        QVERIFY(!cards[i].occupied);
+        QCOMPARE(cards[i].total, 0.0);
+        QCOMPARE(cards[i].lineCount, 0);
+        QVERIFY(!cards[i].orderId);
+    }
+}
+
+void TableOverviewTest::newestPendingOrderOfATableWins()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    FixedClock clock(localTime(2026, 3, 2, 12, 0));
+    const Order older = orders.createOrder({cartLine(kCoffee, 2)}, std::nullopt, 5, 1, 0);
+    clock.set(localTime(2026, 3, 2, 12, 10));
+    const Order newer = orders.createOrder(
+        {cartLine(kCoffee, 1), cartLine(kNoodles, 1), cartLine(kNoodles, 3)}, std::nullopt, 5, 1, 0);
+    // Created later but stamped earlier (a clock set back): the stamp decides, not the id.
+    clock.set(localTime(2026, 3, 2, 11, 0));
+    orders.createOrder({cartLine(kNoodles, 1)}, std::nullopt, 5, 1, 0);
+
+    TableInfo card = TableOverview::load(db).at(4);
+    QVERIFY(card.occupied);
+    QCOMPARE(card.orderId, idOf(newer));
+    QCOMPARE(card.lineCount, 3);
+    QCOMPARE(card.total, 115000.0);
+
+    QVERIFY(orders.payOrder(idOf(newer), QStringLiteral("cash"), 1));
+    card = TableOverview::load(db).at(4);
+    QCOMPARE(card.orderId, idOf(older));
+    QCOMPARE(card.lineCount, 1);
+    QCOMPARE(card.total, 30000.0);
+}
+
+void TableOverviewTest::ordersOfInactiveTablesAndWalkInsShowNowhere()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    orders.createOrder({cartLine(kCoffee, 1)}, std::nullopt, 2, 1, 0);
+    orders.createOrder({cartLine(kCoffee, 1)}, std::nullopt, std::nullopt, 1, 0);
+    TablesService(db).update(2, false, std::nullopt, QStringLiteral("2"));
+
+    const QList<TableInfo> cards = TableOverview::load(db);
+    QCOMPARE(cards.size(), 4);
+    for (const TableInfo& card : cards) {
+        QVERIFY(card.id != 2);
+        QVERIFY2(!card.occupied, qPrintable(card.number));
+    }
+}
+
+void TableOverviewTest::cancelledLinesAreNotCounted()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    const Order order = orders.createOrder(
+        {cartLine(kCoffee, 1), cartLine(kNoodles, 2), cartLine(kCoffee, 4)}, std::nullopt, 1, 1, 0);
+    orders.cancelOrderItem(order.items[1].id->toLongLong());
+    const TableInfo card = TableOverview::load(db).at(0);
+    QCOMPARE(card.lineCount, 2);
+    QCOMPARE(card.total, 75000.0);
+
+    // Cancelling the rest cancels the order and frees the table.
+    orders.cancelOrderItem(order.items[0].id->toLongLong());
+    orders.cancelOrderItem(order.items[2].id->toLongLong());
+    QVERIFY(!TableOverview::load(db).at(0).occupied);
+    QVERIFY(!TableOverview::findPending(db, idOf(order)));
+}
+
+void TableOverviewTest::findPendingOnlyAnswersPendingOrders()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    const Order first =
+        orders.createOrder({cartLine(kCoffee, 1), cartLine(kNoodles, 1)}, std::nullopt, 3, 1, 0);
+    const Order second = orders.createOrder({cartLine(kNoodles, 1)}, std::nullopt, 3, 1, 0);
+    orders.cancelOrderItem(first.items[0].id->toLongLong());
+
+    const std::optional<Order> found = TableOverview::findPending(db, idOf(first));
+    QVERIFY(found);
+    QCOMPARE(found->orderNumber, first.orderNumber);
+    QCOMPARE(found->tableNumber, QStringLiteral("3"));
+    QCOMPARE(found->items.size(), 1); // the cancelled line is left out
+    QCOMPARE(found->items[0].nameSnapshot, QStringLiteral("Noodles"));
+
+    orders.payOrder(idOf(second), QStringLiteral("qr"), 1);
+    QVERIFY(!TableOverview::findPending(db, idOf(second)));
+    QVERIFY(!TableOverview::findPending(db, 999));
+}
+
+void TableOverviewTest::buildKeepsTableOrderAndMatchesByNumber()
+{
+    auto table = [](qint64 id, const QString& number) {
+        Row row;
+        row.insert(QStringLiteral("id"), id);
+        row.insert(QStringLiteral("number"), number);
+        return row;
+    };
+    auto pending = [](qint64 id, const QString& tableNumber, double total) {
+        return PendingOrderSummary{id, tableNumber, total, 2};
+    };
+    const QList<Row> tables = {table(9, QStringLiteral("A")), table(3, QStringLiteral("B")),
+                               table(4, QStringLiteral(" B"))};
+    const QList<PendingOrderSummary> orders = {
+        pending(10, QStringLiteral("B"), 1000), pending(11, QString(), 2000),
+        pending(12, QStringLiteral("Z"), 3000), pending(13, QStringLiteral("B"), 4000)};
+    const QList<TableInfo> cards = TableOverview::build(tables, orders);
+    QCOMPARE(cards.size(), 3);
+    QCOMPARE(cards[0], (TableInfo{9, QStringLiteral("A"), false, 0, 0, std::nullopt}));
+    QCOMPARE(cards[1], (TableInfo{3, QStringLiteral("B"), true, 4000, 2, 13}));
+    QCOMPARE(cards[2],
+             (TableInfo{4, QStringLiteral(" B"), false, 0, 0, std::nullopt})); // numbers match exactly
+}
+
+QTEST_GUILESS_MAIN(TableOverviewTest)
+#include "table_overview_test.moc"
