@@ -17,7 +17,7 @@ namespace zolvo {
 /// The cashier's sales report: the chosen period and its paid orders with count and sum, one
 /// order's lines for the detail dialog, receipt reprints and the two CSV exports. Each screen
 /// visit builds a new one, so every visit starts at "today" with no custom dates.
-class CashierReportViewModel : public ViewModel
+class CashierReportViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

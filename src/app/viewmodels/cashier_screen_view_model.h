@@ -26,7 +26,7 @@ class PrintService;
 /// table-mode sending. Table mode when a table id is given, walk-in otherwise; the mode is fixed
 /// once the screen is complete. QML gives it the application context (`context: App`) and the
 /// mode; it starts when the QML object is complete (C++ tests call start() themselves).
-class CashierScreenViewModel : public ViewModel, public QQmlParserStatus
+class CashierScreenViewModel : public zolvo::ViewModel, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -15,7 +15,7 @@ namespace zolvo {
 /// Today's figures on the owner's home: loads on opening, every 30 seconds while it lives (also
 /// under the cashier shell) and on demand. A failed first load leaves an error text for the error
 /// panel; a failed later load keeps the last figures without a word.
-class DashboardViewModel : public ViewModel
+class DashboardViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@
 namespace zolvo {
 
 /// The menu item dialog: its fields, the picture copied in when one is chosen, and saving.
-class MenuManagementItemFormViewModel : public ViewModel
+class MenuManagementItemFormViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@ namespace zolvo {
 
 /// The menu page: its categories and items as last loaded, and every change made on them.
 /// Each change is followed by a full reload of both lists.
-class MenuManagementViewModel : public ViewModel
+class MenuManagementViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -15,7 +15,7 @@ namespace zolvo {
 /// the network kitchen printer, the test print and the kitchen connection test. The installed
 /// printers and the saved preferences load side by side when the page opens; a saved printer
 /// that is no longer installed is named in a warning and not selected.
-class SettingsPrinterViewModel : public ViewModel
+class SettingsPrinterViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -15,7 +15,7 @@ namespace zolvo {
 /// exchange rates, each card saved on its own button, and a live preview of the receipt these
 /// values print. The fields are filled from the stored shop once per opening; edits stay on the
 /// screen until their card is saved.
-class SettingsViewModel : public ViewModel
+class SettingsViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ namespace zolvo {
 
 /// The staff dialog for a new or an existing account. An edit changes the display name and the
 /// role only: the username and the active flag stay as they are.
-class StaffUserFormViewModel : public ViewModel
+class StaffUserFormViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ namespace zolvo {
 
 /// The staff page: every account (cashiers before owners), switching accounts on and off and
 /// setting new passwords.
-class StaffViewModel : public ViewModel
+class StaffViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,7 +8,7 @@
 namespace zolvo {
 
 /// The tables page: every dining table, in use or not, and the changes made from its dialog.
-class TableManagementViewModel : public ViewModel
+class TableManagementViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

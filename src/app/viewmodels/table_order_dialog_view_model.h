@@ -15,7 +15,7 @@ namespace zolvo {
 /// payment and the payment itself. Once the order is no longer pending (paid or cancelled
 /// meanwhile, or its last line cancelled) the dialog holds no order, and nothing can be paid or
 /// billed from it.
-class TableOrderDialogViewModel : public ViewModel
+class TableOrderDialogViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

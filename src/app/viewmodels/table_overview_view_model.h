@@ -11,7 +11,7 @@ namespace zolvo {
 
 /// The cashier's home: one card per active table, read on opening and every 10 seconds while the
 /// screen exists (also under dialogs and the order-taking screen), and on every reload request.
-class TableOverviewViewModel : public ViewModel
+class TableOverviewViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
