@@ -1,5 +1,5 @@
 // One owner session through the real window: the menu, a table and a cashier set up from the
-// back office, then that cashier signs in to sell.
+// back office, then that cashier signs in and sells the new item on the new table.
 #include "app_fixture.h"
 #include "app_harness.h"
 #include "back_office_screen.h"
@@ -15,6 +15,22 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
+/// The order-taking screen's card of the menu item with this Lao name, or null.
+QQuickItem* menuCard(const RunningApp& app, const QString& nameLao)
+{
+    QList<QQuickItem*> todo{app.window()->contentItem()};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!item->isVisible() || item->opacity() <= 0)
+            continue;
+        if (item->objectName() == QLatin1String("menuItemCard") &&
+            item->property("nameLao").toString() == nameLao)
+            return item;
+        todo << item->childItems();
+    }
+    return nullptr;
+}
+
 /// Leaves the page opened over the owner's home.
 void closePage(const RunningApp& app)
 {
@@ -135,6 +151,18 @@ void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
     QVERIFY(QTest::qWaitFor([&] { return app.page() == QLatin1String("cashier"); }));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableOverviewScreen")) != nullptr; }));
 
+    // The cashier sells the new item on the new table: tap the table, tap the item, send it.
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableCard_7")) != nullptr; }));
+    app.click(QStringLiteral("tableCard_7"));
+    QVERIFY(QTest::qWaitFor([&] { return menuCard(app, QStringLiteral("ເຂົ້າໜົມປັງ")) != nullptr; }));
+    QQuickItem* stack = app.find(QStringLiteral("rootStack"));
+    QVERIFY(QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }));
+    QTest::qWait(200); // the grid settles its layout after the menu arrives
+    app.click(menuCard(app, QStringLiteral("ເຂົ້າໜົມປັງ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("submitOrderButton"))->isEnabled(); }));
+    app.click(QStringLiteral("submitOrderButton"));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("cashierScreen")) == nullptr; }, 15000));
+
     // What the back office stored is in the database file itself.
     Database file(f.folder.dataFolder() + QStringLiteral("/zolvo.db"));
     const auto item = file.queryOne(
@@ -146,6 +174,20 @@ void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
     QVERIFY(QFile::exists(item->value(QStringLiteral("image_path")).toString()));
     QCOMPARE(file.scalar(QStringLiteral("SELECT label FROM tables WHERE number = '7'")).toString(),
              QStringLiteral("ລະບຽງ"));
+
+    // ...and so is the sale: one pending order on table 7, by the new cashier, with the new item.
+    const auto sale = file.queryOne(QStringLiteral(
+        "SELECT o.status, o.total, u.username, t.number, oi.name_snapshot, oi.price_snapshot, oi.quantity "
+        "FROM orders o JOIN users u ON u.id = o.created_by_user_id JOIN tables t ON t.id = o.table_id "
+        "JOIN order_items oi ON oi.order_id = o.id"));
+    QVERIFY(sale);
+    QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(), 1);
+    QCOMPARE(sale->value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+    QCOMPARE(sale->value(QStringLiteral("total")).toDouble(), 20000.0);
+    QCOMPARE(sale->value(QStringLiteral("username")).toString(), QStringLiteral("kham"));
+    QCOMPARE(sale->value(QStringLiteral("number")).toString(), QStringLiteral("7"));
+    QCOMPARE(sale->value(QStringLiteral("name_snapshot")).toString(), QStringLiteral("Bread"));
+    QCOMPARE(sale->value(QStringLiteral("quantity")).toInt(), 1);
 }
 
 QTEST_MAIN(BackOfficeSessionTest)

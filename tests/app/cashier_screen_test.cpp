@@ -107,7 +107,7 @@ void CashierScreenTest::tapsOnCardsFillTheCart()
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 0);
     run.addToCart(QStringLiteral("ກາເຟ"), 2);
     run.addToCart(QStringLiteral("ຊາ"));
-    QCOMPARE(allNamed(run.app, QStringLiteral("cartItemRow")).size(), 2);
+    QTRY_COMPARE(allNamed(run.app, QStringLiteral("cartItemRow")).size(), 2);
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 3);
     QVERIFY(control(run.app, QStringLiteral("3 ລາຍການ")));
     QVERIFY(showsText(run.app, QStringLiteral("62,500 ກີບ")));
@@ -120,7 +120,7 @@ void CashierScreenTest::tapsOnCardsFillTheCart()
 
     // Minus on the last unit of tea removes its line; the review sheet follows the cart.
     tap(run.app, QStringLiteral("ລົດ ຊາ"));
-    QCOMPARE(allNamed(run.app, QStringLiteral("cartItemRow")).size(), 1);
+    QTRY_COMPARE(allNamed(run.app, QStringLiteral("cartItemRow")).size(), 1);
     tap(run.app, QStringLiteral("2 ລາຍການ"));
     QTRY_VERIFY(run.app.find(QStringLiteral("orderReviewSheet")));
     QTRY_VERIFY(allNamed(run.app, QStringLiteral("reviewRow")).size() == 1);

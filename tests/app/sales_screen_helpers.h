@@ -177,10 +177,13 @@ inline bool popupsGone(const RunningApp& app)
     });
 }
 
-/// Presses the visible control with this accessible name.
+/// Presses the visible control with this accessible name, once it is there (a dialog that is
+/// still opening has no buttons yet).
 inline void tap(const RunningApp& app, const QString& name)
 {
-    QQuickItem* item = control(app, name);
+    QQuickItem* item = nullptr;
+    const bool shown = QTest::qWaitFor([&] { return (item = control(app, name)) != nullptr; }, 3000);
+    Q_UNUSED(shown) // the check below says what is missing
     QVERIFY2(item, qPrintable(QStringLiteral("no control named ") + name));
     app.click(item);
 }

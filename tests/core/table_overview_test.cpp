@@ -100,7 +100,9 @@ void TableOverviewTest::ordersOfInactiveTablesAndWalkInsShowNowhere()
     OrderService orders(db);
     orders.createOrder({cartLine(kCoffee, 1)}, std::nullopt, 2, 1, 0);
     orders.createOrder({cartLine(kCoffee, 1)}, std::nullopt, std::nullopt, 1, 0);
-    TablesService(db).update(2, false, std::nullopt, QStringLiteral("2"));
+    // The back office refuses to close a table with a waiting order; a file written before that
+    // rule (or by hand) can still hold one.
+    db.execute(QStringLiteral("UPDATE tables SET is_active = 0 WHERE id = 2"));
 
     const QList<TableInfo> cards = TableOverview::load(db);
     QCOMPARE(cards.size(), 4);
