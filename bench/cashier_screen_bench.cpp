@@ -232,8 +232,7 @@ int main(int argc, char** argv)
     Shop shop;
     g_shop = &shop;
     qputenv("APPDATA", shop.dir.path().toUtf8());
-    shop.context =
-        std::make_unique<AppContext>(AppContext::Options(DatabaseHelper::defaultDbPath()));
+    shop.context = std::make_unique<AppContext>(AppContext::Options(DatabaseHelper::defaultDbPath()));
     Seed::seedIfEmpty(shop.context->database(), QStringLiteral("bench-owner"));
     shop.context->shopSettings().load();
 
