@@ -17,7 +17,7 @@ public:
     static inline const QString kFileName = QStringLiteral("zolvo.db");
     /// Files up to this size are checked in full while opening; bigger ones after the window is
     /// up (the full check reads the whole file: seconds for a few hundred megabytes).
-    static constexpr qint64 kOpenCheckLimitBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kOpenCheckLimitBytes = 8LL * 1024 * 1024;
     /// What a write meets while the integrity check still runs.
     static inline const QString kCheckingMessage =
         QStringLiteral("ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ");
