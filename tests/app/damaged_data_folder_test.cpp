@@ -85,6 +85,9 @@ Run runProgram(const TempDataFolder& folder, bool waitForCheck = false)
     }
     app.kill();
     app.waitForFinished();
+    // A fast check can print its verdict in the same poll that would have seen the window come
+    // up; the log says whether it did, whatever the order the loop read them in.
+    run.started = readAll(logPath).contains(QStringLiteral("step: UI event loop entered"));
     return run;
 }
 
