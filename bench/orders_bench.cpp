@@ -1,9 +1,7 @@
 // The periodic reads and the order write on a five-year file (1,000,000 orders, 3,000,000 lines)
 // against the same calls on a 1,000-order file, in one run. Both files end with the same two
 // days of trade, so every call has the same work to return; only the history behind it differs.
-//
-// The files are built once into $XDG_CACHE_HOME/zolvo-bench (or /tmp/zolvo-bench) and reused;
-// delete that folder to rebuild them. Orders the benchmark itself writes are removed again.
+// Orders the benchmark itself writes are removed again.
 #include "db/backups.h"
 #include "db/database.h"
 #include "db/database_helper.h"
@@ -11,10 +9,10 @@
 #include "db/seed.h"
 #include "models/menu_item.h"
 #include "services/order_service.h"
+#include "services/sales_report.h"
+#include "support/order_files.h"
 #include "utils/time_util.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -28,129 +26,7 @@ using namespace zolvo;
 
 namespace {
 
-constexpr int kOrdersPerDay = 500;
-constexpr int kLinesPerOrder = 3;
-constexpr int kPendingToday = 20;
-constexpr int kLargeDays = 2000; // 1,000,000 orders
-constexpr int kSmallDays = 2;    // 1,000 orders
-const QDate kToday(2031, 1, 15);
-// The benchmark's "now": after the last synthetic order of the day. Anything created at or after
-// it was written by a benchmark run and is removed.
-const QDateTime kNow(kToday, QTime(23, 0, 0), Qt::LocalTime);
-const QString kNowText = QStringLiteral("2031-01-15 23:00:00");
-constexpr int kFileVersion = 1; // bump when the generator changes
-
-QString cacheFolder()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    return QDir(xdg.isEmpty() ? QStringLiteral("/tmp") : xdg).filePath(QStringLiteral("zolvo-bench"));
-}
-
-QString dateText(const QDate& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QString timeOfDay(int seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// Writes `days` days of trade ending today: 500 orders a day between 08:00 and 21:53, three
-// lines each, almost all paid five minutes after creation, one in a hundred cancelled, and the
-// last 20 of today still pending.
-void fillOrders(Database& db, int days)
-{
-    struct Item
-    {
-        qint64 id;
-        const char* name;
-        const char* nameLao;
-        double price;
-        const char* station;
-    };
-    const Item menu[] = {{1, "Lao Coffee", "ກາເຟລາວ", 15000, "counter"},
-                         {2, "Iced Tea", "ຊາເຢັນ", 12000, "counter"},
-                         {3, "Khao Piak", "ເຂົ້າປຽກເສັ້ນ", 25000, "kitchen"},
-                         {4, "Larb Moo", "ລາບໝູ", 35000, "kitchen"}};
-    const QString insertOrder = QStringLiteral(
-        "INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, payment_method, "
-        "created_by_user_id, paid_by_user_id, created_at, paid_at) VALUES (?, ?, ?, ?, 0, ?, ?, 1, ?, ?, ?)");
-    const QString insertLine = QStringLiteral(
-        "INSERT INTO order_items (order_id, menu_item_id, name_snapshot, name_lao_snapshot, price_snapshot, "
-        "quantity, station, is_cancelled, cancelled_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-
-    Transaction tx(db);
-    qint64 serial = 0;
-    for (int day = days - 1; day >= 0; --day) {
-        const QDate date = kToday.addDays(-day);
-        const QString datePrefix = date.toString(QStringLiteral("yyyyMMdd"));
-        const QString dateIso = dateText(date);
-        for (int n = 1; n <= kOrdersPerDay; ++n, ++serial) {
-            const int seconds = 8 * 3600 + (n - 1) * 100;
-            const QString created = dateIso + u' ' + timeOfDay(seconds);
-            const bool pending = day == 0 && n > kOrdersPerDay - kPendingToday;
-            const bool cancelled = !pending && serial % 100 == 99;
-            double subtotal = 0;
-            for (int l = 0; l < kLinesPerOrder; ++l) {
-                const Item& item = menu[(serial + l) % 4];
-                subtotal += item.price * (1 + (serial + l) % 2);
-            }
-            const QString status = pending     ? QStringLiteral("pending")
-                                   : cancelled ? QStringLiteral("cancelled")
-                                               : QStringLiteral("paid");
-            const bool paid = status == QLatin1String("paid");
-            db.execute(insertOrder,
-                       {QStringLiteral("%1-%2").arg(datePrefix).arg(n, 4, 10, QLatin1Char('0')),
-                        serial % 3 == 0 ? QVariant() : QVariant(serial % 5 + 1), status,
-                        cancelled ? 0.0 : subtotal, cancelled ? 0.0 : subtotal,
-                        paid ? QVariant(QStringLiteral("cash")) : QVariant(), paid ? QVariant(1) : QVariant(),
-                        created, paid ? QVariant(dateIso + u' ' + timeOfDay(seconds + 300)) : QVariant()});
-            const qint64 orderId = db.lastInsertId();
-            for (int l = 0; l < kLinesPerOrder; ++l) {
-                const Item& item = menu[(serial + l) % 4];
-                db.execute(insertLine,
-                           {orderId, item.id, QString::fromUtf8(item.name), QString::fromUtf8(item.nameLao),
-                            item.price, 1 + (serial + l) % 2, QString::fromUtf8(item.station),
-                            cancelled ? 1 : 0, cancelled ? QVariant(created) : QVariant(), created});
-            }
-        }
-    }
-    tx.commit();
-}
-
-// Builds the file under a temporary name and renames it when complete, so an interrupted
-// build is never mistaken for a finished one.
-QString ensureFile(const QString& name, int days)
-{
-    QDir().mkpath(cacheFolder());
-    const QString path =
-        QDir(cacheFolder()).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
-    if (QFileInfo::exists(path))
-        return path;
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    std::fprintf(stderr, "building %s (%d orders)...\n", qPrintable(path), days * kOrdersPerDay);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        Database db(building);
-        // A scratch file: no journal needed while it is being filled.
-        db.executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-                                        "PRAGMA cache_size = -262144; PRAGMA foreign_keys = ON"));
-        Schema::createAll(db);
-        db.setUserVersion(Schema::kVersion);
-        Seed::seedIfEmpty(db, QStringLiteral("bench-owner"));
-        fillOrders(db, days);
-    }
-    if (!QFile::rename(building, path))
-        qFatal("cannot rename %s", qPrintable(building));
-    std::fprintf(stderr, "built in %.1f s\n", static_cast<double>(timer.elapsed()) / 1000.0);
-    return path;
-}
+using namespace zolvo::bench;
 
 struct BenchFile
 {
@@ -178,11 +54,6 @@ BenchFile openFile(const QString& path)
     for (int i = 0; i < 5; ++i)
         file.cart.append(CartItem{MenuItem::fromRow(rows.at(i % rows.size())), 1 + i % 2, std::nullopt});
     return file;
-}
-
-const char* label(int which)
-{
-    return which == 0 ? "1k orders" : "1M orders";
 }
 
 void BM_CreateOrder(benchmark::State& state)
@@ -247,26 +118,15 @@ void BM_FetchActiveOrders(benchmark::State& state)
     state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 
-// The statement the sales report runs for a period of paid orders.
+// The sales report's read of a period of paid orders ending today.
 void runPaidQuery(benchmark::State& state, int days)
 {
     BenchFile& f = files().at(static_cast<int>(state.range(0)));
-    const QString start = dateText(kToday.addDays(-(days - 1))) + QStringLiteral(" 00:00:00");
-    const QString end = dateText(kToday.addDays(1)) + QStringLiteral(" 00:00:00");
+    const ReportPeriod period{QDateTime(kToday.addDays(-(days - 1)), QTime(0, 0), Qt::LocalTime),
+                              QDateTime(kToday.addDays(1), QTime(0, 0), Qt::LocalTime)};
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<Row> result = f.db->query(
-            QStringLiteral("SELECT o.id, o.order_number, o.status, o.subtotal, o.discount, o.total, "
-                           "o.payment_method, o.created_at, o.paid_at, "
-                           "t.number AS table_number, "
-                           "u_payer.name AS paid_by_name "
-                           "FROM orders o "
-                           "LEFT JOIN tables t        ON t.id = o.table_id "
-                           "LEFT JOIN users  u_payer ON u_payer.id = o.paid_by_user_id "
-                           "WHERE o.status = 'paid' "
-                           "AND o.paid_at >= ? AND o.paid_at < ? "
-                           "ORDER BY o.paid_at DESC"),
-            {start, end});
+        const QList<ReportRow> result = SalesReport::paidOrders(*f.db, period);
         rows = result.size();
         benchmark::DoNotOptimize(result);
     }
@@ -329,36 +189,19 @@ BENCHMARK(BM_PaidLast2Days)->Apply(configure);
 BENCHMARK(BM_CountTodayWithLike)->Apply(configure);
 BENCHMARK(BM_CountTodayWithRange)->Apply(configure);
 
-// Prints the usual table, then each benchmark's large-file median as a multiple of its
-// small-file median.
-class RatioReporter : public benchmark::ConsoleReporter
+// The shared ratio table, then the price of durability: the same sale with synchronous = FULL
+// against today's setting.
+class DurabilityReporter : public RatioReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
+    DurabilityReporter() : RatioReporter("median (us)", 1) {}
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-24s %14s %14s %8s\n", "median (us)", "1k orders", "1M orders", "ratio");
-        for (const auto& [name, byArg] : m_medians) {
-            const auto small = byArg.find("0");
-            const auto large = byArg.find("1");
-            if (small == byArg.end() || large == byArg.end())
-                continue;
-            std::printf("%-24s %14.1f %14.1f %7.2fx\n", name.c_str(), small->second, large->second,
-                        large->second / small->second);
-        }
-        // The price of durability: the same sale with synchronous = FULL against today's setting.
-        const auto normal = m_medians.find("BM_CreateOrder");
-        const auto full = m_medians.find("BM_CreateOrderSyncFull");
-        if (normal != m_medians.end() && full != m_medians.end()) {
+        RatioReporter::Finalize();
+        const auto normal = medians().find("BM_CreateOrder");
+        const auto full = medians().find("BM_CreateOrderSyncFull");
+        if (normal != medians().end() && full != medians().end()) {
             std::printf("\n%-24s %14s %14s %8s\n", "createOrder (us)", "NORMAL", "FULL", "ratio");
             for (const auto& [arg, us] : normal->second) {
                 const auto f = full->second.find(arg);
@@ -368,9 +211,6 @@ public:
             }
         }
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
 };
 
 } // namespace
@@ -382,13 +222,13 @@ int main(int argc, char** argv)
         return 1;
     setClockForTesting([] { return kNow; });
     try {
-        files()[0] = openFile(ensureFile(QStringLiteral("orders-1k"), kSmallDays));
-        files()[1] = openFile(ensureFile(QStringLiteral("orders-1m"), kLargeDays));
+        files()[0] = openFile(ensureOrderFile(OrderFile::Small));
+        files()[1] = openFile(ensureOrderFile(OrderFile::Large));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot prepare the benchmark files: %s\n", e.what());
         return 1;
     }
-    RatioReporter reporter;
+    DurabilityReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto& [which, file] : files())
         removeBenchmarkOrders(*file.db);

@@ -2,19 +2,18 @@
 // next to the same calls on the 1,000-order file, and how long the window's event loop stalls
 // while an export runs, against the same loop with nothing to do.
 //
-// Uses the files orders_bench builds into $XDG_CACHE_HOME/zolvo-bench (or /tmp/zolvo-bench); run
-// it once first. This benchmark only reads them.
+// It only reads the shared order files.
 #include "db/database.h"
 #include "db/schema.h"
 #include "services/export_service.h"
 #include "services/sales_report.h"
+#include "support/order_files.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -29,17 +28,7 @@ using Layout = ExportService::Layout;
 
 namespace {
 
-// The generator's "now" (orders_bench): 23:00 on the last day of trade.
-const QDateTime kNow(QDate(2031, 1, 15), QTime(23, 0, 0), Qt::LocalTime);
-constexpr int kFileVersion = 1;
-
-QString cachedFile(const QString& name)
-{
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    const QDir folder(
-        QDir(xdg.isEmpty() ? QStringLiteral("/tmp") : xdg).filePath(QStringLiteral("zolvo-bench")));
-    return folder.filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
-}
+using namespace zolvo::bench;
 
 struct BenchFile
 {
@@ -57,11 +46,6 @@ QTemporaryDir& outputFolder()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-const char* label(int which)
-{
-    return which == 0 ? "1k orders" : "1M orders";
 }
 
 ReportPeriod last30()
@@ -179,37 +163,6 @@ BENCHMARK(BM_WindowStallDuringExport)
     ->Iterations(5)
     ->UseRealTime();
 
-// Prints the usual table, then each benchmark's large-file median next to its small-file one.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "median (ms)", "1k orders", "1M orders", "ratio");
-        for (const auto& [name, byArg] : m_medians) {
-            const auto small = byArg.find("0");
-            const auto large = byArg.find("1");
-            if (small == byArg.end() || large == byArg.end())
-                continue;
-            std::printf("%-28s %12.2f %12.2f %7.2fx\n", name.c_str(), small->second, large->second,
-                        large->second / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,14 +171,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QCoreApplication app(argc, argv); // the worker's result comes back through the event loop
-    const QString names[] = {QStringLiteral("orders-1k"), QStringLiteral("orders-1m")};
     for (int which = 0; which < 2; ++which) {
-        const QString path = cachedFile(names[which]);
-        if (!QFileInfo::exists(path)) {
-            std::fprintf(stderr, "%s is missing: run orders_bench once to build it\n", qPrintable(path));
-            return 1;
-        }
+        QString path;
         try {
+            path = ensureOrderFile(static_cast<OrderFile>(which));
             auto db = std::make_unique<Database>(path);
             Schema::ensureSupportIndexes(*db); // as the program's own open does
             files()[which] = BenchFile{path, std::move(db)};
@@ -234,7 +183,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    RatioReporter reporter;
+    RatioReporter reporter("median (ms)", 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,19 +3,14 @@
 // one run. Both files get the same tables and pending orders on top of their history, so only the
 // history behind them differs.
 //
-// The two files are the orders benchmark's: built by orders_bench into $XDG_CACHE_HOME/zolvo-bench
-// (or /tmp/zolvo-bench). When they are missing, orders_bench beside this program is run once, with
-// no benchmark selected, to build them. What this benchmark adds is removed again at the end.
+// What this benchmark adds to the shared order files is removed again at the end.
 #include "db/database.h"
 #include "db/database_helper.h"
 #include "services/table_overview.h"
+#include "support/order_files.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,37 +19,14 @@ using namespace zolvo;
 
 namespace {
 
+using namespace zolvo::bench;
+
 constexpr int kTables = 60;
 constexpr int kPendingOrders = 600;
 constexpr int kLinesPerOrder = 3;
 // Rows this benchmark adds carry these marks, past every order the files were built with.
 const QString kAddedFrom = QStringLiteral("2031-01-16 00:00:00");
 const QString kTableLabel = QStringLiteral("table-overview-bench");
-
-QString cacheFolder()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    return QDir(xdg.isEmpty() ? QStringLiteral("/tmp") : xdg).filePath(QStringLiteral("zolvo-bench"));
-}
-
-// The newest version of one of the orders benchmark's files, or an empty text.
-QString findFile(const QString& name)
-{
-    const QStringList found =
-        QDir(cacheFolder()).entryList({name + QStringLiteral("-v*.db")}, QDir::Files, QDir::Name);
-    return found.isEmpty() ? QString() : QDir(cacheFolder()).filePath(found.last());
-}
-
-bool buildFiles(const char* argv0)
-{
-    const auto builder = std::filesystem::path(argv0).parent_path() / "orders_bench";
-    std::fprintf(stderr, "building the order files with %s...\n", builder.c_str());
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QString::fromStdString(builder.string()), {QStringLiteral("--benchmark_filter=^$")});
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 void removeAdded(Database& db)
 {
@@ -106,11 +78,6 @@ std::map<int, std::shared_ptr<Database>>& files()
     return map;
 }
 
-const char* label(int which)
-{
-    return which == 0 ? "1k orders" : "1M orders";
-}
-
 void BM_TableOverviewLoad(benchmark::State& state)
 {
     Database& db = *files().at(static_cast<int>(state.range(0)));
@@ -146,37 +113,6 @@ void configure(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_TableOverviewLoad)->Apply(configure);
 BENCHMARK(BM_TableOrderFindPending)->Apply(configure);
 
-// The usual table, then each benchmark's large-file median as a multiple of its small-file one.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-26s %12s %12s %8s\n", "median (ms)", "1k orders", "1M orders", "ratio");
-        for (const auto& [name, byArg] : m_medians) {
-            const auto small = byArg.find("0");
-            const auto large = byArg.find("1");
-            if (small == byArg.end() || large == byArg.end())
-                continue;
-            std::printf("%-26s %12.2f %12.2f %7.2fx\n", name.c_str(), small->second, large->second,
-                        large->second / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -184,25 +120,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if ((findFile(QStringLiteral("orders-1k")).isEmpty() ||
-         findFile(QStringLiteral("orders-1m")).isEmpty()) &&
-        !buildFiles(argv[0])) {
-        std::fprintf(stderr, "cannot build the order files\n");
-        return 1;
-    }
     try {
-        int which = 0;
-        for (const QString& name : {QStringLiteral("orders-1k"), QStringLiteral("orders-1m")}) {
-            auto db = DatabaseHelper::openAt(findFile(name)); // the program's own open and indexes
+        for (const OrderFile which : {OrderFile::Small, OrderFile::Large}) {
+            auto db = DatabaseHelper::openAt(ensureOrderFile(which)); // the program's own open and indexes
             removeAdded(*db);
             addTablesAndOrders(*db);
-            files()[which++] = std::move(db);
+            files()[static_cast<int>(which)] = std::move(db);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot prepare the benchmark files: %s\n", e.what());
         return 1;
     }
-    RatioReporter reporter;
+    RatioReporter reporter("median (ms)", 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto& [which, db] : files())
         removeAdded(*db);

@@ -77,6 +77,38 @@ public:
         return m_window ? findIn(m_window->contentItem(), name) : nullptr;
     }
 
+    /// The visible navigation entry with this caption inside the named bar or rail, or null.
+    QQuickItem* navEntry(const QString& nav, const QString& caption) const
+    {
+        QQuickItem* bar = find(nav);
+        if (!bar)
+            return nullptr;
+        QList<QQuickItem*> todo = bar->childItems();
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->inherits("QQuickAbstractButton") && item->property("caption").toString() == caption &&
+                item->isVisible())
+                return item;
+            todo << item->childItems();
+        }
+        return nullptr;
+    }
+
+    /// Every visible text under an item, in tree order: what a person reads there.
+    static QStringList visibleTexts(QQuickItem* item)
+    {
+        QStringList out;
+        if (!item || !item->isVisible())
+            return out;
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickText") && !text.isEmpty())
+            out << text;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
+            out << visibleTexts(child);
+        return out;
+    }
+
     /// The gate's current page: "firstRun", "waiting", "login", "owner" or "cashier".
     QString page() const
     {

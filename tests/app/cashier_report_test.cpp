@@ -18,8 +18,6 @@
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
@@ -91,37 +89,6 @@ int rasterWidthDots(const QByteArray& job)
         return -1;
     return (quint8(job.at(at + 4)) + 256 * quint8(job.at(at + 5))) * 8;
 }
-
-// Root writes into read-only folders; this thread gives up that override for a while.
-class WithoutFileOverride
-{
-public:
-    WithoutFileOverride()
-    {
-        if (geteuid() != 0) {
-            m_active = true;
-            return;
-        }
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        m_active = m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~WithoutFileOverride()
-    {
-        if (m_dropped)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool active() const { return m_active; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_active = false;
-    bool m_dropped = false;
-};
 
 void signInToReport(RunningApp& app)
 {

@@ -17,22 +17,6 @@ void signIn(RunningApp& app, const QString& user, const QString& password, const
     QVERIFY(QTest::qWaitFor([&] { return app.find(home) != nullptr; }));
 }
 
-// The navigation entry with this caption inside the named bar or rail.
-QQuickItem* entry(const RunningApp& app, const QString& nav, const QString& caption)
-{
-    QQuickItem* bar = app.find(nav);
-    if (!bar)
-        return nullptr;
-    QList<QQuickItem*> todo = bar->childItems();
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        if (item->inherits("QQuickAbstractButton") && item->property("caption").toString() == caption &&
-            item->isVisible())
-            return item;
-        todo << item->childItems();
-    }
-    return nullptr;
-}
 } // namespace
 
 class CashierShellTest : public QObject
@@ -89,12 +73,12 @@ void CashierShellTest::reportStartsAfreshOnEverySelection()
         signIn(app, QStringLiteral("noy"), kCashierPassword, QStringLiteral("cashierMainScreen"));
         const QString nav = size.width() > 900 ? QStringLiteral("navRail") : QStringLiteral("navBar");
 
-        app.click(entry(app, nav, QStringLiteral("ລາຍງານ")));
+        app.click(app.navEntry(nav, QStringLiteral("ລາຍງານ")));
         QTRY_VERIFY(app.find(QStringLiteral("cashierReportScreen")));
         QPointer<QQuickItem> first = app.find(QStringLiteral("cashierReportScreen"));
         QVERIFY(!app.find(QStringLiteral("tableOverviewScreen")));
 
-        app.click(entry(app, nav, QStringLiteral("ລາຍງານ")));
+        app.click(app.navEntry(nav, QStringLiteral("ລາຍງານ")));
         QTRY_VERIFY(first.isNull());
         QQuickItem* second = app.find(QStringLiteral("cashierReportScreen"));
         QVERIFY(second);
@@ -109,23 +93,23 @@ void CashierShellTest::resizingKeepsTheSelectedTab()
     ScreenFixture fixture;
     RunningApp app(QSize(1280, 800));
     signIn(app, QStringLiteral("noy"), kCashierPassword, QStringLiteral("cashierMainScreen"));
-    app.click(entry(app, QStringLiteral("navRail"), QStringLiteral("ລາຍງານ")));
+    app.click(app.navEntry(QStringLiteral("navRail"), QStringLiteral("ລາຍງານ")));
     QTRY_VERIFY(app.find(QStringLiteral("cashierReportScreen")));
 
     app.resize(QSize(800, 600));
     QTRY_VERIFY(app.find(QStringLiteral("navBar")));
     QVERIFY(app.find(QStringLiteral("cashierReportScreen")));
-    QVERIFY(entry(app, QStringLiteral("navBar"), QStringLiteral("ລາຍງານ"))->property("selected").toBool());
+    QVERIFY(app.navEntry(QStringLiteral("navBar"), QStringLiteral("ລາຍງານ"))->property("selected").toBool());
 
     // Narrow: the tables page stays alive behind the report and comes back as it was.
-    app.click(entry(app, QStringLiteral("navBar"), QStringLiteral("ໂຕະ")));
+    app.click(app.navEntry(QStringLiteral("navBar"), QStringLiteral("ໂຕະ")));
     QTRY_VERIFY(app.find(QStringLiteral("tableOverviewScreen")));
     QVERIFY(!app.find(QStringLiteral("cashierReportScreen")));
 
     app.resize(QSize(1280, 800));
     QTRY_VERIFY(app.find(QStringLiteral("navRail")));
     QVERIFY(app.find(QStringLiteral("tableOverviewScreen")));
-    QVERIFY(entry(app, QStringLiteral("navRail"), QStringLiteral("ໂຕະ"))->property("selected").toBool());
+    QVERIFY(app.navEntry(QStringLiteral("navRail"), QStringLiteral("ໂຕະ"))->property("selected").toBool());
 }
 
 void CashierShellTest::homeButtonOnlyOverOwner()

@@ -45,43 +45,6 @@ QVariantMap itemNamed(MenuManagementViewModel& vm, const QString& nameLao)
     return {};
 }
 
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
-{
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    chunk += type + data;
-    const quint32 crc = crc32(type + data);
-    QDataStream tail(&chunk, QIODevice::Append);
-    tail << crc;
-    return chunk;
-}
-
-/// A real, tiny file that claims a picture of width × height one-bit pixels: a decoder that
-/// trusted it would allocate the whole picture.
-QByteArray pictureBomb(quint32 width, quint32 height, bool wholeData = true)
-{
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
-    // Without the whole data the file is cut short after its first row, as a bomb need not be valid.
-    const QByteArray rows(qsizetype(wholeData ? height : 1) * (1 + (width + 7) / 8), '\0');
-    const QByteArray zlib = qCompress(rows, 9).mid(4); // without Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
-           pngChunk("IEND", {});
-}
-
 QStringList imagesOnDisk()
 {
     return QDir(AppPaths::imagesDir()).entryList(QDir::Files);
@@ -354,8 +317,8 @@ void MenuManagementTest::unsuitablePicturesAreRefused_data()
     small.fill(Qt::yellow);
     QTest::addRow("text named .png") << QStringLiteral("menu.png") << QByteArray("Coffee 15000\nTea 12000\n");
     QTest::addRow("empty file") << QStringLiteral("empty.jpg") << QByteArray();
-    QTest::addRow("just over 8000 × 8000") << QStringLiteral("wide.png") << pictureBomb(8001, 8001);
-    QTest::addRow("bomb") << QStringLiteral("bomb.png") << pictureBomb(60000, 60000, false);
+    QTest::addRow("just over 8000 × 8000") << QStringLiteral("wide.png") << oneBitPng(8001, 8001);
+    QTest::addRow("bomb") << QStringLiteral("bomb.png") << oneBitPng(60000, 60000, false);
     QTest::addRow("over 20 MB") << QStringLiteral("big.png")
                                 << qtPng(small) + QByteArray(20 * 1024 * 1024 + 1, '\0');
 }
@@ -377,7 +340,7 @@ void MenuManagementTest::unsuitablePicturesAreRefused()
     // A picture just inside the limits goes through.
     f.clearMessage();
     form.choosePicture(QUrl::fromLocalFile(
-        writeFile(f.folder.appData(), QStringLiteral("edge.png"), pictureBomb(8000, 8000))));
+        writeFile(f.folder.appData(), QStringLiteral("edge.png"), oneBitPng(8000, 8000))));
     QCOMPARE(f.message(), QString());
     QCOMPARE(imagesOnDisk().size(), 1);
 }

@@ -29,27 +29,10 @@ void signInAsOwner(RunningApp& app)
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("ownerScreen")) != nullptr; }));
 }
 
-// The visible navigation entry with this caption inside the named bar or rail.
-QQuickItem* entry(const RunningApp& app, const QString& nav, const QString& caption)
-{
-    QQuickItem* bar = app.find(nav);
-    if (!bar)
-        return nullptr;
-    QList<QQuickItem*> todo = bar->childItems();
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        if (item->inherits("QQuickAbstractButton") && item->property("caption").toString() == caption &&
-            item->isVisible())
-            return item;
-        todo << item->childItems();
-    }
-    return nullptr;
-}
-
 QQuickItem* navEntry(const RunningApp& app, const QString& caption)
 {
-    QQuickItem* hit = entry(app, QStringLiteral("navRail"), caption);
-    return hit ? hit : entry(app, QStringLiteral("navBar"), caption);
+    QQuickItem* hit = app.navEntry(QStringLiteral("navRail"), caption);
+    return hit ? hit : app.navEntry(QStringLiteral("navBar"), caption);
 }
 
 void typeText(QWindow* window, const char* text)
@@ -62,22 +45,6 @@ int selectedPage(const RunningApp& app)
 {
     QQuickItem* owner = app.find(QStringLiteral("ownerScreen"));
     return owner ? owner->property("selectedIndex").toInt() : -1;
-}
-
-// Every visible label text under an item, for checking what a person reads.
-QStringList texts(QQuickItem* root)
-{
-    QStringList found;
-    QList<QQuickItem*> todo = {root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        if (!item || !item->isVisible())
-            continue;
-        if (item->inherits("QQuickText"))
-            found << item->property("text").toString();
-        todo << item->childItems();
-    }
-    return found;
 }
 
 // Lists a fixed set of printers and prints nothing.
@@ -142,7 +109,7 @@ void OwnerScreenTest::dashboardShowsTodaysBusiness()
     signInAsOwner(app);
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("dashboardContent")) != nullptr; }));
 
-    const QStringList shown = texts(app.find(QStringLiteral("ownerScreen")));
+    const QStringList shown = RunningApp::visibleTexts(app.find(QStringLiteral("ownerScreen")));
     QVERIFY2(shown.contains(QStringLiteral("42,000 ກີບ")), qPrintable(shown.join(u'|')));
     QVERIFY(shown.contains(QStringLiteral("5 ລາຍການ")));
     QVERIFY(shown.contains(QStringLiteral("ເມນູຂາຍດີ")));
@@ -165,7 +132,7 @@ void OwnerScreenTest::emptyDayShowsNoBestSellersAndSaysSo()
     RunningApp app;
     signInAsOwner(app);
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("dashboardContent")) != nullptr; }));
-    const QStringList shown = texts(app.find(QStringLiteral("dashboardContent")));
+    const QStringList shown = RunningApp::visibleTexts(app.find(QStringLiteral("dashboardContent")));
     QVERIFY2(shown.contains(QStringLiteral("0 ກີບ")), qPrintable(shown.join(u'|')));
     QVERIFY(shown.contains(QStringLiteral("0 ລາຍການ")));
     QVERIFY(!shown.contains(QStringLiteral("ເມນູຂາຍດີ")));
@@ -224,7 +191,9 @@ void OwnerScreenTest::failedFirstLoadShowsTheErrorPanelUntilRetried()
     signInAsOwner(app);
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("errorView")) != nullptr; }));
     QVERIFY(!app.find(QStringLiteral("dashboardContent")));
-    QVERIFY(texts(app.find(QStringLiteral("errorView"))).join(u' ').contains(QStringLiteral("order_items")));
+    QVERIFY(RunningApp::visibleTexts(app.find(QStringLiteral("errorView")))
+                .join(u' ')
+                .contains(QStringLiteral("order_items")));
     app.shoot(QStringLiteral("owner-dashboard-error-1280x800"));
     app.resize(QSize(800, 600));
     app.shoot(QStringLiteral("owner-dashboard-error-800x600"));

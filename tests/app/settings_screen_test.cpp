@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "db/database_helper.h"
 #include "platform/spooler.h"
+#include "png_fixture.h"
 #include "services/print_service.h"
 #include "services/printer_settings.h"
 #include "utils/errors.h"
@@ -98,42 +99,6 @@ private:
     quint16 m_port = 0;
     QList<int> m_fillers;
 };
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
-{
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    chunk += type + data;
-    QByteArray crc;
-    QDataStream(&crc, QIODevice::WriteOnly) << crc32(type + data);
-    return chunk + crc;
-}
-
-// A well-formed 1-bit PNG of 20,000 × 20,000 dots, all white: a few kilobytes on disk, 50 MB of
-// pixels once decoded.
-QByteArray decompressionBomb()
-{
-    const int side = 20000;
-    QByteArray header;
-    QDataStream(&header, QIODevice::WriteOnly)
-        << quint32(side) << quint32(side) << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
-    const QByteArray raw(qsizetype(side) * (1 + side / 8), '\0');
-    const QByteArray zlib = qCompress(raw, 9).mid(4); // qCompress puts the length in front
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
-           pngChunk("IEND", {});
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -399,7 +364,7 @@ void SettingsScreenTest::unusablePicturesAreRefusedWithTheirReason()
     } else if (kind == QLatin1String("text")) {
         QVERIFY(writeFile(chosen, "these are not the pixels you are looking for\n"));
     } else if (kind == QLatin1String("bomb")) {
-        QVERIFY(writeFile(chosen, decompressionBomb()));
+        QVERIFY(writeFile(chosen, oneBitPng(20000, 20000)));
     } else if (kind == QLatin1String("copyFails")) {
         chosen = picture(QStringLiteral("fine.png"));
         // A file where the picture folder should be: the copy cannot be made.

@@ -40,20 +40,6 @@ QObject* overviewModel(const RunningApp& app)
     return screen ? screen->property("viewModel").value<QObject*>() : nullptr;
 }
 
-// Every visible text under an item, in tree order.
-QStringList texts(QQuickItem* item)
-{
-    QStringList out;
-    if (!item || !item->isVisible())
-        return out;
-    const QString text = item->property("text").toString();
-    if (item->inherits("QQuickText") && !text.isEmpty())
-        out << text;
-    for (QQuickItem* child : item->childItems())
-        out << texts(child);
-    return out;
-}
-
 Order orderOn(Database& db, qint64 tableId, int lines, double price = 20000)
 {
     QList<CartItem> cart;
@@ -103,7 +89,7 @@ void TableOverviewScreenTest::freeAndOccupiedCards()
     QTRY_VERIFY(app.find(kCards));
     for (const QString& n :
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")})
-        QCOMPARE(texts(app.find(QStringLiteral("tableCard_") + n)),
+        QCOMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_") + n)),
                  (QStringList{QStringLiteral("ໂຕະ ") + n, QStringLiteral("ວ່າງ")}));
     QCOMPARE(app.text(QStringLiteral("shopTitle")), QStringLiteral("My Restaurant"));
     QCOMPARE(app.text(QStringLiteral("signedInName")), QStringLiteral("NOY"));
@@ -113,7 +99,7 @@ void TableOverviewScreenTest::freeAndOccupiedCards()
     OrderService(fixture.db).cancelOrderItem(order.items[0].id->toLongLong());
     app.click(QStringLiteral("reloadButton"));
     QTRY_COMPARE(
-        texts(app.find(QStringLiteral("tableCard_5"))),
+        RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_5"))),
         (QStringList{QStringLiteral("ໂຕະ 5"), QStringLiteral("2 ລາຍການ"), QStringLiteral("40,000 ກີບ")}));
     const QStringList names = app.accessibleNames();
     QVERIFY2(!names.join(u'|').contains(u'['), qPrintable(names.join(u'|')));
@@ -173,7 +159,7 @@ void TableOverviewScreenTest::dialogPaysAndFreesTheTable()
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderDialog")) &&
                 !app.find(QStringLiteral("tableOrderPayButton")));
     QTRY_COMPARE(app.text(QStringLiteral("messageText")), QStringLiteral("✓ ຊຳລະສຳເລັດ"));
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_2"))),
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_2"))),
                  (QStringList{QStringLiteral("ໂຕະ 2"), QStringLiteral("ວ່າງ")}));
     QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT payment_method FROM orders WHERE id = ?"), {order.id})
                  .toString(),
@@ -221,7 +207,8 @@ void TableOverviewScreenTest::timerRefreshesUnderTheDialog()
 
     vm->setProperty("refreshIntervalMs", 100);
     orderOn(fixture.db, 1, 4);
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_1"))).value(1), QStringLiteral("4 ລາຍການ"));
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_1"))).value(1),
+                 QStringLiteral("4 ລາຍການ"));
     QVERIFY(app.find(QStringLiteral("tableOrderPayButton"))); // the dialog stayed open meanwhile
 }
 
@@ -275,7 +262,8 @@ void TableOverviewScreenTest::addItemsAndWalkInOpenTheOrderTakingScreen()
     orderOn(fixture.db, 4, 3);
     QVERIFY(QMetaObject::invokeMethod(cashier, "closed", Q_ARG(bool, true)));
     QTRY_COMPARE(topPage(app), shell);
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_4"))).value(1), QStringLiteral("3 ລາຍການ"));
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_4"))).value(1),
+                 QStringLiteral("3 ລາຍການ"));
 
     app.click(QStringLiteral("walkInButton"));
     QTRY_VERIFY(topPage(app) && topPage(app) != shell);
@@ -299,7 +287,8 @@ void TableOverviewScreenTest::pullingTheGridDownReloads()
         QTest::mouseMove(app.window(), at, 16);
     }
     QTest::mouseRelease(app.window(), Qt::LeftButton, {}, at, 16);
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_1"))).value(1), QStringLiteral("2 ລາຍການ"));
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_1"))).value(1),
+                 QStringLiteral("2 ລາຍການ"));
 }
 
 QTEST_MAIN(TableOverviewScreenTest)

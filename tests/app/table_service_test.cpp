@@ -14,20 +14,6 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
-// Every visible text under an item, in tree order.
-QStringList texts(QQuickItem* item)
-{
-    QStringList out;
-    if (!item || !item->isVisible())
-        return out;
-    const QString text = item->property("text").toString();
-    if (item->inherits("QQuickText") && !text.isEmpty())
-        out << text;
-    for (QQuickItem* child : item->childItems())
-        out << texts(child);
-    return out;
-}
-
 QObject* topPage(const RunningApp& app)
 {
     QQuickItem* stack = app.find(QStringLiteral("rootStack"));
@@ -79,7 +65,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     RunningApp app;
     signInAs(app, QStringLiteral("noy"), kCashierPassword);
     QTRY_VERIFY(app.find(QStringLiteral("tableCard_3")));
-    QCOMPARE(texts(app.find(QStringLiteral("tableCard_3"))),
+    QCOMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
              (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("ວ່າງ")}));
 
     // A free table: the order-taking screen for it; two coffees and a fried rice to the kitchen.
@@ -91,7 +77,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     QVERIFY(kitchen.received().at(0).size() > 100); // one raster ticket
     QCOMPARE(spooler.runs().size(), 0);             // no counter lines, no counter ticket
     QTRY_COMPARE(
-        texts(app.find(QStringLiteral("tableCard_3"))),
+        RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
         (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("2 ລາຍການ"), QStringLiteral("95,000 ກີບ")}));
     app.shoot(QStringLiteral("service-occupied"));
 
@@ -104,7 +90,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     QTRY_COMPARE(spooler.runs().size(), 1); // the counter ticket for the tea
     QCOMPARE(kitchen.received().size(), 1); // nothing more for the kitchen
     QTRY_COMPARE(
-        texts(app.find(QStringLiteral("tableCard_3"))),
+        RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
         (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("1 ລາຍການ"), QStringLiteral("12,500 ກີບ")}));
 
     // The bill before payment, then cash with the receipt.
@@ -130,7 +116,8 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
                  (QStringList{QStringLiteral("-d"), QStringLiteral("Counter")}));
 
     // The older order comes back into view; paid in cash without a receipt, the table is free.
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_3"))).value(2), QStringLiteral("95,000 ກີບ"));
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))).value(2),
+                 QStringLiteral("95,000 ກີບ"));
     app.click(QStringLiteral("tableCard_3"));
     QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton")));
     app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("90,000"));
@@ -139,7 +126,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("100000"));
     app.click(QStringLiteral("tableOrderPayButton"));
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderPayButton")));
-    QTRY_COMPARE(texts(app.find(QStringLiteral("tableCard_3"))),
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
                  (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("ວ່າງ")}));
     QCOMPARE(spooler.runs().size(), 3);
     QCOMPARE(kitchen.received().size(), 1);

@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 #include "services/export_service.h"
 #include "utils/errors.h"
+#include "without_file_override.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -12,9 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <csignal>
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace zolvo;
@@ -42,38 +41,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
-
-// Root writes into read-only folders; taking the override away from this thread lets the test
-// see what a cashier's account sees.
-class WithoutFileOverride
-{
-public:
-    WithoutFileOverride()
-    {
-        if (geteuid() != 0) {
-            m_active = true;
-            return;
-        }
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        m_active = m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~WithoutFileOverride()
-    {
-        if (m_dropped)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool active() const { return m_active; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_active = false;
-    bool m_dropped = false;
-};
 
 // Any file may grow only to `bytes` until destroyed: a real disk-full failure halfway through.
 class FileSizeLimit

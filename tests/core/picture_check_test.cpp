@@ -13,20 +13,9 @@
 #include <zlib.h>
 
 using namespace zolvo;
+using namespace zolvo::testing;
 
 namespace {
-
-QByteArray chunk(const char* type, const QByteArray& data)
-{
-    QByteArray out(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), out.data());
-    const QByteArray body = QByteArray(type, 4) + data;
-    out += body;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(
-        quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc.data());
-    return out + crc;
-}
 
 // A tiny file whose header claims a huge picture: what a decompression bomb looks like up front.
 QByteArray pngClaiming(quint32 width, quint32 height)
@@ -36,8 +25,8 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     qToBigEndian<quint32>(height, ihdr.data() + 4);
     ihdr[8] = 8; // bit depth
     ihdr[9] = 2; // RGB
-    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + chunk("IHDR", ihdr) +
-           chunk("IDAT", QByteArray(16, '\0')) + chunk("IEND", {});
+    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + pngChunk("IHDR", ihdr) +
+           pngChunk("IDAT", QByteArray(16, '\0')) + pngChunk("IEND", {});
 }
 
 QByteArray jpeg(const QSize& size)
