@@ -51,7 +51,6 @@ Page {
                         font.weight: Font.DemiBold
                     }
                 }
-                BackOfficeFocusRing { anchors.margins: 2 }
             }
         }
     }
@@ -199,7 +198,6 @@ Page {
                                 // Back to the stored state, also when the write failed.
                                 checked = Qt.binding(() => itemCard.isAvailable)
                             }
-                            BackOfficeFocusRing {}
                         }
                         BackOfficeIconButton {
                             objectName: "editItemButton"
@@ -346,7 +344,6 @@ Page {
                     }
                 }
             }
-            BackOfficeFocusRing {}
         }
         LabeledField {
             objectName: "itemLaoField"

@@ -97,7 +97,6 @@ Page {
                         }
                     }
                 }
-                BackOfficeFocusRing {}
             }
         }
     }
@@ -168,7 +167,6 @@ Page {
                 Material.accent: Theme.primary
                 Keys.onReturnPressed: toggle()
                 Keys.onEnterPressed: toggle()
-                BackOfficeFocusRing {}
             }
         }
 

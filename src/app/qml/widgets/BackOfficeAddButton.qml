@@ -41,5 +41,4 @@ Button {
         radius: 16
         color: button.down ? Qt.darker(Theme.primary, 1.2) : Theme.primary
     }
-    BackOfficeFocusRing { radius: 18 }
 }

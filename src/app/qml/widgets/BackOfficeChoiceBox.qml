@@ -3,7 +3,7 @@ import Zolvo
 import QtQuick.Controls
 
 // A drop-down of the back-office forms: 52 px high, its caption as accessible name, opened with
-// Enter or Space, with the focus ring.
+// Enter or Space; the window draws the focus ring.
 ComboBox {
     id: box
     property string caption
@@ -21,5 +21,4 @@ ComboBox {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
-    BackOfficeFocusRing {}
 }

@@ -28,5 +28,4 @@ ToolButton {
             size: 22
         }
     }
-    BackOfficeFocusRing {}
 }

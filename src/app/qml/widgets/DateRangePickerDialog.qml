@@ -113,7 +113,6 @@ Dialog {
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: dialog.moveMonth(-1)
-                ReportFocusRing { shown: parent.visualFocus }
             }
             Label {
                 objectName: "monthTitle"
@@ -135,7 +134,6 @@ Dialog {
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: dialog.moveMonth(1)
-                ReportFocusRing { shown: parent.visualFocus }
             }
         }
 
@@ -258,7 +256,6 @@ Dialog {
             flat: true
             Accessible.name: text
             onClicked: dialog.close()
-            ReportFocusRing { shown: parent.visualFocus }
         }
         Button {
             objectName: "pickerOkButton"
@@ -268,7 +265,6 @@ Dialog {
             enabled: dialog.valid(dialog.firstDate)
             Accessible.name: text
             onClicked: dialog.accept()
-            ReportFocusRing { shown: parent.visualFocus }
         }
     }
 }
