@@ -194,7 +194,7 @@ BENCHMARK(BM_CountTodayWithRange)->Apply(configure);
 class DurabilityReporter : public RatioReporter
 {
 public:
-    DurabilityReporter() : RatioReporter("median (us)", 1) {}
+    DurabilityReporter() : RatioReporter(benchmark::kMicrosecond, 1) {}
 
     void Finalize() override
     {

@@ -183,7 +183,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    RatioReporter reporter("median (ms)", 2);
+    RatioReporter reporter(benchmark::kMillisecond, 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

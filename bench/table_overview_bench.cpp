@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare the benchmark files: %s\n", e.what());
         return 1;
     }
-    RatioReporter reporter("median (ms)", 2);
+    RatioReporter reporter(benchmark::kMillisecond, 2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto& [which, db] : files())
         removeAdded(*db);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace zolvo::bench {
 
@@ -142,24 +141,28 @@ QString ensureOrderFile(OrderFile which)
     return path;
 }
 
-RatioReporter::RatioReporter(const char* header, int decimals) : m_header(header), m_decimals(decimals) {}
+RatioReporter::RatioReporter(benchmark::TimeUnit unit, int decimals) : m_unit(unit), m_decimals(decimals) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            m_medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
+        if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+            continue;
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        m_medians[run.run_name.function_name][run.run_name.args] =
+            seconds * benchmark::GetTimeUnitMultiplier(m_unit);
     }
 }
 
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    int width = static_cast<int>(std::strlen(m_header));
+    const std::string header = std::string("median (") + unitName() + ")";
+    int width = static_cast<int>(header.size());
     for (const auto& [name, byArg] : m_medians)
         width = std::max(width, static_cast<int>(name.size()));
-    std::printf("\n%-*s %14s %14s %8s\n", width, m_header, label(0), label(1), "ratio");
+    std::printf("\n%-*s %14s %14s %8s\n", width, header.c_str(), label(0), label(1), "ratio");
     for (const auto& [name, byArg] : m_medians) {
         const auto small = byArg.find("0");
         const auto large = byArg.find("1");

@@ -36,21 +36,22 @@ QString ensureOrderFile(OrderFile which);
 /// "1k orders" or "1M orders", for a benchmark's label; `which` is the benchmark's range(0).
 const char* label(int64_t which);
 
-/// The usual table, then each benchmark's large-file median next to its small-file one.
+/// The usual table, then each benchmark's large-file median next to its small-file one, all in
+/// one unit whatever unit each benchmark reports in.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    /// header: the first column's title, with the unit ("median (ms)"); decimals: of the medians.
-    RatioReporter(const char* header, int decimals);
+    RatioReporter(benchmark::TimeUnit unit, int decimals);
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
 protected:
-    /// Medians by benchmark name, then by argument text ("0", "1"), in the benchmarks' unit.
+    /// Medians by benchmark name, then by argument text ("0", "1"), in the reporter's unit.
     const std::map<std::string, std::map<std::string, double>>& medians() const { return m_medians; }
+    const char* unitName() const { return benchmark::GetTimeUnitString(m_unit); }
 
 private:
-    const char* m_header;
+    benchmark::TimeUnit m_unit;
     int m_decimals;
     std::map<std::string, std::map<std::string, double>> m_medians;
 };
