@@ -76,7 +76,7 @@ void fillOrders(Database& db, int days)
             double subtotal = 0;
             for (int l = 0; l < kLinesPerOrder; ++l) {
                 const Item& item = menu[(serial + l) % 4];
-                subtotal += item.price * (1 + (serial + l) % 2);
+                subtotal += item.price * static_cast<double>(1 + (serial + l) % 2);
             }
             const QString status = pending     ? QStringLiteral("pending")
                                    : cancelled ? QStringLiteral("cancelled")
@@ -116,8 +116,7 @@ QString ensureOrderFile(OrderFile which)
     const QString name = large ? QStringLiteral("orders-1m") : QStringLiteral("orders-1k");
     const int days = large ? 2000 : 2;
     QDir().mkpath(cacheFolder());
-    const QString path =
-        QDir(cacheFolder()).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
+    QString path = QDir(cacheFolder()).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(kFileVersion));
     if (QFileInfo::exists(path))
         return path;
     const QString building = path + QStringLiteral(".building");
