@@ -116,18 +116,23 @@ PackedBitmap packPicture(const QImage& picture)
     out.bits.resize(qsizetype(out.bytesPerRow()) * out.height);
     auto* dst = reinterpret_cast<uchar*>(out.bits.data());
     for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow()) {
-        const uchar* dot = image.constScanLine(y) + red;
-        for (int k = 0; k < out.bytesPerRow(); ++k) {
-            const int count = qMin(8, out.width - 8 * k);
-            uint byte = 0;
-            for (int i = 0; i < count; ++i, dot += step)
-                byte = (byte << 1) | (*dot < 128 ? 1u : 0u);
-            byte <<= 8 - count;
-            dst[k] = uchar(byte);
-            out.blackPixels += std::popcount(byte);
-        }
+        out.blackPixels += packRow(image.constScanLine(y) + red, step, out.width, dst);
     }
     return out;
+}
+
+int packRow(const uchar* red, int step, int width, uchar* dst)
+{
+    int black = 0;
+    for (int k = 0; 8 * k < width; ++k) {
+        const int count = qMin(8, width - 8 * k);
+        uint byte = 0;
+        for (int i = 0; i < count; ++i, red += step)
+            byte = (byte << 1) | (*red < 128 ? 1u : 0u);
+        dst[k] = uchar(byte << (8 - count));
+        black += std::popcount(byte);
+    }
+    return black;
 }
 
 QByteArray encodePackedPng(const PackedBitmap& bitmap)

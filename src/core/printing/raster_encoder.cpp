@@ -41,14 +41,8 @@ PackedBitmap packPng(const QByteArray& png)
         for (int y = 0; complete && y < out.height; ++y, dst += out.bytesPerRow()) {
             const uchar* red = reader.nextRow();
             complete = red != nullptr;
-            for (int k = 0; complete && k < out.bytesPerRow(); ++k) {
-                const int count = qMin(8, out.width - 8 * k);
-                uint byte = 0;
-                for (int i = 0; i < count; ++i, red += step)
-                    byte = (byte << 1) | (*red < 128 ? 1u : 0u);
-                dst[k] = uchar(byte << (8 - count));
-                out.blackPixels += std::popcount(byte);
-            }
+            if (complete)
+                out.blackPixels += packRow(red, step, out.width, dst);
         }
         if (complete)
             return out;

@@ -52,41 +52,8 @@ const QString kOrderItemsSql = QStringLiteral("SELECT "
                                               "AND o.paid_at >= ? AND o.paid_at < ? "
                                               "ORDER BY o.paid_at DESC, oi.id");
 
-bool needsQuotes(const QString& field)
-{
-    for (const QChar c : field)
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-            return true;
-    return false;
-}
-
-void appendField(QString& out, const QString& field)
-{
-    if (!needsQuotes(field)) {
-        out += field;
-        return;
-    }
-    out += u'"';
-    for (const QChar c : field) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
-}
-
-QString failedWrite(const QString& reason)
-{
-    return QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ") + reason;
-}
-} // namespace
-
-QString ExportService::fmtDt(const QDateTime& time)
-{
-    return toLocalText(time);
-}
-
-QString ExportService::fmtFile(const QDateTime& time)
+// The file-name date: "YYYYMMDD".
+QString fileDate(const QDateTime& time)
 {
     const QDate d = time.toLocalTime().date();
     return QStringLiteral("%1%2%3")
@@ -95,11 +62,17 @@ QString ExportService::fmtFile(const QDateTime& time)
         .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
+QString failedWrite(const QString& reason)
+{
+    return QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ") + reason;
+}
+} // namespace
+
 QString ExportService::suggestedFileName(Layout layout, const ReportPeriod& period)
 {
     const QString prefix =
         layout == Layout::Orders ? QStringLiteral("orders_") : QStringLiteral("order_items_");
-    return prefix + fmtFile(period.start) + QStringLiteral("_to_") + fmtFile(period.end.addSecs(-kDay)) +
+    return prefix + fileDate(period.start) + QStringLiteral("_to_") + fileDate(period.end.addSecs(-kDay)) +
            QStringLiteral(".csv");
 }
 
@@ -131,8 +104,8 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         check(sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr));
-        const QByteArray start = ExportService::fmtDt(period.start).toUtf8();
-        const QByteArray end = ExportService::fmtDt(period.end).toUtf8();
+        const QByteArray start = toLocalText(period.start).toUtf8();
+        const QByteArray end = toLocalText(period.end).toUtf8();
         check(sqlite3_bind_text(m_stmt, 1, start.constData(), int(start.size()), SQLITE_TRANSIENT));
         check(sqlite3_bind_text(m_stmt, 2, end.constData(), int(end.size()), SQLITE_TRANSIENT));
     }
@@ -197,15 +170,23 @@ void cellInteger(RowCells& cells, qint64 value)
     cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
 }
 
-void cellReal(RowCells& cells, double value)
+// std::to_chars without a precision gives the shortest text that reads back exactly; "fixed"
+// keeps large amounts out of exponent form; a whole number still shows it is a real (".0").
+using RealBuffer = char[400];
+QByteArrayView realBytes(RealBuffer& buffer, double value)
 {
-    char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::fixed);
     if (std::find(buffer, result.ptr, '.') == result.ptr && std::isfinite(value)) {
         *result.ptr++ = '.';
         *result.ptr++ = '0';
     }
-    cellText(cells, QByteArrayView(buffer, result.ptr - buffer));
+    return QByteArrayView(buffer, result.ptr - buffer);
+}
+
+void cellReal(RowCells& cells, double value)
+{
+    RealBuffer buffer;
+    cellText(cells, realBytes(buffer, value));
 }
 
 const QList<QByteArray>& headerOf(ExportService::Layout layout)
@@ -325,41 +306,29 @@ QByteArray ExportService::csv(Database& db, Layout layout, const ReportPeriod& p
 
 QByteArray ExportService::encode(const QList<QStringList>& rows)
 {
-    QString text;
-    text.reserve(rows.size() * 96);
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
     for (qsizetype r = 0; r < rows.size(); ++r) {
         if (r > 0)
-            text += QStringLiteral("\r\n");
+            out.append("\r\n");
         const QStringList& fields = rows.at(r);
         for (qsizetype f = 0; f < fields.size(); ++f) {
             if (f > 0)
-                text += u',';
-            appendField(text, fields.at(f));
+                out.append(',');
+            appendCsvField(out, fields.at(f).toUtf8());
         }
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return out;
 }
 
 QString ExportService::realText(double value)
 {
-    // std::to_chars without a precision gives the shortest text that reads back exactly;
-    // "fixed" keeps large amounts out of exponent form.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (!text.contains(u'.') && !text.contains(u'n') && !text.contains(u'i'))
-        text += QStringLiteral(".0");
-    return text;
+    RealBuffer buffer;
+    return QString::fromLatin1(realBytes(buffer, value));
 }
 
 QString ExportService::safeText(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
-    const QChar first = text.front();
-    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
-        return u'\'' + text;
-    return text;
+    return startsFormula(text.left(1).toUtf8()) ? u'\'' + text : text;
 }
 
 void ExportService::writeFile(const QString& path, const QByteArray& bytes)

@@ -27,10 +27,6 @@ public:
 
     static inline const QString kDialogTitle = QStringLiteral("ບັນທຶກ CSV");
 
-    /// A bound as SQL compares it: local "YYYY-MM-DD HH:MM:SS".
-    static QString fmtDt(const QDateTime& time);
-    /// The file-name date: "YYYYMMDD".
-    static QString fmtFile(const QDateTime& time);
     /// "orders_<first>_to_<last>.csv" or "order_items_…": the last day is the exclusive end less 24 h.
     static QString suggestedFileName(Layout layout, const ReportPeriod& period);
 

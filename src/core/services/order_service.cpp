@@ -139,10 +139,11 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
     const qint64 orderId = line->value(QStringLiteral("order_id")).toLongLong();
 
     CancelResult result{.orderId = orderId, .orderItemId = orderItemId};
+    const auto order = m_db.queryOne(
+        QStringLiteral("SELECT subtotal, total, discount, status FROM orders WHERE id = ? LIMIT 1"),
+        {orderId});
 
     if (line->value(QStringLiteral("is_cancelled")).toLongLong() == 1) {
-        const auto order = m_db.queryOne(
-            QStringLiteral("SELECT subtotal, total, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
         if (!order)
             throw StateError(notFound(orderId));
         result.newSubtotal = order->value(QStringLiteral("subtotal")).toDouble();
@@ -153,11 +154,10 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
     }
 
     // A paid sale's amounts are what the customer paid; only an open order's lines may go.
-    if (const QVariant status =
-            m_db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {orderId});
-        status.toString() != QLatin1String("pending"))
-        throw StateError(QStringLiteral("ອໍເດີນີ້ບໍ່ໄດ້ຢູ່ໃນສະຖານະລໍຖ້າ (%1), ຍົກເລີກລາຍການບໍ່ໄດ້")
-                             .arg(status.isNull() ? QStringLiteral("?") : status.toString()));
+    if (!order || order->value(QStringLiteral("status")).toString() != order_status::kPending)
+        throw StateError(
+            QStringLiteral("ອໍເດີນີ້ບໍ່ໄດ້ຢູ່ໃນສະຖານະລໍຖ້າ (%1), ຍົກເລີກລາຍການບໍ່ໄດ້")
+                .arg(order ? order->value(QStringLiteral("status")).toString() : QStringLiteral("?")));
 
     m_db.execute(QStringLiteral("UPDATE order_items SET is_cancelled = 1, cancelled_at = ? WHERE id = ?"),
                  {localNowText(), orderItemId});
@@ -168,10 +168,6 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
                                      "FROM order_items "
                                      "WHERE order_id = ? AND is_cancelled = 0"),
                       {orderId});
-    const auto order =
-        m_db.queryOne(QStringLiteral("SELECT discount, status FROM orders WHERE id = ? LIMIT 1"), {orderId});
-    if (!order)
-        throw StateError(notFound(orderId));
 
     const double newSubtotal = active->value(QStringLiteral("subtotal")).toDouble();
     // The discount stays the absolute amount the cashier gave; it is neither scaled nor capped.

@@ -1,10 +1,18 @@
 #include "services/payment_rules.h"
 
+#include "models/codes.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
 namespace zolvo {
+
+bool PaymentRules::isTakenMethod(const QString& method)
+{
+    using namespace payment_method;
+    return method == kCash || method == kQr || method == kBankTransfer;
+}
 
 double PaymentRules::vatAmount(double total, bool vatEnabled)
 {

@@ -12,6 +12,11 @@ namespace zolvo {
 class PaymentRules
 {
 public:
+    static inline const QString kNotEnoughCash = QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ");
+    static inline const QString kPaidMessage = QStringLiteral("✓ ຊຳລະສຳເລັດ");
+
+    /// True for the methods the till takes: cash, QR and bank transfer.
+    static bool isTakenMethod(const QString& method);
     /// 10 % of the total when VAT is on, with its fraction kept; else 0.
     static double vatAmount(double total, bool vatEnabled);
     /// What the customer pays: the total plus its VAT.

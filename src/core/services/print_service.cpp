@@ -111,7 +111,8 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         input.isReprint = options.reprint;
 
         const PackedBitmap bitmap = receiptBitmap(input);
-        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber);
+        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
+                               PrinterSettings::load());
 
         PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
         if (change >= 1)
@@ -135,7 +136,8 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
             co_await sendEscposOverTcp(bitmap, settings);
             co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
         }
-        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber);
+        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber,
+                               settings);
         co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -149,11 +151,30 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
         const PackedBitmap bitmap = counterTicketBitmap(lines, order);
-        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber);
+        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
+                               PrinterSettings::load());
         co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
     }
+}
+
+QStringList TicketResults::failures() const
+{
+    QStringList out;
+    if (!counter.success)
+        out << QStringLiteral("ໜ້າຮ້ານ: ") + counter.message;
+    if (!kitchen.success)
+        out << QStringLiteral("ຄົວ: ") + kitchen.message;
+    return out;
+}
+
+QCoro::Task<TicketResults> PrintService::printTickets(Order order) const
+{
+    TicketResults results;
+    results.counter = co_await printCounterTicket(order);
+    results.kitchen = co_await printKitchenTicket(order);
+    co_return results;
 }
 
 QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettings> shop) const
@@ -162,7 +183,8 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
         ReceiptInput input = testReceiptSample();
         applyShop(input, shop);
         const PackedBitmap bitmap = receiptBitmap(input);
-        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("TestReceipt"));
+        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("TestReceipt"),
+                               PrinterSettings::load());
         co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -175,9 +197,9 @@ QCoro::Task<QStringList> PrintService::installedPrinters() const
     co_return co_await spooler->installedPrinters();
 }
 
-QCoro::Task<> PrintService::dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName) const
+QCoro::Task<> PrintService::dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName,
+                                          PrinterSettings settings) const
 {
-    const PrinterSettings settings = PrinterSettings::load();
     if (settings.receiptPrinterName.isEmpty())
         throw PrintError(kNoPrinterMessage);
     const QString& printer = settings.receiptPrinterName;

@@ -39,6 +39,15 @@ struct PrintLimits
     std::chrono::milliseconds spoolJob = kSpoolJobLimit;
 };
 
+/// What became of an order's two tickets.
+struct TicketResults
+{
+    PrintResult counter;
+    PrintResult kitchen;
+    /// "ໜ້າຮ້ານ: …" and "ຄົວ: …" for the tickets that did not print, in that order.
+    QStringList failures() const;
+};
+
 /// The one entry point for printing: draws each printout, encodes it for the chosen protocol and
 /// hands it to the receipt printer's spooler or, for kitchen tickets, to the network kitchen
 /// printer. Printer preferences are read afresh by every job; the jobs never throw.
@@ -61,6 +70,8 @@ public:
     QCoro::Task<PrintResult> printKitchenTicket(Order order) const;
     /// Prints the counter lines of `order` on the receipt printer.
     QCoro::Task<PrintResult> printCounterTicket(Order order) const;
+    /// Prints an order's counter ticket, then its kitchen ticket, whatever became of the first.
+    QCoro::Task<TicketResults> printTickets(Order order) const;
     /// Prints the fixed sample receipt with the shop's own values ("Zolvo Lite" without a shop row).
     QCoro::Task<PrintResult> printTestReceipt(std::optional<ShopSettings> shop) const;
 
@@ -68,7 +79,9 @@ public:
     QCoro::Task<QStringList> installedPrinters() const;
 
 private:
-    QCoro::Task<> dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName) const;
+    // Settings are read once per job by the caller, which may have needed them already.
+    QCoro::Task<> dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName,
+                                PrinterSettings settings) const;
     QCoro::Task<> sendEscposOverTcp(PackedBitmap bitmap, PrinterSettings settings) const;
 
     std::shared_ptr<const platform::Spooler> m_spooler;

@@ -1,6 +1,7 @@
 #include "services/sales_report.h"
 
 #include "db/database.h"
+#include "models/codes.h"
 #include "models/row_reader.h"
 #include "utils/time_util.h"
 
@@ -100,11 +101,11 @@ QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)
 {
     if (!code)
         return {};
-    if (*code == QLatin1String("cash"))
+    if (*code == payment_method::kCash)
         return QStringLiteral("ເງິນສົດ");
-    if (*code == QLatin1String("qr"))
+    if (*code == payment_method::kQr)
         return QStringLiteral("QR");
-    if (*code == QLatin1String("bank_transfer"))
+    if (*code == payment_method::kBankTransfer)
         return QStringLiteral("ໂອນທະນາຄານ");
     return *code;
 }

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/password_hasher.h"
+#include "models/codes.h"
 #include "models/row_reader.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
@@ -32,11 +33,11 @@ qint64 StaffService::create(const QString& name, const QString& password, const 
 void StaffService::refuseLosingLastOwner(qint64 id, const StaffChanges& changes)
 {
     const bool disabling = changes.isActive && !*changes.isActive;
-    const bool demoting = changes.role && *changes.role != QLatin1String("owner");
+    const bool demoting = changes.role && *changes.role != role::kOwner;
     if (!disabling && !demoting)
         return;
     const auto row = m_db.queryOne(QStringLiteral("SELECT role, is_active FROM users WHERE id = ?"), {id});
-    if (!row || row->value(QStringLiteral("role")).toString() != QLatin1String("owner") ||
+    if (!row || row->value(QStringLiteral("role")).toString() != role::kOwner ||
         row->value(QStringLiteral("is_active")).toLongLong() == 0)
         return;
     // Without an active owner nobody could reach the back office again to undo this.
