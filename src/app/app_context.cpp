@@ -6,7 +6,6 @@
 #include "services/shop_settings_service.h"
 #include "viewmodels/message_center.h"
 
-#include <QFileInfo>
 #include <QQmlEngine>
 
 namespace zolvo {
@@ -18,10 +17,9 @@ const QString kSignOutNotStored =
 } // namespace
 
 AppContext::AppContext(Options options, QObject* parent)
-    : QObject(parent), m_databasePath(std::move(options.databasePath)),
-      m_db(DatabaseHelper::openAt(m_databasePath, options.integrityCheck)),
-      m_spooler(options.spooler ? std::move(options.spooler) : platform::systemSpooler()),
-      m_printService(std::make_unique<PrintService>(m_spooler, options.printLimits)),
+    : QObject(parent), m_db(DatabaseHelper::openAt(options.databasePath, options.integrityCheck)),
+      m_printService(std::make_unique<PrintService>(
+          options.spooler ? std::move(options.spooler) : platform::systemSpooler(), options.printLimits)),
       m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
       m_messages(new MessageCenter(this))
 {
@@ -29,11 +27,6 @@ AppContext::AppContext(Options options, QObject* parent)
 
 // The services are children and go first; the connection closes when the last holder lets go.
 AppContext::~AppContext() = default;
-
-QString AppContext::dataFolder() const
-{
-    return QFileInfo(m_databasePath).absolutePath();
-}
 
 void AppContext::signOut()
 {

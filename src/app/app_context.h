@@ -56,10 +56,6 @@ public:
     /// Every print job: receipts, bills, tickets, the test receipt; reads the printer preferences
     /// afresh for each job.
     const PrintService& printService() const { return *m_printService; }
-    const platform::Spooler& spooler() const { return *m_spooler; }
-    std::shared_ptr<const platform::Spooler> spoolerRoad() const { return m_spooler; }
-    /// The folder that holds the database file.
-    QString dataFolder() const;
 
     /// Signs out and says so in red when the sign-out could not be stored.
     Q_INVOKABLE void signOut();
@@ -74,9 +70,7 @@ private:
     ShopSettingsService* shopSettingsObject() const { return m_shopSettings; }
     MessageCenter* messagesObject() const { return m_messages; }
 
-    QString m_databasePath;
     std::shared_ptr<Database> m_db;
-    std::shared_ptr<const platform::Spooler> m_spooler;
     std::unique_ptr<PrintService> m_printService;
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;

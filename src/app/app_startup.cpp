@@ -5,6 +5,7 @@
 #include "db/database_helper.h"
 #include "db/database_upkeep.h"
 #include "db/seed.h"
+#include "models/codes.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
@@ -138,13 +139,13 @@ void AppStartup::startUpkeep()
 void AppStartup::warnOwner(const QString& text)
 {
     AuthService& auth = m_context->auth();
-    if (auth.role() == QLatin1String("owner")) {
+    if (auth.role() == role::kOwner) {
         m_context->messages().showWarning(text);
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(&auth, &AuthService::changed, this, [this, text, connection] {
-        if (m_context->auth().role() != QLatin1String("owner"))
+        if (m_context->auth().role() != role::kOwner)
             return;
         disconnect(*connection);
         m_context->messages().showWarning(text);

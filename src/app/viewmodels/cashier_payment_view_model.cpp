@@ -49,7 +49,7 @@ static const std::optional<ShopSettings>& settingsOf(const CashierScreenViewMode
 
 void CashierPaymentViewModel::selectMethod(const QString& method)
 {
-    if (method != kCash && method != kQr && method != kBankTransfer)
+    if (!PaymentRules::isTakenMethod(method))
         return;
     if (m_processing || m_method == method)
         return;
@@ -132,7 +132,7 @@ void CashierPaymentViewModel::reset()
 {
     if (m_processing)
         return;
-    selectMethod(kCash);
+    selectMethod(payment_method::kCash);
     setCashText(QString());
 }
 
@@ -162,11 +162,11 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     if (!m_screen->ready())
         co_return;
     const QString method = m_method;
-    const bool cash = method == kCash;
+    const bool cash = method == payment_method::kCash;
     const double due = amountDue();
     const double received = cashReceived();
     if (cash && !PaymentRules::isCashEnough(received, due)) {
-        m_screen->messages().showError(kNotEnoughMessage);
+        m_screen->messages().showError(PaymentRules::kNotEnoughCash);
         co_return;
     }
     const double change = PaymentRules::change(received, due);
@@ -202,16 +202,17 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     // The context outlives every screen, so the service survives this coroutine's waits.
     const PrintService& print = m_screen->printer();
     // Both tickets of a paid sale go out even if the dialog closes meanwhile.
-    const PrintResult counter = co_await print.printCounterTicket(order);
-    const PrintResult kitchen = co_await print.printKitchenTicket(order);
-    qDebug().noquote().nospace() << "[Pay] counter ticket: success=" << (counter.success ? "true" : "false")
-                                 << " msg=\"" << counter.message << '"';
-    qDebug().noquote().nospace() << "[Pay] kitchen ticket: success=" << (kitchen.success ? "true" : "false")
-                                 << " msg=\"" << kitchen.message << '"';
+    const TicketResults tickets = co_await print.printTickets(order);
+    qDebug().noquote().nospace() << "[Pay] counter ticket: success="
+                                 << (tickets.counter.success ? "true" : "false") << " msg=\""
+                                 << tickets.counter.message << '"';
+    qDebug().noquote().nospace() << "[Pay] kitchen ticket: success="
+                                 << (tickets.kitchen.success ? "true" : "false") << " msg=\""
+                                 << tickets.kitchen.message << '"';
     if (!self)
         co_return;
 
-    QString status = kPaidMessage;
+    QString status = PaymentRules::kPaidMessage;
     std::optional<PrintResult> receipt;
     double changeShown = change;
     if (withReceipt) {
@@ -231,11 +232,7 @@ QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
     setProcessing(false);
     Q_EMIT paid();
 
-    QStringList failures;
-    if (!counter.success)
-        failures << QStringLiteral("ໜ້າຮ້ານ: ") + counter.message;
-    if (!kitchen.success)
-        failures << QStringLiteral("ຄົວ: ") + kitchen.message;
+    QStringList failures = tickets.failures();
     if (receipt && !receipt->success)
         failures << QStringLiteral("ໃບບິນ: ") + receipt->message;
     QString warning;

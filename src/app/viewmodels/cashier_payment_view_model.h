@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/cart_item.h"
+#include "models/codes.h"
 #include "models/order.h"
 
 #include <QCoroTask>
@@ -42,12 +43,6 @@ class CashierPaymentViewModel : public QObject
     Q_PROPERTY(QUrl qrUrl READ qrUrl NOTIFY amountsChanged)
 
 public:
-    static inline const QString kCash = QStringLiteral("cash");
-    static inline const QString kQr = QStringLiteral("qr");
-    static inline const QString kBankTransfer = QStringLiteral("bank_transfer");
-    static inline const QString kNotEnoughMessage = QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ");
-    static inline const QString kPaidMessage = QStringLiteral("✓ ຊຳລະສຳເລັດ");
-
     explicit CashierPaymentViewModel(CashierScreenViewModel* screen);
 
     QString method() const { return m_method; }
@@ -100,7 +95,7 @@ private:
     void setProcessing(bool on);
 
     CashierScreenViewModel* m_screen;
-    QString m_method = kCash;
+    QString m_method = payment_method::kCash;
     QString m_cashText;
     bool m_processing = false;
     std::optional<StoredSale> m_stored;

@@ -293,17 +293,11 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
                                 .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
                                              signedInUserId(), m_cart->discount());
         // The context outlives every screen, so the service survives this coroutine's waits.
-        const PrintService& print = printer();
-        const PrintResult counter = co_await print.printCounterTicket(order);
-        const PrintResult kitchen = co_await print.printKitchenTicket(order);
+        const TicketResults tickets = co_await printer().printTickets(order);
         if (!self)
             co_return; // the order stays stored; nobody is left to tell
         m_cart->clear();
-        QStringList failures;
-        if (!counter.success)
-            failures << QStringLiteral("ໜ້າຮ້ານ: ") + counter.message;
-        if (!kitchen.success)
-            failures << QStringLiteral("ຄົວ: ") + kitchen.message;
+        const QStringList failures = tickets.failures();
         if (failures.isEmpty())
             messages().showSuccess(QStringLiteral("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
         else
@@ -318,12 +312,6 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
     }
     if (self)
         setSending(false);
-}
-
-void CashierScreenViewModel::logout()
-{
-    if (AuthService* signIn = auth())
-        signIn->logout();
 }
 
 QString CashierScreenViewModel::currency(double amount) const

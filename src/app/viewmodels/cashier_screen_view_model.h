@@ -102,7 +102,6 @@ public:
     /// asks the screen to close. One tap stores one order.
     Q_INVOKABLE void submit();
     QCoro::Task<> submitAsync();
-    Q_INVOKABLE void logout();
     Q_INVOKABLE QString currency(double amount) const;
 
 Q_SIGNALS:

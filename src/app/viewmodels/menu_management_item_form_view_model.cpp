@@ -1,6 +1,7 @@
 #include "viewmodels/menu_management_item_form_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "services/menu_service.h"
 #include "services/picture_check.h"
 #include "utils/errors.h"
@@ -46,10 +47,10 @@ void MenuManagementItemFormViewModel::setCategoryId(const QString& value)
 
 void MenuManagementItemFormViewModel::setStation(const QString& value)
 {
-    const QString station = value.isEmpty() ? QStringLiteral("kitchen") : value;
-    if (m_station == station)
+    const QString chosen = value.isEmpty() ? station::kKitchen : value;
+    if (m_station == chosen)
         return;
-    m_station = station;
+    m_station = chosen;
     Q_EMIT stationChanged();
 }
 
@@ -77,7 +78,7 @@ void MenuManagementItemFormViewModel::startNew(const QVariantList& categories)
     setPriceText({});
     setCategoryId(categories.isEmpty() ? QString()
                                        : categories.first().toMap().value(QStringLiteral("id")).toString());
-    setStation(QStringLiteral("kitchen"));
+    setStation(station::kKitchen);
     setImagePath({});
     setSaving(false);
     Q_EMIT formReset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/codes.h"
 #include "viewmodels/view_model.h"
 
 #include <QQmlEngine>
@@ -79,7 +80,7 @@ private:
     QString m_name;
     QString m_priceText;
     QString m_categoryId;
-    QString m_station = QStringLiteral("kitchen");
+    QString m_station = station::kKitchen;
     QString m_imagePath;
     bool m_saving = false;
 };

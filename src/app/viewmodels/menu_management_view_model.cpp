@@ -1,6 +1,7 @@
 #include "viewmodels/menu_management_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "services/menu_service.h"
 #include "utils/errors.h"
 
@@ -24,7 +25,7 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
     const QString path = item.imagePath.value_or(QString());
     const QString category = categoryNames.value(item.categoryId, QStringLiteral("—"));
     const QString station =
-        item.station == QLatin1String("counter") ? QStringLiteral("Counter") : QStringLiteral("Kitchen");
+        item.station == station::kCounter ? QStringLiteral("Counter") : QStringLiteral("Kitchen");
     return {
         {QStringLiteral("id"), item.id},
         {QStringLiteral("name"), item.name},

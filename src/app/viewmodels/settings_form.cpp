@@ -1,5 +1,7 @@
 #include "viewmodels/settings_form.h"
 
+#include "services/printer_settings.h"
+
 namespace zolvo::settings_form {
 
 qint64 parseRate(const QString& text)
@@ -18,7 +20,7 @@ int parsePort(const QString& text)
 {
     bool ok = false;
     const int port = text.trimmed().toInt(&ok, 10);
-    return ok && port >= 1 && port <= 65535 ? port : kDefaultPort;
+    return ok && port >= 1 && port <= 65535 ? port : PrinterSettings::kDefaultKitchenPort;
 }
 
 QString kitchenSubtitle(bool enabled, const QString& hostField, const QString& portField)

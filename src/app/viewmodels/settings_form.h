@@ -5,9 +5,6 @@
 
 namespace zolvo::settings_form {
 
-/// Port of the network kitchen printer when the field holds no usable number.
-inline constexpr int kDefaultPort = 9100;
-
 /// A rate field as stored: thousands commas dropped, then a whole decimal number; anything else
 /// (empty, decimals, letters) is 0, which leaves that currency off the receipt.
 qint64 parseRate(const QString& text);

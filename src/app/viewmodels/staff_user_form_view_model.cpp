@@ -1,6 +1,7 @@
 #include "viewmodels/staff_user_form_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
@@ -35,10 +36,10 @@ void StaffUserFormViewModel::setPassword(const QString& value)
 
 void StaffUserFormViewModel::setRole(const QString& value)
 {
-    const QString role = value.isEmpty() ? QStringLiteral("cashier") : value;
-    if (m_role == role)
+    const QString chosen = value.isEmpty() ? role::kCashier : value;
+    if (m_role == chosen)
         return;
-    m_role = role;
+    m_role = chosen;
     Q_EMIT roleChanged();
 }
 
@@ -56,7 +57,7 @@ void StaffUserFormViewModel::startNew()
     setName({});
     setUsername({});
     setPassword({});
-    setRole(QStringLiteral("cashier"));
+    setRole(role::kCashier);
     setSaving(false);
     Q_EMIT formReset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/codes.h"
 #include "viewmodels/view_model.h"
 
 #include <QQmlEngine>
@@ -60,7 +61,7 @@ private:
     QString m_name;
     QString m_username;
     QString m_password;
-    QString m_role = QStringLiteral("cashier");
+    QString m_role = role::kCashier;
     bool m_saving = false;
 };
 

@@ -1,6 +1,7 @@
 #include "viewmodels/staff_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
@@ -45,7 +46,7 @@ void StaffViewModel::load()
     try {
         QList<QVariantMap> rows;
         for (const User& user : StaffService(app().database()).fetchAll()) {
-            const bool owner = user.role == QLatin1String("owner");
+            const bool owner = user.role == role::kOwner;
             rows << QVariantMap{
                 {QStringLiteral("id"), int(user.id)},
                 {QStringLiteral("username"), user.username},

@@ -1,6 +1,7 @@
 #include "viewmodels/table_order_dialog_view_model.h"
 
 #include "app_context.h"
+#include "models/codes.h"
 #include "services/id_text.h"
 #include "services/order_service.h"
 #include "services/payment_rules.h"
@@ -53,7 +54,7 @@ QString TableOrderDialogViewModel::amountDueText() const
 
 void TableOrderDialogViewModel::setMethod(const QString& method)
 {
-    if (method != kCash && method != kQr && method != kBankTransfer)
+    if (!PaymentRules::isTakenMethod(method))
         return;
     if (m_method == method)
         return;
@@ -138,7 +139,7 @@ QCoro::Task<> TableOrderDialogViewModel::printBillAsync()
         co_return;
     }
     // A bill for an order that is no longer open would ask the guests to pay again.
-    if (order.status != QLatin1String("pending")) {
+    if (order.status != order_status::kPending) {
         app.messages().showError(kNoLongerPending);
         loadDetail();
         co_return;
@@ -161,9 +162,9 @@ QCoro::Task<> TableOrderDialogViewModel::payAsync(bool withReceipt)
         co_return;
     AppContext& app = this->app(); // outlives every dialog
     const QString method = m_method;
-    const bool cash = method == kCash;
+    const bool cash = method == payment_method::kCash;
     if (cash && !PaymentRules::isCashEnough(PaymentRules::parseCashText(m_cashText), amountDue())) {
-        app.messages().showError(kNotEnoughCash);
+        app.messages().showError(PaymentRules::kNotEnoughCash);
         co_return;
     }
     BusyScope busy(this, [this](bool on) { setProcessing(on); });
@@ -205,7 +206,7 @@ QCoro::Task<> TableOrderDialogViewModel::payAsync(bool withReceipt)
         }
     }
     Q_EMIT closeRequested();
-    app.messages().showSuccess(kPaidMessage);
+    app.messages().showSuccess(PaymentRules::kPaidMessage);
 }
 
 void TableOrderDialogViewModel::setOrder(std::optional<Order> order)

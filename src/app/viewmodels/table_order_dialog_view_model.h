@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/codes.h"
 #include "models/order.h"
 #include "viewmodels/table_order_dialog_line_model.h"
 #include "viewmodels/view_model.h"
@@ -33,11 +34,6 @@ class TableOrderDialogViewModel : public zolvo::ViewModel
     Q_PROPERTY(bool processing READ processing NOTIFY processingChanged)
 
 public:
-    static inline const QString kCash = QStringLiteral("cash");
-    static inline const QString kQr = QStringLiteral("qr");
-    static inline const QString kBankTransfer = QStringLiteral("bank_transfer");
-    static inline const QString kNotEnoughCash = QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ");
-    static inline const QString kPaidMessage = QStringLiteral("✓ ຊຳລະສຳເລັດ");
     static inline const QString kReceiptFailedPrefix = QStringLiteral("ຊຳລະແລ້ວ ແຕ່ ໃບບິນບໍ່ອອກ: ");
     static inline const QString kNoLongerPending = QStringLiteral("ອໍເດີນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ");
 
@@ -106,7 +102,7 @@ private:
     bool m_loading = true;
     bool m_processing = false;
     bool m_open = true;
-    QString m_method = kCash;
+    QString m_method = payment_method::kCash;
     QString m_cashText;
 };
 

@@ -36,7 +36,6 @@ public:
     QString shopTitle() const;
     int refreshIntervalMs() const { return m_timer.interval(); }
     void setRefreshIntervalMs(int ms);
-    bool refreshing() const { return m_timer.isActive(); }
 
     /// Reads the tables and their pending orders and replaces the cards, or shows the failure.
     Q_INVOKABLE void load();
