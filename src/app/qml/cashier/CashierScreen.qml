@@ -182,6 +182,6 @@ Page {
         title: "ອອກຈາກລະບົບ"
         message: "ທ່ານຕ້ອງການອອກຈາກລະບົບບໍ?"
         actionText: "ອອກ"
-        onConfirmed: vm.logout()
+        onConfirmed: App.signOut()
     }
 }

@@ -150,7 +150,6 @@ Dialog {
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: "ເງິນທີ່ຮັບ (ກີບ)"
                         text: dialog.model ? dialog.model.cashText : ""
-                        onTextEdited: dialog.model.cashText = text
                         onTextChanged: if (dialog.model && text !== dialog.model.cashText) dialog.model.cashText = text
                         onAccepted: dialog.model.confirm(false)
                         onActiveFocusChanged: if (activeFocus) Qt.callLater(dialog.ensureVisible, cashField)

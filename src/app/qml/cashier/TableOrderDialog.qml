@@ -14,9 +14,6 @@ Dialog {
     /// The user chose "ເພີ່ມລາຍການ": the dialog closes and the opener starts the order-taking screen.
     signal addItemsRequested(var tableId, string tableNumber)
 
-    readonly property alias viewModel: vm
-    readonly property bool busy: vm.processing
-
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true

@@ -32,8 +32,6 @@ Page {
                 text: modelData.caption
                 implicitHeight: 52
                 Accessible.name: text
-                Keys.onReturnPressed: tabs.currentIndex = index
-                Keys.onEnterPressed: tabs.currentIndex = index
                 readonly property color tone: tabs.currentIndex === index ? Theme.primary : Theme.muted
                 contentItem: Row {
                     spacing: 8
@@ -191,8 +189,6 @@ Page {
                             checked: itemCard.isAvailable
                             Material.accent: Theme.success
                             Accessible.name: "ມີຂາຍ: " + itemCard.nameLao
-                            Keys.onReturnPressed: toggle(), toggled()
-                            Keys.onEnterPressed: toggle(), toggled()
                             onToggled: {
                                 vm.setAvailability(itemCard.rowId, checked)
                                 // Back to the stored state, also when the write failed.
@@ -312,8 +308,6 @@ Page {
             implicitHeight: 140
             focusPolicy: Qt.StrongFocus
             Accessible.name: "ເພີ່ມຮູບ"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: picturePicker.open()
             contentItem: Item {
                 BackOfficePicture {

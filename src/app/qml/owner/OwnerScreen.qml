@@ -12,6 +12,9 @@ AdaptiveShell {
 
     /// 0 dashboard, 1 menu, 2 staff, 3 tables, 4 settings.
     property int selectedIndex: 0
+    /// One bit per page index that has been shown; only those pages are built.
+    property int visitedPages: 0
+    onSelectedIndexChanged: visitedPages |= 1 << selectedIndex
     signal openCashierRequested()
 
     entries: [
@@ -24,7 +27,10 @@ AdaptiveShell {
     ]
     currentIndex: selectedIndex
     onEntrySelected: index => onNavTap(index)
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        visitedPages |= 1 << selectedIndex
+        forceActiveFocus()
+    }
 
     function onNavTap(index) {
         if (index === 5)
@@ -97,8 +103,8 @@ AdaptiveShell {
             }
         }
 
-        // All five pages are built when the shell opens and keep their state while the owner
-        // moves between them.
+        // A page is built on its first visit (so signing in reads only the dashboard) and then
+        // keeps its state while the owner moves between pages.
         StackLayout {
             objectName: "ownerPages"
             Layout.fillWidth: true
@@ -108,10 +114,22 @@ AdaptiveShell {
             DashboardPage {
                 viewModel: dashboard
             }
-            MenuManagementScreen {}
-            StaffScreen {}
-            TableManagementScreen {}
-            SettingsScreen {}
+            Loader {
+                active: owner.visitedPages & (1 << 1)
+                sourceComponent: MenuManagementScreen {}
+            }
+            Loader {
+                active: owner.visitedPages & (1 << 2)
+                sourceComponent: StaffScreen {}
+            }
+            Loader {
+                active: owner.visitedPages & (1 << 3)
+                sourceComponent: TableManagementScreen {}
+            }
+            Loader {
+                active: owner.visitedPages & (1 << 4)
+                sourceComponent: SettingsScreen {}
+            }
         }
     }
 }

@@ -10,7 +10,6 @@ ColumnLayout {
     property alias text: input.text
     property alias placeholder: input.placeholderText
     property alias inputMethodHints: input.inputMethodHints
-    property alias validator: input.validator
     property alias input: input
     spacing: 4
 

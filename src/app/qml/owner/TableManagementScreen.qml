@@ -53,8 +53,6 @@ Page {
                 height: parent.height - 12
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "ໂຕະ " + cell.number + (cell.isActive ? "" : " (ປິດ)")
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: tableDialog.openFor(cell.rowId, cell.number, cell.label, cell.isActive)
                 background: BackOfficeCard {
                     color: card.down ? "#F3ECE9" : Theme.surface
@@ -165,8 +163,6 @@ Page {
                 text: "ເປີດໃຊ້ງານ"
                 Accessible.name: text
                 Material.accent: Theme.primary
-                Keys.onReturnPressed: toggle()
-                Keys.onEnterPressed: toggle()
             }
         }
 
@@ -178,8 +174,6 @@ Page {
                 flat: true
                 Material.foreground: Theme.error
                 Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: tableDialog.closeWith("delete")
             }
             Button {
@@ -187,15 +181,11 @@ Page {
                 text: "ຍົກເລີກ"
                 flat: true
                 Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: tableDialog.closeWith("")
             }
             BusyButton {
                 objectName: "saveButton"
                 text: "ບັນທຶກ"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: tableDialog.closeWith("save")
             }
         }

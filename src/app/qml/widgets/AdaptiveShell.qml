@@ -17,8 +17,6 @@ FocusScope {
     readonly property bool wide: width > Theme.railBreakpoint
     /// The pages; they fill the area beside the rail or above the bar.
     default property alias pages: pageArea.data
-    /// Items put at the rail's bottom in the wide form (e.g. a sign-out entry).
-    property alias railFooter: railFooterColumn.data
 
     signal entrySelected(int index)
     signal homeRequested()
@@ -47,10 +45,6 @@ FocusScope {
             currentIndex: shell.currentIndex
             onEntrySelected: index => shell.entrySelected(index)
 
-            Column {
-                id: railFooterColumn
-                width: parent.width
-            }
             NavEntry {
                 objectName: "homeButton"
                 visible: shell.showHome

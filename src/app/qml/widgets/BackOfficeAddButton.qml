@@ -19,8 +19,6 @@ Button {
     focusPolicy: Qt.StrongFocus
     font.pixelSize: 16
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8

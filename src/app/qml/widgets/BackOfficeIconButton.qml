@@ -17,8 +17,6 @@ ToolButton {
     ToolTip.visible: (hovered || visualFocus) && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         BackOfficeIcon {
