@@ -4,7 +4,7 @@
 //
 // It only reads the shared order files.
 #include "db/database.h"
-#include "db/schema.h"
+#include "db/database_helper.h"
 #include "services/export_service.h"
 #include "services/sales_report.h"
 #include "support/order_files.h"
@@ -32,8 +32,7 @@ using namespace zolvo::bench;
 
 struct BenchFile
 {
-    QString path;
-    std::unique_ptr<Database> db;
+    std::shared_ptr<Database> db;
 };
 
 std::map<int, BenchFile>& files()
@@ -127,7 +126,7 @@ void BM_WindowStallDuringExport(benchmark::State& state)
         took.start();
         const double stall = longestStallMs([&]() -> QCoro::Task<> {
             if (exporting) {
-                co_await ExportService::exportToFile(Layout::OrderItems, f.path, last30(), path);
+                co_await ExportService::exportToFile(Layout::OrderItems, f.db->path(), last30(), path);
             } else {
                 QTimer idle;
                 idle.setSingleShot(true);
@@ -175,9 +174,9 @@ int main(int argc, char** argv)
         QString path;
         try {
             path = ensureOrderFile(static_cast<OrderFile>(which));
-            auto db = std::make_unique<Database>(path);
-            Schema::ensureSupportIndexes(*db); // as the program's own open does
-            files()[which] = BenchFile{path, std::move(db)};
+            // The program's own open; the full check of the big file is not what is measured here.
+            files()[which] =
+                BenchFile{DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred)};
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), e.what());
             return 1;

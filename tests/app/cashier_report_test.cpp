@@ -1,5 +1,6 @@
 // The cashier's sales report: periods, the detail, reprints and the CSV exports, through the
 // view-model and through the real screen.
+#include "../core/print_test_helpers.h"
 #include "app_context.h"
 #include "app_fixture.h"
 #include "app_harness.h"
@@ -79,15 +80,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// The ESC/POS raster's width in dots (GS v 0 gives it in bytes).
-int rasterWidthDots(const QByteArray& job)
-{
-    const qsizetype at = job.indexOf(QByteArrayLiteral("\x1dv0"));
-    if (at < 0 || at + 5 >= job.size())
-        return -1;
-    return (quint8(job.at(at + 4)) + 256 * quint8(job.at(at + 5))) * 8;
 }
 
 void signInToReport(RunningApp& app)

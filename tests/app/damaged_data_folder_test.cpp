@@ -91,12 +91,6 @@ Run runProgram(const TempDataFolder& folder, bool waitForCheck = false)
     return run;
 }
 
-void addTables(Database& db, int n, const QString& prefix)
-{
-    for (int i = 0; i < n; ++i)
-        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES (?)"), {prefix + QString::number(i)});
-}
-
 } // namespace
 
 class DamagedDataFolderTest : public QObject

@@ -26,16 +26,6 @@ AppContext::Options withSpooler(const QString& path, std::shared_ptr<const platf
     options.spooler = std::move(spooler);
     return options;
 }
-
-// The width in dots of the first ESC/POS raster picture (GS v 0) in a job.
-int rasterWidthDots(const QByteArray& job)
-{
-    const qsizetype at = job.indexOf(QByteArray("\x1D\x76\x30", 3));
-    if (at < 0 || at + 8 > job.size())
-        return -1;
-    const int widthBytes = quint8(job[at + 4]) | (quint8(job[at + 5]) << 8);
-    return widthBytes * 8;
-}
 } // namespace
 
 class SettingsPrintingTest : public QObject

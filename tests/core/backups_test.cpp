@@ -41,12 +41,6 @@ qint64 tablesIn(const QString& path)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toLongLong();
 }
 
-void addTables(Database& db, int n, const QString& prefix)
-{
-    for (int i = 0; i < n; ++i)
-        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES (?)"), {prefix + QString::number(i)});
-}
-
 } // namespace
 
 class BackupsTest : public QObject

@@ -26,12 +26,6 @@ qint64 countTables(Database& db)
 }
 
 // Adds n dining tables in one transaction each, as sales would arrive.
-void addTables(Database& db, int n, const QString& prefix)
-{
-    for (int i = 0; i < n; ++i)
-        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES (?)"), {prefix + QString::number(i)});
-}
-
 // Ends the connection the way a killed process does: the log stays beside the file, unfolded.
 void crash(std::shared_ptr<Database> db)
 {

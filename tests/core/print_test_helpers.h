@@ -221,4 +221,15 @@ private:
     QTcpServer m_server; // last, so it and its sockets go first
 };
 
+/// The width in dots of the first ESC/POS raster picture (GS v 0, which gives it in bytes) in a
+/// job, or -1 when the job holds none.
+inline int rasterWidthDots(const QByteArray& job)
+{
+    const qsizetype at = job.indexOf(QByteArray("\x1D\x76\x30", 3));
+    if (at < 0 || at + 8 > job.size())
+        return -1;
+    const int widthBytes = quint8(job[at + 4]) | (quint8(job[at + 5]) << 8);
+    return widthBytes * 8;
+}
+
 } // namespace zolvo::testing

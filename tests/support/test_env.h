@@ -64,4 +64,11 @@ private:
     std::shared_ptr<QDateTime> m_time;
 };
 
+/// Adds tables numbered prefix0 … prefix(n-1): rows of our own to find in a copy or after a restart.
+inline void addTables(Database& db, int n, const QString& prefix)
+{
+    for (int i = 0; i < n; ++i)
+        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES (?)"), {prefix + QString::number(i)});
+}
+
 } // namespace zolvo::testing
