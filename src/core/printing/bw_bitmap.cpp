@@ -116,12 +116,12 @@ PackedBitmap packPicture(const QImage& picture)
     out.bits.resize(qsizetype(out.bytesPerRow()) * out.height);
     auto* dst = reinterpret_cast<uchar*>(out.bits.data());
     for (int y = 0; y < out.height; ++y, dst += out.bytesPerRow()) {
-        out.blackPixels += packRow(image.constScanLine(y) + red, step, out.width, dst);
+        out.blackPixels += packRow(image.constScanLine(y) + red, step, dst, out.width);
     }
     return out;
 }
 
-int packRow(const uchar* red, int step, int width, uchar* dst)
+int packRow(const uchar* red, int step, uchar* dst, int width)
 {
     int black = 0;
     for (int k = 0; 8 * k < width; ++k) {

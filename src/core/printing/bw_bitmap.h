@@ -35,9 +35,9 @@ PackedBitmap thresholdToPacked(const QImage& canvas, int height);
 /// Any picture packed as a printer takes it: a dot is black when its red is below 128.
 PackedBitmap packPicture(const QImage& picture);
 
-/// Packs one row of `width` dots, eight to a byte from the top bit, a dot black where its red
-/// byte (read every `step` bytes from `red`) is below 128; returns how many dots are black.
-int packRow(const uchar* red, int step, int width, uchar* dst);
+/// Packs one row of `width` dots into `dst`, eight to a byte from the top bit, a dot black where
+/// its red byte (read every `step` bytes from `red`) is below 128; returns how many are black.
+int packRow(const uchar* red, int step, uchar* dst, int width);
 
 /// PNG bytes (8-bit RGB, pure black and white) of a packed printout.
 QByteArray encodePackedPng(const PackedBitmap& bitmap);

@@ -42,7 +42,7 @@ PackedBitmap packPng(const QByteArray& png)
             const uchar* red = reader.nextRow();
             complete = red != nullptr;
             if (complete)
-                out.blackPixels += packRow(red, step, out.width, dst);
+                out.blackPixels += packRow(red, step, dst, out.width);
         }
         if (complete)
             return out;
