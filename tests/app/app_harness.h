@@ -225,4 +225,25 @@ private:
     std::unique_ptr<QSignalSpy> m_pageChanges;
 };
 
+/// Waits until no dialog, menu or sheet is on screen any more, closing animations included (a
+/// modal dialog on its way out still takes the clicks meant for the screen).
+inline bool popupsGone(const RunningApp& app)
+{
+    return QTest::qWaitFor([&] {
+        QList<QQuickItem*> todo{app.window()->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->inherits("QQuickOverlay")) {
+                const QList<QQuickItem*> children = item->childItems();
+                for (QQuickItem* child : children)
+                    if (child->isVisible() && child->inherits("QQuickPopupItem"))
+                        return false;
+                return true;
+            }
+            todo << item->childItems();
+        }
+        return true;
+    });
+}
+
 } // namespace zolvo::testing

@@ -60,15 +60,6 @@ inline QQuickItem* control(const RunningApp& app, const QString& accessibleName)
     return hits.value(0);
 }
 
-/// Waits until no dialog, menu or dimmed backdrop is left on the window (a fading backdrop still
-/// takes the clicks).
-inline bool popupsGone(const RunningApp& app)
-{
-    Q_UNUSED(app)
-    QTest::qWait(600); // the longest closing fade of a dialog or menu
-    return true;
-}
-
 /// True when some visible text shows exactly this.
 inline bool showsText(const RunningApp& app, const QString& text)
 {

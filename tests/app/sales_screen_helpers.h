@@ -156,27 +156,6 @@ inline bool showsText(const RunningApp& app, const QString& text)
     return false;
 }
 
-/// Waits until no dialog or sheet is on screen any more, closing animations included (a modal
-/// dialog on its way out still takes the taps meant for the screen).
-inline bool popupsGone(const RunningApp& app)
-{
-    return QTest::qWaitFor([&] {
-        QList<QQuickItem*> todo{app.window()->contentItem()};
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (item->inherits("QQuickOverlay")) {
-                const QList<QQuickItem*> children = item->childItems();
-                for (QQuickItem* child : children)
-                    if (child->isVisible() && child->inherits("QQuickPopupItem"))
-                        return false;
-                return true;
-            }
-            todo << item->childItems();
-        }
-        return true;
-    });
-}
-
 /// Presses the visible control with this accessible name, once it is there (a dialog that is
 /// still opening has no buttons yet).
 inline void tap(const RunningApp& app, const QString& name)
