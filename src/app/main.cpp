@@ -1,5 +1,6 @@
 #include "app_startup.h"
 #include "pos_application.h"
+#include "qml_self_check.h"
 #include "utils/error_hooks.h"
 #include "utils/fonts.h"
 #include "utils/startup_log.h"
@@ -11,9 +12,27 @@
 
 Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
 
+namespace {
+
+bool hasArgument(int argc, char** argv, const char* wanted)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], wanted) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     using namespace zolvo;
+    // Loads every screen off-screen and says which cannot load: a check of the installation,
+    // without a window and without the shop's data.
+    const bool selfCheck = hasArgument(argc, argv, "--self-check");
+    if (selfCheck && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickStyle::setStyle(QStringLiteral("Material"));
     PosApplication app(argc, argv);
     // One supported locale whatever the machine says: the toolkit's own texts are English.
@@ -21,6 +40,11 @@ int main(int argc, char** argv)
     app.setOrganizationName(QStringLiteral("Zolvo"));
     app.setApplicationName(QStringLiteral("ZolvoLite"));
     app.setApplicationDisplayName(QStringLiteral("Zolvo Lite"));
+
+    if (selfCheck) {
+        registerEmbeddedFonts();
+        return QmlSelfCheck::runStandalone();
+    }
 
     StartupLog::init();
     StartupLog::log(QStringLiteral("main(): entry"));

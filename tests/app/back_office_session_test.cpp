@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "app_harness.h"
 #include "back_office_screen.h"
+#include "file_dialog_helpers.h"
 #include "png_fixture.h"
 
 #include <QDir>
@@ -76,9 +77,12 @@ private Q_SLOTS:
 void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
 {
     ScreenFixture f;
+    TempHome home;
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(0x8d, 0x6e, 0x63));
-    const QString picture = QDir(f.folder.appData()).filePath(QStringLiteral("bread.png"));
+    // On a stick's folder that is not where the dialog opens: the owner types the whole path.
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("stick")));
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("stick/bread.png"));
     {
         QFile file(picture);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -103,11 +107,8 @@ void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
     clickWhenShown(app, QStringLiteral("ລາຍການ"));
     clickWhenShown(app, QStringLiteral("ເພີ່ມລາຍການ"));
     waitForField(app, QStringLiteral("itemLaoField"));
-    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))
-                          ->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
-    QVERIFY(picker);
-    picker->setProperty("selectedFile", QUrl::fromLocalFile(picture));
-    QMetaObject::invokeMethod(picker, "accepted");
+    app.click(QStringLiteral("itemPictureButton"));
+    QVERIFY(chooseInFileDialog(app, picture));
     app.setText(QStringLiteral("itemLaoField"), QStringLiteral("ເຂົ້າໜົມປັງ"));
     app.setText(QStringLiteral("itemNameField"), QStringLiteral("Bread"));
     app.setText(QStringLiteral("itemPriceField"), QStringLiteral("20,000"));

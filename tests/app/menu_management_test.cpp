@@ -1,6 +1,7 @@
 // The menu page's logic: categories, items, prices, pictures and the availability switch.
 #include "back_office_fixture.h"
 #include "back_office_screen.h"
+#include "file_dialog_helpers.h"
 #include "png_fixture.h"
 #include "services/menu_service.h"
 #include "utils/app_paths.h"
@@ -402,7 +403,8 @@ void MenuManagementTest::categoriesOnScreen()
 void MenuManagementTest::itemsOnScreen()
 {
     BackOfficeFixture f;
-    const QString picture = writePicture(f.folder.appData(), QStringLiteral("tea.png"), {400, 300});
+    TempHome home;
+    writePicture(home.documents(), QStringLiteral("tea.png"), {400, 300});
     RunningApp app;
     QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
                           QStringLiteral("menuManagementScreen")));
@@ -425,12 +427,17 @@ void MenuManagementTest::itemsOnScreen()
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemLaoField")) != nullptr; }));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
     app.shoot(QStringLiteral("menu-item-dialog-empty-1280"));
-    QObject* picker = app.find(QStringLiteral("menuManagementScreen"))
-                          ->findChild<QObject*>(QStringLiteral("itemPictureDialog"));
-    QVERIFY(picker);
-    picker->setProperty("selectedFile", QUrl::fromLocalFile(picture));
-    QMetaObject::invokeMethod(picker, "accepted");
+    // The picture box opens the file dialog on the documents folder; the picture is chosen by name.
     app.setText(QStringLiteral("itemLaoField"), QStringLiteral("ນ້ຳໝາກພ້າວ"));
+    app.click(QStringLiteral("itemPictureButton"));
+    QVERIFY(fileDialogField(app));
+    QCOMPARE(app.text(QStringLiteral("fileChooserFolder")), home.documents());
+    QVERIFY(showsText(app, QStringLiteral("tea.png")));
+    app.shoot(QStringLiteral("menu-item-picture-dialog-1280"));
+    QVERIFY(chooseInFileDialog(app, QStringLiteral("tea.png")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemPictureButton")) != nullptr; }));
+    // What was typed before the dialog opened is still there.
+    QCOMPARE(app.text(QStringLiteral("itemLaoField")), QStringLiteral("ນ້ຳໝາກພ້າວ"));
     app.setText(QStringLiteral("itemNameField"), QStringLiteral("Coconut juice"));
     app.setText(QStringLiteral("itemPriceField"), QStringLiteral("18,000"));
     app.shoot(QStringLiteral("menu-item-dialog-1280"));

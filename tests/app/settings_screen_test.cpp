@@ -177,7 +177,7 @@ private slots:
     void ratesAreSavedByTheirRules_data();
     void ratesAreSavedByTheirRules();
     void failedSaveKeepsTheEditsAndSaysWhy();
-    void chosenLogoReachesTheShopOnlyWhenSaved();
+    void chosenPictureIsStoredAtOnceAndKeptByEveryCard();
     void unusablePicturesAreRefusedWithTheirReason_data();
     void unusablePicturesAreRefusedWithTheirReason();
     void previewFollowsPaperWidthAndRates();
@@ -310,7 +310,7 @@ void SettingsScreenTest::failedSaveKeepsTheEditsAndSaysWhy()
     QCOMPARE(vm.usdRateText(), QStringLiteral("21000"));
 }
 
-void SettingsScreenTest::chosenLogoReachesTheShopOnlyWhenSaved()
+void SettingsScreenTest::chosenPictureIsStoredAtOnceAndKeptByEveryCard()
 {
     const QString oldLogo = picture(QStringLiteral("old.png"));
     store([&](ShopSettings& s) { s.logoUrl = oldLogo; });
@@ -318,6 +318,7 @@ void SettingsScreenTest::chosenLogoReachesTheShopOnlyWhenSaved()
         SettingsViewModel vm;
         vm.setContext(&context());
         QCOMPARE(vm.logoPath(), oldLogo);
+        vm.setShopName(QStringLiteral("ຍັງບໍ່ໄດ້ບັນທຶກ"));
         vm.pickImage(QStringLiteral("logo"), QUrl::fromLocalFile(picture(QStringLiteral("new.jpg"), "JPEG")));
         QVERIFY2(vm.logoPath().startsWith(m_fixture->folder.dataFolder() + QStringLiteral("/images/logo_")),
                  qPrintable(vm.logoPath()));
@@ -325,16 +326,29 @@ void SettingsScreenTest::chosenLogoReachesTheShopOnlyWhenSaved()
         QVERIFY(QFile::exists(vm.logoPath()));
         QCOMPARE(vm.logoSource(), QUrl::fromLocalFile(vm.logoPath()));
         QCOMPARE(vm.qrPath(), QString());
+        QCOMPARE(messageKind(), QStringLiteral("success"));
+        QCOMPARE(message(), SettingsViewModel::kLogoSaved);
+        // Stored without any card's save; the shop card's unsaved edit is not.
+        QCOMPARE(stored().logoUrl, std::optional<QString>(vm.logoPath()));
+        QVERIFY(stored().shopName != QStringLiteral("ຍັງບໍ່ໄດ້ບັນທຶກ"));
     } // left without saving
-    QCOMPARE(stored().logoUrl, std::optional<QString>(oldLogo));
-    QCOMPARE(imagesFolder().size(), 1); // the copy stays in the picture folder
+    const std::optional<QString> newLogo = stored().logoUrl;
+    QCOMPARE(imagesFolder().size(), 1);
 
     SettingsViewModel vm;
     vm.setContext(&context());
     vm.pickImage(QStringLiteral("qr"), QUrl::fromLocalFile(picture(QStringLiteral("pay.png"))));
-    vm.saveShopInfo();
+    QCOMPARE(message(), SettingsViewModel::kQrSaved);
     QCOMPARE(stored().qrUrl, std::optional<QString>(vm.qrPath()));
-    QCOMPARE(stored().logoUrl, std::optional<QString>(oldLogo));
+    // Either card's save afterwards keeps both pictures.
+    vm.setUsdRateText(QStringLiteral("21000"));
+    vm.saveRates();
+    QCOMPARE(stored().usdRate, 21000);
+    QCOMPARE(stored().logoUrl, newLogo);
+    QCOMPARE(stored().qrUrl, std::optional<QString>(vm.qrPath()));
+    vm.saveShopInfo();
+    QCOMPARE(stored().logoUrl, newLogo);
+    QCOMPARE(stored().qrUrl, std::optional<QString>(vm.qrPath()));
 }
 
 void SettingsScreenTest::unusablePicturesAreRefusedWithTheirReason_data()

@@ -167,14 +167,21 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
         showCurrentError(); // the check names the reason in Lao
         return;
     }
+    const bool logo = kind == QLatin1String("logo");
     try {
         const QString copy = ShopSettingsService::saveImageFile(source, kind);
-        (kind == QLatin1String("logo") ? m_logoPath : m_qrPath) = copy;
+        // Stored at once: an owner who picks a picture expects it kept, whichever card's save
+        // (if any) comes next. Only the picture changes; the other fields stay as stored.
+        ShopSettings next = *app().shopSettings().settings();
+        (logo ? next.logoUrl : next.qrUrl) = copy;
+        app().shopSettings().updateSettings(next);
+        (logo ? m_logoPath : m_qrPath) = copy;
     } catch (...) {
         // A full disk or a folder that cannot be written: the tile keeps its picture.
-        showError(QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ") + describeError(std::current_exception()).message);
+        showError(kPictureNotSaved + describeError(std::current_exception()).message);
         return;
     }
+    app().messages().showSuccess(logo ? kLogoSaved : kQrSaved);
     emit changed();
     schedulePreview();
 }

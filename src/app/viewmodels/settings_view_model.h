@@ -38,6 +38,10 @@ class SettingsViewModel : public zolvo::ViewModel
     Q_PROPERTY(QImage preview READ preview NOTIFY previewChanged)
 
 public:
+    static inline const QString kLogoSaved = QStringLiteral("✓ ບັນທຶກຮູບໂລໂກ້ສຳເລັດ");
+    static inline const QString kQrSaved = QStringLiteral("✓ ບັນທຶກຮູບ QR ສຳເລັດ");
+    static inline const QString kPictureNotSaved = QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ");
+
     explicit SettingsViewModel(QObject* parent = nullptr);
 
     bool ready() const;
@@ -75,9 +79,9 @@ public:
     Q_INVOKABLE void saveShopInfo();
     /// Stores the two rates; everything else stays as stored.
     Q_INVOKABLE void saveRates();
-    /// Checks and copies a chosen picture into the picture folder and shows it on the "logo" or
-    /// "qr" tile. It reaches the shop only with the shop card's save. A file that is no usable
-    /// picture, or a copy that fails, leaves the tile as it was and says why in red.
+    /// Checks and copies a chosen picture into the picture folder, stores it as the shop's "logo"
+    /// or "qr" picture at once and shows it on its tile. A file that is no usable picture, or a
+    /// copy or store that fails, leaves the tile and the shop as they were and says why in red.
     Q_INVOKABLE void pickImage(const QString& kind, const QUrl& file);
 
 signals:

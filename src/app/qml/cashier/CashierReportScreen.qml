@@ -1,9 +1,7 @@
-import QtCore
 import QtQuick
 import Zolvo
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 
 // The cashier's sales report: period chips, count and sum, the paid orders of the period with
@@ -47,8 +45,7 @@ Page {
         context: App
         onSaveFileRequested: (title, suggestedName) => {
             saveDialog.title = title
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
-            saveDialog.open()
+            saveDialog.openIn("", suggestedName)
         }
         onOverwriteConfirmationRequested: fileName => {
             overwriteDialog.fileName = fileName
@@ -357,16 +354,15 @@ Page {
         report: vm
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: saveDialog
         objectName: "saveCsvDialog"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["CSV (*.csv)"]
-        // The overwrite question is the screen's own, the same on every platform.
-        options: FileDialog.DontConfirmOverwrite
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: vm.chooseExportFile(selectedFile)
-        onRejected: vm.cancelExport()
+        saveMode: true
+        nameFilters: ["*.csv"]
+        defaultSuffix: "csv"
+        filterLabel: "CSV (*.csv)"
+        onFileChosen: file => vm.chooseExportFile(file)
+        onCancelled: vm.cancelExport()
     }
 
     Dialog {

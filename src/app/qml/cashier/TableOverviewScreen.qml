@@ -35,7 +35,7 @@ Page {
         // overview must still load (and show the tables) should that screen fail to.
         const page = stack.push(Qt.resolvedUrl("CashierScreen.qml"), { tableId: tableId, tableNumber: tableNumber })
         if (!page || page.closed === undefined) {
-            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້")
+            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້: ໂປຣແກຣມຕິດຕັ້ງບໍ່ຄົບ ກະລຸນາຕິດຕັ້ງ Zolvo Lite ຄືນໃໝ່")
             return
         }
         page.closed.connect(function() {

@@ -3,7 +3,6 @@ import QtQuick
 import Zolvo
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 
 // The owner's menu page: categories and items, their pictures, prices, stations and whether
@@ -275,12 +274,13 @@ Page {
         }
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: picturePicker
         objectName: "itemPictureDialog"
         title: "ເລືອກຮູບ"
-        nameFilters: ["ຮູບພາບ (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"]
-        onAccepted: form.choosePicture(selectedFile)
+        nameFilters: ["*.png", "*.jpg", "*.jpeg"]
+        filterLabel: "ຮູບພາບ (PNG, JPG)"
+        onFileChosen: file => form.choosePicture(file)
     }
 
     FormDialog {
@@ -308,7 +308,7 @@ Page {
             implicitHeight: 140
             focusPolicy: Qt.StrongFocus
             Accessible.name: "ເພີ່ມຮູບ"
-            onClicked: picturePicker.open()
+            onClicked: picturePicker.openIn("", "")
             contentItem: Item {
                 BackOfficePicture {
                     anchors.fill: parent

@@ -1,7 +1,6 @@
 import QtQuick
 import Zolvo
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 
 // The owner's settings on one scrolling page: shop details, receipt pictures, exchange rates and
@@ -23,13 +22,14 @@ Item {
         shopForm: shop
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: pictureDialog
+        objectName: "shopPictureDialog"
         property string kind: "logo"
-        title: kind === "logo" ? "ໂລໂກ້" : "QR ຄົງທີ່"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Pictures (*.png *.jpg *.jpeg)"]
-        onAccepted: shop.pickImage(kind, selectedFile)
+        title: kind === "logo" ? "ເລືອກຮູບໂລໂກ້" : "ເລືອກຮູບ QR ຄົງທີ່"
+        nameFilters: ["*.png", "*.jpg", "*.jpeg"]
+        filterLabel: "ຮູບພາບ (PNG, JPG)"
+        onFileChosen: file => shop.pickImage(kind, file)
     }
 
     BusyIndicator {
@@ -155,7 +155,7 @@ Item {
                             Layout.preferredWidth: 1
                             caption: "ໂລໂກ້"
                             source: shop.logoSource
-                            onClicked: { pictureDialog.kind = "logo"; pictureDialog.open() }
+                            onClicked: { pictureDialog.kind = "logo"; pictureDialog.openIn("", "") }
                         }
                         SettingsPictureTile {
                             objectName: "qrTile"
@@ -163,7 +163,7 @@ Item {
                             Layout.preferredWidth: 1
                             caption: "QR ຄົງທີ່"
                             source: shop.qrSource
-                            onClicked: { pictureDialog.kind = "qr"; pictureDialog.open() }
+                            onClicked: { pictureDialog.kind = "qr"; pictureDialog.openIn("", "") }
                         }
                     }
                 }

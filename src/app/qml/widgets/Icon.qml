@@ -58,6 +58,10 @@ Item {
         "receipt": ["M5 2h14v20l-2.33-1.5l-2.33 1.5l-2.34-1.5l-2.33 1.5l-2.34-1.5L5 22zM7 4v14.4l0.33-0.2l2.34 1.5l2.33-1.5l2.33 1.5l2.34-1.5l0.33 0.2V4z", "M8.5 7h7v1.6h-7zM8.5 10.5h7v1.6h-7zM8.5 14h4.5v1.6h-4.5z"],
         "add-photo": ["M3 5h11v2H5v12h14v-7h2v9H3z", "M6.5 17l3.5-4.5l2.5 3l2-2.5l3 4z", "M18 2h2v3h3v2h-3v3h-2V7h-3V5h3z"],
         "broken-image": ["M3 3h18v8.5l-3-3l-4 4l-4-4l-4 4l-3-3zM5 5v4.7l1 1l4-4l4 4l4-4l1 1V5z", "M3 15.5l3 3l4-4l4 4l4-4l3 3V21H3zM5 19h14v-0.7l-1-1l-4 4l-4-4l-4 4l-1-1z"],
+        // The file chooser.
+        "folder": ["M2 5h7.5l2 2.5H22V20H2z"],
+        "file": ["M5 2h9.5L20 7.5V22H5zM7 4v16h11V9h-5V4z"],
+        "arrow-up": ["M11 20V7.8l-5.6 5.6L4 12l8-8l8 8l-1.4 1.4L13 7.8V20z"],
         "printer": ["M6 2h12v5h-12zM8 4h8v3h-8z", "M2 8h20v9h-4v-2h2V10H4v5h2v2H2z", "M6 13h12v9h-12zM8 15h8v5h-8z"]
     })
 
