@@ -59,7 +59,7 @@ Page {
                 ToolTip.text: "ກັບຄືນ"
                 onClicked: screen.close(false)
                 contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "back"; color: "white"; size: 24 }
+                    Icon { anchors.centerIn: parent; name: "back"; color: Theme.textOnPrimary; size: 24 }
                 }
             }
             ColumnLayout {
@@ -69,9 +69,9 @@ Page {
                     objectName: "screenTitle"
                     Layout.fillWidth: true
                     text: vm.title
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.bold: true
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     elide: Text.ElideRight
                 }
                 Label {
@@ -79,8 +79,8 @@ Page {
                     Layout.fillWidth: true
                     visible: text !== ""
                     text: vm.userName
-                    color: "#D7CCC8"
-                    font.pixelSize: 12
+                    color: Theme.lineWarm
+                    font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                 }
             }
@@ -94,7 +94,7 @@ Page {
                 ToolTip.text: "ໂຫລດໃໝ່"
                 onClicked: vm.loadMenu()
                 contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "refresh"; color: "white"; size: 22 }
+                    Icon { anchors.centerIn: parent; name: "refresh"; color: Theme.textOnPrimary; size: 22 }
                 }
             }
             ToolButton {
@@ -108,7 +108,7 @@ Page {
                 ToolTip.text: "ອອກຈາກລະບົບ"
                 onClicked: logoutDialog.open()
                 contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "logout"; color: "white"; size: 22 }
+                    Icon { anchors.centerIn: parent; name: "logout"; color: Theme.textOnPrimary; size: 22 }
                 }
             }
         }
@@ -146,7 +146,7 @@ Page {
                 y: screen.sideBySide ? 0 : menuGrid.height
                 width: screen.sideBySide ? 1 : parent.width
                 height: screen.sideBySide ? parent.height : 1
-                color: "#D7CCC8"
+                color: Theme.lineWarm
             }
             CartPanel {
                 id: cartPanel

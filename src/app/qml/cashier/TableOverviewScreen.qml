@@ -91,9 +91,9 @@ Page {
                     objectName: "shopTitle"
                     Layout.fillWidth: true
                     text: vm.shopTitle
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.bold: true
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.fontHeading
                     elide: Text.ElideRight
                 }
                 Label {
@@ -101,8 +101,8 @@ Page {
                     Layout.fillWidth: true
                     visible: text !== ""
                     text: App.auth.displayName
-                    color: "#D7CCC8"
-                    font.pixelSize: 12
+                    color: Theme.lineWarm
+                    font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                 }
             }
@@ -121,10 +121,10 @@ Page {
                     ToolTip.text: modelData.tip
                     ToolTip.delay: 500
                     contentItem: Item {
-                        TablesSymbol {
+                        Icon {
                             anchors.centerIn: parent
                             name: modelData.symbol
-                            color: "white"
+                            color: Theme.textOnPrimary
                             size: 24
                         }
                     }
@@ -152,54 +152,12 @@ Page {
         running: vm.loading
     }
 
-    ColumnLayout {
+    ErrorView {
         objectName: "tablesError"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
+        anchors.fill: parent
         visible: !vm.loading && vm.errorText !== ""
-        spacing: 16
-
-        ErrorIcon {
-            Layout.alignment: Qt.AlignHCenter
-            size: 56
-        }
-        Label {
-            objectName: "tablesErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: vm.errorText
-            color: Theme.error
-            font.pixelSize: 16
-        }
-        Button {
-            objectName: "tablesRetryButton"
-            Layout.alignment: Qt.AlignHCenter
-            implicitHeight: 48
-            topInset: 0
-            bottomInset: 0
-            text: "ລອງໃໝ່"
-            highlighted: true
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: text
-            leftPadding: 16
-            rightPadding: 20
-            contentItem: Row {
-                spacing: 8
-                Icon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "refresh"
-                    color: "white"
-                    size: 20
-                }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "ລອງໃໝ່"
-                    color: "white"
-                }
-            }
-            onClicked: vm.load()
-        }
+        message: vm.errorText
+        onRetryRequested: vm.load()
     }
 
     Label {
@@ -211,7 +169,7 @@ Page {
         wrapMode: Text.Wrap
         text: "ຍັງບໍ່ມີໂຕະ.\nກະລຸນາສ້າງໂຕະໃນໜ້າ \"ຈັດການໂຕະ\" ຂອງເຈົ້າຂອງ."
         color: Theme.muted
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
     }
 
     GridView {
@@ -252,7 +210,7 @@ Page {
         }
     }
 
-    TablesSymbol {
+    Icon {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8
         visible: grid.verticalOvershoot < -16

@@ -71,7 +71,7 @@ AdaptiveShell {
                         text: dashboard.shopName
                         color: Theme.textOnPrimary
                         font.bold: true
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                         elide: Text.ElideRight
                     }
                     Label {
@@ -81,7 +81,7 @@ AdaptiveShell {
                                                         : owner.entries[owner.selectedIndex].caption
                         color: Theme.textOnPrimary
                         opacity: 0.7
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSmall
                         elide: Text.ElideRight
                     }
                 }
