@@ -55,80 +55,62 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
-    header: ToolBar {
+    header: ScreenHeader {
         objectName: "reportHeader"
-        background: Rectangle {
-            implicitHeight: 56
-            color: Theme.primary
+        title: "ລາຍງານ"
+
+        Label {
+            visible: App.auth.signedIn && screen.width > 560
+            text: App.auth.displayName
+            color: Theme.lineWarm
+            font.pixelSize: Theme.fontBody
+            Layout.rightMargin: 4
         }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
-            spacing: 4
+        IconButton {
+            id: exportButton
+            objectName: "exportButton"
+            iconName: "download"
+            iconColor: Theme.textOnPrimary
+            tip: "ດາວໂຫລດ CSV"
+            enabled: !vm.exporting
+            // The tip would cover the menu's first entry while the pointer rests here.
+            ToolTip.visible: hovered && !exportMenu.visible
+            onClicked: exportMenu.open()
 
-            Label {
-                text: "ລາຍງານ"
-                color: Theme.textOnPrimary
-                font.family: Theme.fontFamily
-                font.bold: true
-                font.pixelSize: Theme.fontHeading
-                Layout.fillWidth: true
-                elide: Text.ElideRight
-            }
-            Label {
-                visible: App.auth.signedIn && screen.width > 560
-                text: App.auth.displayName
-                color: Theme.lineWarm
-                font.pixelSize: Theme.fontBody
-                Layout.rightMargin: 4
-            }
-            IconButton {
-                id: exportButton
-                objectName: "exportButton"
-                iconName: "download"
-                iconColor: Theme.textOnPrimary
-                tip: "ດາວໂຫລດ CSV"
-                enabled: !vm.exporting
-                // The tip would cover the menu's first entry while the pointer rests here.
-                ToolTip.visible: hovered && !exportMenu.visible
-                onClicked: exportMenu.open()
-
-                Menu {
-                    id: exportMenu
-                    objectName: "exportMenu"
-                    x: exportButton.width - width
-                    y: exportButton.height
-                    MenuItem {
-                        objectName: "exportOrdersItem"
-                        text: "ລາຍການອໍເດີ"
-                        Accessible.name: text
-                        font.family: Theme.fontFamily
-                        onTriggered: vm.requestExport("orders")
-                    }
-                    MenuItem {
-                        objectName: "exportItemsItem"
-                        text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
-                        Accessible.name: text
-                        font.family: Theme.fontFamily
-                        onTriggered: vm.requestExport("items")
-                    }
+            Menu {
+                id: exportMenu
+                objectName: "exportMenu"
+                x: exportButton.width - width
+                y: exportButton.height
+                MenuItem {
+                    objectName: "exportOrdersItem"
+                    text: "ລາຍການອໍເດີ"
+                    Accessible.name: text
+                    font.family: Theme.fontFamily
+                    onTriggered: vm.requestExport("orders")
+                }
+                MenuItem {
+                    objectName: "exportItemsItem"
+                    text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
+                    Accessible.name: text
+                    font.family: Theme.fontFamily
+                    onTriggered: vm.requestExport("items")
                 }
             }
-            IconButton {
-                objectName: "refreshButton"
-                iconName: "refresh"
-                iconColor: Theme.textOnPrimary
-                tip: "ໂຫຼດຄືນ"
-                onClicked: vm.load()
-            }
-            IconButton {
-                objectName: "signOutButton"
-                iconName: "logout"
-                iconColor: Theme.textOnPrimary
-                tip: "ອອກຈາກລະບົບ"
-                onClicked: App.signOut()
-            }
+        }
+        IconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            iconColor: Theme.textOnPrimary
+            tip: "ໂຫຼດຄືນ"
+            onClicked: vm.load()
+        }
+        IconButton {
+            objectName: "signOutButton"
+            iconName: "logout"
+            iconColor: Theme.textOnPrimary
+            tip: "ອອກຈາກລະບົບ"
+            onClicked: App.signOut()
         }
     }
 

@@ -40,77 +40,34 @@ Page {
     }
     readonly property CashierScreenViewModel model: vm
 
-    header: ToolBar {
-        background: Rectangle {
-            implicitHeight: 60
-            color: Theme.primary
+    header: ScreenHeader {
+        showBack: true
+        title: vm.title
+        titleSize: Theme.fontTitle
+        subtitle: vm.userName
+        subtitleName: "screenUser"
+        onBackRequested: screen.close(false)
+
+        IconButton {
+            objectName: "refreshButton"
+            implicitWidth: 48
+            implicitHeight: 48
+            focusPolicy: Qt.StrongFocus
+            iconName: "refresh"
+            iconColor: Theme.textOnPrimary
+            tip: "ໂຫລດໃໝ່"
+            onClicked: vm.loadMenu()
         }
-        RowLayout {
-            anchors.fill: parent
-            anchors.rightMargin: 8
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ກັບຄືນ"
-                ToolTip.visible: hovered
-                ToolTip.text: "ກັບຄືນ"
-                onClicked: screen.close(false)
-                contentItem: Item {
-                    Icon { anchors.centerIn: parent; name: "back"; color: Theme.textOnPrimary; size: 24 }
-                }
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Label {
-                    objectName: "screenTitle"
-                    Layout.fillWidth: true
-                    text: vm.title
-                    color: Theme.textOnPrimary
-                    font.bold: true
-                    font.pixelSize: Theme.fontTitle
-                    elide: Text.ElideRight
-                }
-                Label {
-                    objectName: "screenUser"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: vm.userName
-                    color: Theme.lineWarm
-                    font.pixelSize: Theme.fontSmall
-                    elide: Text.ElideRight
-                }
-            }
-            ToolButton {
-                objectName: "refreshButton"
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ໂຫລດໃໝ່"
-                ToolTip.visible: hovered
-                ToolTip.text: "ໂຫລດໃໝ່"
-                onClicked: vm.loadMenu()
-                contentItem: Item {
-                    Icon { anchors.centerIn: parent; name: "refresh"; color: Theme.textOnPrimary; size: 22 }
-                }
-            }
-            ToolButton {
-                objectName: "logoutButton"
-                visible: !vm.tableMode
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ອອກຈາກລະບົບ"
-                ToolTip.visible: hovered
-                ToolTip.text: "ອອກຈາກລະບົບ"
-                onClicked: logoutDialog.open()
-                contentItem: Item {
-                    Icon { anchors.centerIn: parent; name: "logout"; color: Theme.textOnPrimary; size: 22 }
-                }
-            }
+        IconButton {
+            objectName: "logoutButton"
+            visible: !vm.tableMode
+            implicitWidth: 48
+            implicitHeight: 48
+            focusPolicy: Qt.StrongFocus
+            iconName: "logout"
+            iconColor: Theme.textOnPrimary
+            tip: "ອອກຈາກລະບົບ"
+            onClicked: logoutDialog.open()
         }
     }
 

@@ -73,69 +73,32 @@ Page {
         TableOrderDialog {}
     }
 
-    header: ToolBar {
-        background: Rectangle {
-            implicitHeight: 60
-            color: Theme.primary
-        }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
-            spacing: 4
+    header: ScreenHeader {
+        title: vm.shopTitle
+        titleName: "shopTitle"
+        subtitle: App.auth.displayName
+        subtitleName: "signedInName"
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Label {
-                    objectName: "shopTitle"
-                    Layout.fillWidth: true
-                    text: vm.shopTitle
-                    color: Theme.textOnPrimary
-                    font.bold: true
-                    font.pixelSize: Theme.fontHeading
-                    elide: Text.ElideRight
-                }
-                Label {
-                    objectName: "signedInName"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: App.auth.displayName
-                    color: Theme.lineWarm
-                    font.pixelSize: Theme.fontSmall
-                    elide: Text.ElideRight
-                }
-            }
-            Repeater {
-                model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
-                        { name: "walkInButton", symbol: "cash-register", tip: "ຮັບເງິນ (Walk-in)" },
-                        { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
-                delegate: ToolButton {
-                    required property var modelData
-                    objectName: modelData.name
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.name: modelData.tip
-                    ToolTip.visible: hovered
-                    ToolTip.text: modelData.tip
-                    ToolTip.delay: 500
-                    contentItem: Item {
-                        Icon {
-                            anchors.centerIn: parent
-                            name: modelData.symbol
-                            color: Theme.textOnPrimary
-                            size: 24
-                        }
-                    }
-                    onClicked: {
-                        if (modelData.name === "reloadButton")
-                            vm.load()
-                        else if (modelData.name === "walkInButton")
-                            screen.openCashier(null, "")
-                        else
-                            App.signOut()
-                    }
+        Repeater {
+            model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
+                    { name: "walkInButton", symbol: "cash-register", tip: "ຮັບເງິນ (Walk-in)" },
+                    { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
+            delegate: IconButton {
+                required property var modelData
+                objectName: modelData.name
+                implicitWidth: 48
+                implicitHeight: 48
+                focusPolicy: Qt.StrongFocus
+                iconName: modelData.symbol
+                iconColor: Theme.textOnPrimary
+                tip: modelData.tip
+                onClicked: {
+                    if (modelData.name === "reloadButton")
+                        vm.load()
+                    else if (modelData.name === "walkInButton")
+                        screen.openCashier(null, "")
+                    else
+                        App.signOut()
                 }
             }
         }
