@@ -176,20 +176,20 @@ void TableOverviewScreenTest::failingReadShowsTheErrorUntilTheNextGoodOne()
 
     fixture.db.executeScript(QStringLiteral("ALTER TABLE order_items RENAME TO order_items_away"));
     app.click(QStringLiteral("reloadButton"));
-    QTRY_VERIFY(app.find(QStringLiteral("tablesErrorText")));
+    QTRY_VERIFY(app.find(QStringLiteral("errorText")));
     QVERIFY(!app.find(kCards));
-    QVERIFY(app.text(QStringLiteral("tablesErrorText")).contains(QStringLiteral("order_items")));
-    QVERIFY(!app.text(QStringLiteral("tablesErrorText")).contains(QStringLiteral("Exception: ")));
+    QVERIFY(app.text(QStringLiteral("errorText")).contains(QStringLiteral("order_items")));
+    QVERIFY(!app.text(QStringLiteral("errorText")).contains(QStringLiteral("Exception: ")));
     app.shoot(QStringLiteral("overview-error-1280"));
     app.resize(QSize(800, 600));
     app.shoot(QStringLiteral("overview-error-800"));
-    app.click(QStringLiteral("tablesRetryButton"));
-    QVERIFY(app.find(QStringLiteral("tablesErrorText"))); // still failing
+    app.click(QStringLiteral("retryButton"));
+    QVERIFY(app.find(QStringLiteral("errorText"))); // still failing
 
     fixture.db.executeScript(QStringLiteral("ALTER TABLE order_items_away RENAME TO order_items"));
-    app.click(QStringLiteral("tablesRetryButton"));
+    app.click(QStringLiteral("retryButton"));
     QTRY_VERIFY(app.find(QStringLiteral("tableCard_1")));
-    QVERIFY(!app.find(QStringLiteral("tablesErrorText")));
+    QVERIFY(!app.find(QStringLiteral("errorText")));
 }
 
 void TableOverviewScreenTest::timerRefreshesUnderTheDialog()

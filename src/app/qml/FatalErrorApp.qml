@@ -17,30 +17,32 @@ ApplicationWindow {
     visible: true
     color: Theme.primary
     Material.theme: Material.Dark
-    Material.accent: "white"
+    Material.accent: Theme.textOnPrimary
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 12
 
-        ErrorIcon {
+        Icon {
+            name: "error"
+            color: Theme.error
             Layout.alignment: Qt.AlignHCenter
             size: 64
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Zolvo Lite failed to start"
-            color: "white"
+            color: Theme.textOnPrimary
             font.bold: true
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontHeadline
         }
         Label {
             objectName: "logPathLabel"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Log: " + fatal.logPath
-            color: "white"
+            color: Theme.textOnPrimary
             wrapMode: Text.WrapAnywhere
         }
         ScrollView {
@@ -53,9 +55,9 @@ ApplicationWindow {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
-                color: "white"
+                color: Theme.textOnPrimary
                 font.family: "monospace"
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 text: fatal.errorText + "\n\n" + fatal.stackText
                 background: null
                 Accessible.name: "Error details"

@@ -33,7 +33,7 @@ CenteredCard {
         text: "ຕັ້ງຄ່າການໃຊ້ງານຄັ້ງທຳອິດ"
         color: Theme.primary
         font.bold: true
-        font.pixelSize: 22
+        font.pixelSize: Theme.fontHeadline
     }
     Label {
         objectName: "firstRunExplanation"
@@ -41,8 +41,8 @@ CenteredCard {
         Layout.bottomMargin: 6
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: "#424242"
-        font.pixelSize: 15
+        color: Theme.textBody
+        font.pixelSize: Theme.fontMedium
         lineHeight: 1.15
         text: "ນີ້ແມ່ນການເປີດໃຊ້ໂປຣແກຣມຄັ້ງທຳອິດ. ບັນຊີເຈົ້າຂອງຮ້ານ \"owner\" ຕ້ອງມີລະຫັດຜ່ານ. "
               + "ກະລຸນາຕັ້ງລະຫັດຜ່ານ (ຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ) ແລະ ພິມຊ້ຳອີກຄັ້ງເພື່ອຢືນຢັນ."

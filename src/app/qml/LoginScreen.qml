@@ -33,14 +33,14 @@ CenteredCard {
         text: "Zolvo Lite"
         color: Theme.primary
         font.bold: true
-        font.pixelSize: 28
+        font.pixelSize: Theme.fontDisplayLarge
     }
     Label {
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: 8
         text: "ລະບົບ POS ອອບລາຍ"
         color: Theme.muted
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontMedium
     }
 
     LabeledField {
@@ -89,8 +89,8 @@ CenteredCard {
         Layout.fillWidth: true
         opacity: App.auth.errorMessage !== "" ? 1 : 0
         implicitHeight: Math.max(errorLabel.implicitHeight + 24, 48)
-        color: "#FFEBEE"
-        border.color: "#EF9A9A"
+        color: Theme.errorSurface
+        border.color: Theme.errorBorder
         radius: 8
         Accessible.role: Accessible.AlertMessage
         Accessible.name: App.auth.errorMessage
@@ -102,7 +102,7 @@ CenteredCard {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: App.auth.errorMessage
-            color: "#C62828"
+            color: Theme.error
         }
     }
 
@@ -121,6 +121,6 @@ CenteredCard {
         Layout.topMargin: 4
         text: "ບັນຊີເລີ່ມຕົ້ນ: owner"
         color: Theme.muted
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
     }
 }

@@ -24,7 +24,7 @@ ApplicationWindow {
     Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.secondary
-    Material.foreground: "#212121"
+    Material.foreground: Theme.textStrong
     Material.background: Theme.background
 
     StackView {

@@ -16,19 +16,19 @@ Rectangle {
         Icon {
             Layout.alignment: Qt.AlignHCenter
             name: "restaurant"
-            color: "white"
+            color: Theme.textOnPrimary
             size: 72
         }
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
             running: true
-            Material.accent: "white"
+            Material.accent: Theme.textOnPrimary
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "ລະບົບ POS ຮ້ານອາຫານ"
-            color: "white"
-            font.pixelSize: 20
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontHeading
         }
     }
 }

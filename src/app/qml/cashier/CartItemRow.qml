@@ -34,7 +34,7 @@ Item {
             visible: row.narrow
             text: row.nameLao
             font.weight: Font.Medium
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -46,7 +46,7 @@ Item {
                 visible: !row.narrow
                 text: row.nameLao
                 font.weight: Font.Medium
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -63,7 +63,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: row.quantity
                 font.bold: true
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
             }
             QtyButton {
                 objectName: "plusButton"
@@ -78,7 +78,7 @@ Item {
                 Layout.preferredWidth: 90
                 horizontalAlignment: Text.AlignRight
                 text: row.amountText
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 elide: Text.ElideLeft
             }
         }
@@ -94,18 +94,18 @@ Item {
             background: Item {}
             contentItem: RowLayout {
                 spacing: 4
-                SalesIcon {
+                Icon {
                     name: "note"
                     size: 14
-                    color: "#9E9E9E"
+                    color: Theme.hint
                 }
                 Label {
                     objectName: "noteText"
                     Layout.fillWidth: true
                     text: row.note !== "" ? row.note : "ເພີ່ມໝາຍເຫດ..."
-                    color: row.note !== "" ? "#616161" : "#BDBDBD"
+                    color: row.note !== "" ? Theme.textSoft : Theme.fieldBorder
                     font.italic: row.note === ""
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                 }
             }

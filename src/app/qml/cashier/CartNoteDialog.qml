@@ -44,7 +44,7 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             text: noteField.length + "/50"
             color: Theme.muted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
         }
     }
 

@@ -32,16 +32,16 @@ Rectangle {
                 spacing: 6
                 Label {
                     text: "ໂຕະ:"
-                    color: "white"
-                    font.pixelSize: 15
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontMedium
                 }
                 Label {
                     objectName: "cartTableNumber"
                     visible: panel.tableMode
                     text: panel.model ? panel.model.cart.tableNumber : ""
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.bold: true
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontMedium
                 }
                 TableNumberSelector {
                     visible: !panel.tableMode
@@ -53,15 +53,15 @@ Rectangle {
                     id: countButton
                     objectName: "cartCountButton"
                     visible: panel.hasLines
-                    tone: "white"
+                    tone: Theme.textOnPrimary
                     leftPadding: 6
                     rightPadding: 6
                     text: (panel.model ? panel.model.cart.itemCount : 0) + " ລາຍການ"
                     onClicked: panel.showOrderReviewSheet()
                     contentItem: RowLayout {
                         spacing: 4
-                        SalesIcon { name: "receipt"; color: "white"; size: 16 }
-                        Label { text: countButton.text; color: "white"; font.pixelSize: 14 }
+                        Icon { name: "receipt"; color: Theme.textOnPrimary; size: 16 }
+                        Label { text: countButton.text; color: Theme.textOnPrimary; font.pixelSize: Theme.fontBody }
                     }
                 }
                 Label {
@@ -69,8 +69,8 @@ Rectangle {
                     visible: !panel.hasLines
                     rightPadding: 8
                     text: "0 ລາຍການ"
-                    color: "#A1887F"
-                    font.pixelSize: 14
+                    color: Theme.borderWarmStrong
+                    font.pixelSize: Theme.fontBody
                 }
             }
         }
@@ -84,17 +84,17 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: !panel.hasLines
                 spacing: 8
-                SalesIcon {
+                Icon {
                     Layout.alignment: Qt.AlignHCenter
                     name: "cart"
-                    color: "#BDBDBD"
+                    color: Theme.fieldBorder
                     size: 48
                 }
                 Label {
                     horizontalAlignment: Text.AlignHCenter
                     text: "ເລືອກອາຫານ\nເພື່ອເພີ່ມໃນຕະກ້າ"
                     color: Theme.muted
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                 }
             }
             ListView {
@@ -120,7 +120,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         height: 1
-                        color: "#EEEEEE"
+                        color: Theme.surfaceMuted
                     }
                 }
             }
@@ -136,8 +136,8 @@ Rectangle {
                 width: parent.width
                 height: 4
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#00000000" }
-                    GradientStop { position: 1; color: "#18000000" }
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: Theme.shadowFade }
                 }
             }
             ColumnLayout {
@@ -180,16 +180,16 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 1
                     visible: panel.model && panel.model.cart.discount > 0
-                    color: "#E0E0E0"
+                    color: Theme.line
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: 16 }
+                    Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: Theme.fontLarge }
                     Label {
                         objectName: "cartTotal"
                         text: panel.model ? panel.model.currency(panel.model.cart.total) : ""
                         font.bold: true
-                        font.pixelSize: 20
+                        font.pixelSize: Theme.fontHeading
                         color: Theme.primary
                     }
                 }
@@ -203,13 +203,13 @@ Rectangle {
                     onClicked: discountDialog.open()
                     background: Rectangle {
                         radius: 8
-                        color: discountButton.down ? "#E8F5E9" : "transparent"
+                        color: discountButton.down ? Theme.successSurface : "transparent"
                         border.color: Theme.success
                     }
                     contentItem: RowLayout {
                         spacing: 6
                         Item { Layout.fillWidth: true }
-                        SalesIcon { name: "discount"; color: Theme.success; size: 18 }
+                        Icon { name: "discount"; color: Theme.success; size: 18 }
                         Label { text: discountButton.text; color: Theme.success; font: discountButton.font }
                         Item { Layout.fillWidth: true }
                     }
@@ -228,7 +228,7 @@ Rectangle {
                         ToolTip.text: "ລ້າງຕະກ້າ"
                         onClicked: clearDialog.open()
                         contentItem: Item {
-                            SalesIcon { anchors.centerIn: parent; name: "delete"; color: Theme.error; size: 24 }
+                            Icon { anchors.centerIn: parent; name: "delete"; color: Theme.error; size: 24 }
                         }
                     }
                     SubmitOrderButton {
@@ -248,8 +248,8 @@ Rectangle {
                         contentItem: RowLayout {
                             spacing: 8
                             Item { Layout.fillWidth: true }
-                            SalesIcon { name: "payment"; color: "white"; size: 18 }
-                            Label { text: payButton.text; color: "white"; font: payButton.font }
+                            Icon { name: "payment"; color: Theme.textOnPrimary; size: 18 }
+                            Label { text: payButton.text; color: Theme.textOnPrimary; font: payButton.font }
                             Item { Layout.fillWidth: true }
                         }
                     }

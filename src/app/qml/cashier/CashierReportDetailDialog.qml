@@ -55,24 +55,24 @@ Dialog {
                             objectName: "lineTitle"
                             text: line.title
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontMedium
                             font.strikeout: line.cancelled
-                            color: line.cancelled ? Theme.muted : "#212121"
+                            color: line.cancelled ? Theme.muted : Theme.textStrong
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                         }
                         Label {
                             text: line.subtitle
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontCaption
                             color: Theme.muted
                         }
                     }
                     Label {
                         text: line.amountText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
-                        color: line.cancelled ? Theme.muted : "#212121"
+                        font.pixelSize: Theme.fontMedium
+                        color: line.cancelled ? Theme.muted : Theme.textStrong
                     }
                 }
             }
@@ -81,7 +81,7 @@ Dialog {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#D7CCC8"
+            color: Theme.lineWarm
         }
 
         GridLayout {

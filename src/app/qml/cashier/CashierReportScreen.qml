@@ -55,80 +55,62 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
-    header: ToolBar {
+    header: ScreenHeader {
         objectName: "reportHeader"
-        background: Rectangle {
-            implicitHeight: 56
-            color: Theme.primary
+        title: "ລາຍງານ"
+
+        Label {
+            visible: App.auth.signedIn && screen.width > 560
+            text: App.auth.displayName
+            color: Theme.lineWarm
+            font.pixelSize: Theme.fontBody
+            Layout.rightMargin: 4
         }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
-            spacing: 4
+        IconButton {
+            id: exportButton
+            objectName: "exportButton"
+            iconName: "download"
+            iconColor: Theme.textOnPrimary
+            tip: "ດາວໂຫລດ CSV"
+            enabled: !vm.exporting
+            // The tip would cover the menu's first entry while the pointer rests here.
+            ToolTip.visible: hovered && !exportMenu.visible
+            onClicked: exportMenu.open()
 
-            Label {
-                text: "ລາຍງານ"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.bold: true
-                font.pixelSize: 20
-                Layout.fillWidth: true
-                elide: Text.ElideRight
-            }
-            Label {
-                visible: App.auth.signedIn && screen.width > 560
-                text: App.auth.displayName
-                color: "#D7CCC8"
-                font.pixelSize: 14
-                Layout.rightMargin: 4
-            }
-            IconButton {
-                id: exportButton
-                objectName: "exportButton"
-                iconName: "download"
-                iconColor: "white"
-                tip: "ດາວໂຫລດ CSV"
-                enabled: !vm.exporting
-                // The tip would cover the menu's first entry while the pointer rests here.
-                ToolTip.visible: hovered && !exportMenu.visible
-                onClicked: exportMenu.open()
-
-                Menu {
-                    id: exportMenu
-                    objectName: "exportMenu"
-                    x: exportButton.width - width
-                    y: exportButton.height
-                    MenuItem {
-                        objectName: "exportOrdersItem"
-                        text: "ລາຍການອໍເດີ"
-                        Accessible.name: text
-                        font.family: Theme.fontFamily
-                        onTriggered: vm.requestExport("orders")
-                    }
-                    MenuItem {
-                        objectName: "exportItemsItem"
-                        text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
-                        Accessible.name: text
-                        font.family: Theme.fontFamily
-                        onTriggered: vm.requestExport("items")
-                    }
+            Menu {
+                id: exportMenu
+                objectName: "exportMenu"
+                x: exportButton.width - width
+                y: exportButton.height
+                MenuItem {
+                    objectName: "exportOrdersItem"
+                    text: "ລາຍການອໍເດີ"
+                    Accessible.name: text
+                    font.family: Theme.fontFamily
+                    onTriggered: vm.requestExport("orders")
+                }
+                MenuItem {
+                    objectName: "exportItemsItem"
+                    text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
+                    Accessible.name: text
+                    font.family: Theme.fontFamily
+                    onTriggered: vm.requestExport("items")
                 }
             }
-            IconButton {
-                objectName: "refreshButton"
-                iconName: "refresh"
-                iconColor: "white"
-                tip: "ໂຫຼດຄືນ"
-                onClicked: vm.load()
-            }
-            IconButton {
-                objectName: "signOutButton"
-                iconName: "logout"
-                iconColor: "white"
-                tip: "ອອກຈາກລະບົບ"
-                onClicked: App.signOut()
-            }
+        }
+        IconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            iconColor: Theme.textOnPrimary
+            tip: "ໂຫຼດຄືນ"
+            onClicked: vm.load()
+        }
+        IconButton {
+            objectName: "signOutButton"
+            iconName: "logout"
+            iconColor: Theme.textOnPrimary
+            tip: "ອອກຈາກລະບົບ"
+            onClicked: App.signOut()
         }
     }
 
@@ -167,7 +149,7 @@ Page {
                         topInset: 0
                         bottomInset: 0
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontMedium
                         Accessible.name: text
                         Accessible.checkable: true
                         Accessible.checked: selected
@@ -181,9 +163,9 @@ Page {
                         }
                         background: Rectangle {
                             radius: 22
-                            color: chip.selected ? Theme.primary : chip.down ? "#D7CCC8" : Theme.surface
+                            color: chip.selected ? Theme.primary : chip.down ? Theme.lineWarm : Theme.surface
                             border.width: 1
-                            border.color: chip.selected ? Theme.primary : "#BCAAA4"
+                            border.color: chip.selected ? Theme.primary : Theme.borderWarm
                         }
                     }
                 }
@@ -200,14 +182,14 @@ Page {
                 objectName: "summaryCount"
                 text: vm.count + " ລາຍການ"
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
                 Layout.fillWidth: true
             }
             Label {
                 objectName: "summaryTotal"
                 text: "ລວມ: " + vm.totalText
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontLead
                 font.bold: true
                 color: Theme.primary
             }
@@ -215,7 +197,7 @@ Page {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#D7CCC8"
+            color: Theme.lineWarm
         }
 
         Item {
@@ -236,7 +218,7 @@ Page {
                 text: "ບໍ່ມີຂໍ້ມູນໃນຊ່ວງນີ້"
                 color: Theme.muted
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontLarge
             }
             ListView {
                 id: orderList
@@ -260,13 +242,13 @@ Page {
                     Accessible.name: title + ", " + subtitle + ", " + totalText
                     onClicked: screen.openDetail(orderId)
                     background: Rectangle {
-                        color: entry.down ? "#EFEBE9" : entry.hovered ? "#F7F3F2" : Theme.surface
+                        color: entry.down ? Theme.surfaceWarm : entry.hovered ? Theme.surfaceWarmHover : Theme.surface
                         Rectangle {
                             anchors.left: parent.left
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
                             height: 1
-                            color: "#EEE6E3"
+                            color: Theme.surfaceWarm
                         }
                     }
                     contentItem: RowLayout {
@@ -283,7 +265,7 @@ Page {
                             Label {
                                 text: entry.title
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 16
+                                font.pixelSize: Theme.fontLarge
                                 font.weight: Font.DemiBold
                                 Layout.fillWidth: true
                                 elide: Text.ElideRight
@@ -292,7 +274,7 @@ Page {
                                 objectName: "subtitle"
                                 text: entry.subtitle
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.fontCaption
                                 color: Theme.muted
                                 Layout.fillWidth: true
                                 elide: Text.ElideRight
@@ -301,7 +283,7 @@ Page {
                         Label {
                             text: entry.totalText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.fontLarge
                             font.bold: true
                             color: Theme.primary
                         }

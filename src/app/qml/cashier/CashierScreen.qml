@@ -40,77 +40,34 @@ Page {
     }
     readonly property CashierScreenViewModel model: vm
 
-    header: ToolBar {
-        background: Rectangle {
-            implicitHeight: 60
-            color: Theme.primary
+    header: ScreenHeader {
+        showBack: true
+        title: vm.title
+        titleSize: Theme.fontTitle
+        subtitle: vm.userName
+        subtitleName: "screenUser"
+        onBackRequested: screen.close(false)
+
+        IconButton {
+            objectName: "refreshButton"
+            implicitWidth: 48
+            implicitHeight: 48
+            focusPolicy: Qt.StrongFocus
+            iconName: "refresh"
+            iconColor: Theme.textOnPrimary
+            tip: "ໂຫລດໃໝ່"
+            onClicked: vm.loadMenu()
         }
-        RowLayout {
-            anchors.fill: parent
-            anchors.rightMargin: 8
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ກັບຄືນ"
-                ToolTip.visible: hovered
-                ToolTip.text: "ກັບຄືນ"
-                onClicked: screen.close(false)
-                contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "back"; color: "white"; size: 24 }
-                }
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Label {
-                    objectName: "screenTitle"
-                    Layout.fillWidth: true
-                    text: vm.title
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 18
-                    elide: Text.ElideRight
-                }
-                Label {
-                    objectName: "screenUser"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: vm.userName
-                    color: "#D7CCC8"
-                    font.pixelSize: 12
-                    elide: Text.ElideRight
-                }
-            }
-            ToolButton {
-                objectName: "refreshButton"
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ໂຫລດໃໝ່"
-                ToolTip.visible: hovered
-                ToolTip.text: "ໂຫລດໃໝ່"
-                onClicked: vm.loadMenu()
-                contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "refresh"; color: "white"; size: 22 }
-                }
-            }
-            ToolButton {
-                objectName: "logoutButton"
-                visible: !vm.tableMode
-                implicitWidth: 48
-                implicitHeight: 48
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "ອອກຈາກລະບົບ"
-                ToolTip.visible: hovered
-                ToolTip.text: "ອອກຈາກລະບົບ"
-                onClicked: logoutDialog.open()
-                contentItem: Item {
-                    SalesIcon { anchors.centerIn: parent; name: "logout"; color: "white"; size: 22 }
-                }
-            }
+        IconButton {
+            objectName: "logoutButton"
+            visible: !vm.tableMode
+            implicitWidth: 48
+            implicitHeight: 48
+            focusPolicy: Qt.StrongFocus
+            iconName: "logout"
+            iconColor: Theme.textOnPrimary
+            tip: "ອອກຈາກລະບົບ"
+            onClicked: logoutDialog.open()
         }
     }
 
@@ -146,7 +103,7 @@ Page {
                 y: screen.sideBySide ? 0 : menuGrid.height
                 width: screen.sideBySide ? 1 : parent.width
                 height: screen.sideBySide ? parent.height : 1
-                color: "#D7CCC8"
+                color: Theme.lineWarm
             }
             CartPanel {
                 id: cartPanel

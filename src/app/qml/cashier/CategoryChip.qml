@@ -17,7 +17,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 22
-        color: chip.selected ? Theme.primary : "#EEEEEE"
+        color: chip.selected ? Theme.primary : Theme.surfaceMuted
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     contentItem: Label {
@@ -25,9 +25,9 @@ AbstractButton {
         text: chip.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         font.bold: chip.selected
-        color: chip.selected ? "white" : "#212121"
+        color: chip.selected ? Theme.textOnPrimary : Theme.textStrong
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -19,12 +19,12 @@ Dialog {
     header: RowLayout {
         spacing: 8
         Item { Layout.preferredWidth: 16 }
-        SalesIcon { name: "check"; color: Theme.success; size: 28; Layout.topMargin: 16 }
+        Icon { name: "check"; color: Theme.success; size: 28; Layout.topMargin: 16 }
         Label {
             Layout.topMargin: 16
             text: "ຊຳລະສຳເລັດ"
             font.bold: true
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeading
         }
     }
     ColumnLayout {
@@ -37,7 +37,7 @@ Dialog {
             text: dialog.warning
             wrapMode: Text.Wrap
             font.bold: true
-            color: "#E64A19"
+            color: Theme.attention
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -49,7 +49,7 @@ Dialog {
             Layout.alignment: Qt.AlignHCenter
             text: dialog.changeText
             font.bold: true
-            font.pixelSize: 36
+            font.pixelSize: Theme.fontHero
             color: Theme.primary
         }
     }

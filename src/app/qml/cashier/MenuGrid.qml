@@ -51,7 +51,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#E0E0E0"
+            color: Theme.line
         }
         Item {
             Layout.fillWidth: true
@@ -69,7 +69,7 @@ Item {
                 visible: grid.model && !grid.model.loading && grid.model.menu.count === 0
                 text: "ບໍ່ມີລາຍການ"
                 color: Theme.muted
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontLarge
             }
             GridView {
                 id: cards

@@ -22,8 +22,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: Theme.cardRadius
-        color: card.down && card.available ? "#EFEBE9" : Theme.surface
-        border.color: card.hovered && card.available ? "#BCAAA4" : "#E0E0E0"
+        color: card.down && card.available ? Theme.surfaceWarm : Theme.surface
+        border.color: card.hovered && card.available ? Theme.borderWarm : Theme.line
     }
 
     contentItem: Item {
@@ -39,7 +39,7 @@ AbstractButton {
                 width: parent.width
                 text: card.nameLao
                 font.bold: true
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -47,8 +47,8 @@ AbstractButton {
                 width: parent.width
                 visible: card.nameZh !== ""
                 text: card.nameZh
-                color: "#616161"
-                font.pixelSize: 13
+                color: Theme.textSoft
+                font.pixelSize: Theme.fontCaption
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -56,8 +56,8 @@ AbstractButton {
                 width: parent.width
                 visible: card.nameEn !== ""
                 text: card.nameEn
-                color: "#9E9E9E"
-                font.pixelSize: 11
+                color: Theme.hint
+                font.pixelSize: Theme.fontTiny
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -67,7 +67,7 @@ AbstractButton {
                 width: parent.width
                 text: card.priceText
                 color: Theme.primary
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 font.bold: true
             }
         }
@@ -79,9 +79,9 @@ AbstractButton {
             anchors.bottom: texts.top
             anchors.bottomMargin: 6
             radius: Theme.cardRadius
-            color: "#D7CCC8"
+            color: Theme.lineWarm
             clip: true
-            SalesIcon {
+            Icon {
                 anchors.centerIn: parent
                 visible: picture.status !== Image.Ready
                 name: "fastfood"
@@ -109,13 +109,13 @@ AbstractButton {
         anchors.fill: parent
         visible: !card.available
         radius: Theme.cardRadius
-        color: "#99000000"
+        color: Theme.scrim
         Label {
             anchors.centerIn: parent
             text: "ໝົດແລ້ວ"
-            color: "white"
+            color: Theme.textOnPrimary
             font.bold: true
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLarge
         }
     }
 

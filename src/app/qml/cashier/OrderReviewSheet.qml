@@ -29,12 +29,12 @@ Drawer {
 
         RowLayout {
             Layout.fillWidth: true
-            SalesIcon { name: "receipt"; size: 22 }
+            Icon { name: "receipt"; size: 22 }
             Label {
                 Layout.fillWidth: true
                 text: "ລາຍການທີ່ສັ່ງ"
                 font.bold: true
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
             }
             Label {
                 objectName: "reviewCount"
@@ -42,7 +42,7 @@ Drawer {
                 color: Theme.muted
             }
         }
-        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#E0E0E0" }
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.line }
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -52,7 +52,7 @@ Drawer {
                 visible: reviewList.count === 0
                 text: "ບໍ່ມີລາຍການ"
                 color: Theme.muted
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontLarge
             }
             ListView {
                 id: reviewList
@@ -87,7 +87,7 @@ Drawer {
                             horizontalAlignment: Text.AlignHCenter
                             text: reviewRow.quantity
                             font.bold: true
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.fontHeading
                         }
                         QtyButton {
                             symbol: "plus"
@@ -111,25 +111,25 @@ Drawer {
                             RowLayout {
                                 visible: reviewRow.note !== ""
                                 spacing: 4
-                                SalesIcon { name: "note"; size: 14; color: "#9E9E9E" }
-                                Label { text: reviewRow.note; color: "#616161"; font.pixelSize: 12 }
+                                Icon { name: "note"; size: 14; color: Theme.hint }
+                                Label { text: reviewRow.note; color: Theme.textSoft; font.pixelSize: Theme.fontSmall }
                             }
                         }
                         Label {
                             text: reviewRow.amountText
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                         }
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         height: 1
-                        color: "#EEEEEE"
+                        color: Theme.surfaceMuted
                     }
                 }
             }
         }
-        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#E0E0E0" }
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.line }
         RowLayout {
             Layout.fillWidth: true
             visible: sheet.model && sheet.model.cart.discount > 0
@@ -147,12 +147,12 @@ Drawer {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: 18 }
+            Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: Theme.fontTitle }
             Label {
                 objectName: "reviewTotal"
                 text: sheet.model ? sheet.model.currency(sheet.model.cart.total) : ""
                 font.bold: true
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontHeading
                 color: Theme.primary
             }
         }

@@ -17,25 +17,25 @@ AbstractButton {
 
     background: Rectangle {
         radius: 10
-        color: tile.selected ? Theme.primary : "#EEEEEE"
+        color: tile.selected ? Theme.primary : Theme.surfaceMuted
         Behavior on color { ColorAnimation { duration: 180 } }
     }
     contentItem: Column {
         spacing: 4
         topPadding: 10
-        SalesIcon {
+        Icon {
             anchors.horizontalCenter: parent.horizontalCenter
             name: tile.symbol
             size: 26
-            color: tile.selected ? "white" : "#757575"
+            color: tile.selected ? Theme.textOnPrimary : Theme.muted
             Behavior on color { ColorAnimation { duration: 180 } }
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: tile.text
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             font.bold: tile.selected
-            color: tile.selected ? "white" : "#757575"
+            color: tile.selected ? Theme.textOnPrimary : Theme.muted
             Behavior on color { ColorAnimation { duration: 180 } }
         }
     }

@@ -64,7 +64,7 @@ Dialog {
                 Layout.fillWidth: true
                 Layout.preferredHeight: summary.implicitHeight + 24
                 radius: 10
-                color: "#EFEBE9"
+                color: Theme.surfaceWarm
                 ColumnLayout {
                     id: summary
                     anchors.fill: parent
@@ -82,21 +82,21 @@ Dialog {
                     }
                     Rectangle {
                         visible: dialog.model && dialog.model.discount > 0
-                        Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#D7CCC8"
+                        Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.lineWarm
                     }
                     RowLayout {
                         visible: dialog.model && dialog.model.vatOn
-                        Label { Layout.fillWidth: true; text: "ລວມກ່ອນ VAT:"; color: Theme.muted; font.pixelSize: 13 }
-                        Label { objectName: "payBeforeVat"; text: dialog.money(dialog.model ? dialog.model.total : 0); color: Theme.muted; font.pixelSize: 13 }
+                        Label { Layout.fillWidth: true; text: "ລວມກ່ອນ VAT:"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+                        Label { objectName: "payBeforeVat"; text: dialog.money(dialog.model ? dialog.model.total : 0); color: Theme.muted; font.pixelSize: Theme.fontCaption }
                     }
                     RowLayout {
                         visible: dialog.model && dialog.model.vatOn
-                        Label { Layout.fillWidth: true; text: "VAT 10%:"; color: Theme.muted; font.pixelSize: 13 }
-                        Label { objectName: "payVat"; text: dialog.money(dialog.model ? dialog.model.vatAmount : 0); color: Theme.muted; font.pixelSize: 13 }
+                        Label { Layout.fillWidth: true; text: "VAT 10%:"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+                        Label { objectName: "payVat"; text: dialog.money(dialog.model ? dialog.model.vatAmount : 0); color: Theme.muted; font.pixelSize: Theme.fontCaption }
                     }
                     Rectangle {
                         visible: dialog.model && dialog.model.vatOn
-                        Layout.fillWidth: true; Layout.preferredHeight: 1; color: "#D7CCC8"
+                        Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.lineWarm
                     }
                     Label { text: "ລວມທັງໝົດ"; color: Theme.muted }
                     Label {
@@ -172,7 +172,7 @@ Dialog {
                             onClicked: dialog.model.fillCash(modelData)
                             background: Rectangle {
                                 radius: 22
-                                color: parent.down ? "#D7CCC8" : "#EFEBE9"
+                                color: parent.down ? Theme.lineWarm : Theme.surfaceWarm
                             }
                         }
                     }
@@ -184,7 +184,7 @@ Dialog {
                         objectName: "payChange"
                         text: dialog.money(dialog.model ? dialog.model.computedChange : 0)
                         font.bold: true
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                         color: Theme.success
                     }
                 }
@@ -201,7 +201,7 @@ Dialog {
                     width: 220
                     height: 220
                     radius: 12
-                    color: "#FAFAFA"
+                    color: Theme.surfaceHover
                     clip: true
                     Image {
                         id: qrPicture
@@ -213,19 +213,19 @@ Dialog {
                         sourceSize.width: 440
                         sourceSize.height: 440
                     }
-                    SalesIcon {
+                    Icon {
                         anchors.centerIn: parent
                         visible: qrPicture.status !== Image.Ready
                         name: "qr"
-                        color: "#BDBDBD"
+                        color: Theme.fieldBorder
                         size: 96
                     }
                 }
-                SalesIcon {
+                Icon {
                     Layout.alignment: Qt.AlignHCenter
                     visible: dialog.model && dialog.model.qrUrl.toString() === ""
                     name: "qr"
-                    color: "#BDBDBD"
+                    color: Theme.fieldBorder
                     size: 64
                 }
                 Label {
@@ -263,7 +263,7 @@ Dialog {
                     onClicked: dialog.model.confirm(false)
                     background: Rectangle {
                         radius: 8
-                        color: confirmButton.down ? "#EFEBE9" : "transparent"
+                        color: confirmButton.down ? Theme.surfaceWarm : "transparent"
                         border.color: Theme.primary
                         opacity: confirmButton.enabled || dialog.busy ? 1 : 0.5
                     }
@@ -300,7 +300,7 @@ Dialog {
                             anchors.centerIn: parent
                             visible: !dialog.busy
                             text: receiptButton.text
-                            color: "white"
+                            color: Theme.textOnPrimary
                             font: receiptButton.font
                         }
                         BusyIndicator {
@@ -309,7 +309,7 @@ Dialog {
                             running: visible
                             width: 24
                             height: 24
-                            Material.accent: "white"
+                            Material.accent: Theme.textOnPrimary
                         }
                     }
                 }

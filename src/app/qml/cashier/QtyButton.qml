@@ -26,7 +26,7 @@ AbstractButton {
             radius: 6
             color: Qt.rgba(button.tone.r, button.tone.g, button.tone.b, button.down ? 0.3 : 0.15)
             border.color: Qt.rgba(button.tone.r, button.tone.g, button.tone.b, 0.5)
-            SalesIcon {
+            Icon {
                 anchors.centerIn: parent
                 name: button.symbol
                 color: button.tone

@@ -10,7 +10,7 @@ Button {
     property bool filled: false
 
     font.family: Theme.fontFamily
-    font.pixelSize: 15
+    font.pixelSize: Theme.fontMedium
     implicitHeight: 48
     leftPadding: 14
     rightPadding: 14
@@ -22,7 +22,7 @@ Button {
     contentItem: Label {
         text: button.text
         font: button.font
-        color: button.filled ? "white" : button.tone
+        color: button.filled ? Theme.textOnPrimary : button.tone
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

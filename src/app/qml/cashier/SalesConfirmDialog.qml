@@ -23,7 +23,7 @@ Dialog {
         width: dialog.contentWidth
         text: dialog.message
         wrapMode: Text.Wrap
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontMedium
     }
     footer: DialogButtonBox {
         SalesButton {

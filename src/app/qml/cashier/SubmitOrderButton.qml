@@ -11,7 +11,7 @@ SalesButton {
     property CashierScreenViewModel model
 
     text: model && model.sending ? "ກຳລັງສ່ົງ..." : "ສ່ົງໄປຄົວ"
-    tone: "#E64A19"
+    tone: Theme.attention
     filled: true
     enabled: model && model.cart.itemCount > 0 && !model.sending
     onClicked: model.submit()
@@ -24,17 +24,17 @@ SalesButton {
             running: visible
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
-            Material.accent: "white"
+            Material.accent: Theme.textOnPrimary
         }
-        SalesIcon {
+        Icon {
             visible: !(button.model && button.model.sending)
             name: "send"
-            color: "white"
+            color: Theme.textOnPrimary
             size: 18
         }
         Label {
             text: button.text
-            color: "white"
+            color: Theme.textOnPrimary
             font: button.font
         }
         Item { Layout.fillWidth: true }

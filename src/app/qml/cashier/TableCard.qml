@@ -25,7 +25,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: Theme.cardRadius
-        color: card.down ? Qt.darker(Theme.surface, 1.06) : card.hovered ? "#FAFAFA" : Theme.surface
+        color: card.down ? Qt.darker(Theme.surface, 1.06) : card.hovered ? Theme.surfaceHover : Theme.surface
         border.width: 2
         border.color: Qt.lighter(card.tone, 1.6)
     }
@@ -45,14 +45,14 @@ AbstractButton {
             elide: Text.ElideRight
             text: "ໂຕະ " + card.number
             font.bold: true
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontTitle
         }
         Label {
             visible: card.occupied
             Layout.alignment: Qt.AlignHCenter
             text: card.lineCountText
             color: Theme.muted
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
         }
         Label {
             visible: card.occupied
@@ -62,14 +62,14 @@ AbstractButton {
             text: card.totalText
             color: Theme.warning
             font.bold: true
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontMedium
         }
         Label {
             visible: !card.occupied
             Layout.alignment: Qt.AlignHCenter
             text: "ວ່າງ"
             color: Theme.success
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontMedium
         }
         Item { Layout.fillHeight: true }
     }

@@ -19,7 +19,7 @@ Item {
         running: visible
         width: 24
         height: 24
-        Material.accent: "white"
+        Material.accent: Theme.textOnPrimary
     }
     Label {
         id: noTables
@@ -27,8 +27,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: selector.model && !selector.model.tablesLoading && selector.model.tableLabels.length === 0
         text: "ບໍ່ມີໂຕະ"
-        color: "#BCAAA4"
-        font.pixelSize: 14
+        color: Theme.borderWarm
+        font.pixelSize: Theme.fontBody
     }
     ComboBox {
         id: combo
@@ -42,25 +42,25 @@ Item {
         Accessible.name: "ໂຕະ: " + displayText
         background: Rectangle {
             radius: 6
-            color: combo.down ? "#5D4037" : "transparent"
-            border.color: "#A1887F"
+            color: combo.down ? Theme.primaryPressed : "transparent"
+            border.color: Theme.borderWarmStrong
         }
         // A plain caption (not the style's text field), white on the brown header.
         contentItem: Label {
             leftPadding: 8
             rightPadding: 22
             text: combo.displayText
-            color: "white"
+            color: Theme.textOnPrimary
             font.bold: true
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
-        indicator: SalesIcon {
+        indicator: Icon {
             x: combo.width - width - 6
             y: (combo.height - height) / 2
             name: "dropdown"
-            color: "white"
+            color: Theme.textOnPrimary
             size: 18
         }
         onActivated: index => selector.model.selectTable(index)

@@ -84,18 +84,18 @@ Dialog {
                             Layout.fillWidth: true
                             text: title
                             elide: Text.ElideRight
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontMedium
                         }
                         Label {
                             text: subtitle
                             color: Theme.muted
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontCaption
                         }
                     }
                     Label {
                         text: amountText
                         font.bold: true
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontMedium
                     }
                     ToolButton {
                         objectName: "tableOrderCancelLine"
@@ -107,7 +107,7 @@ Dialog {
                         ToolTip.visible: hovered
                         ToolTip.text: "ຍົກເລີກ " + title
                         contentItem: Item {
-                            TablesSymbol {
+                            Icon {
                                 anchors.centerIn: parent
                                 name: "close"
                                 color: Theme.error
@@ -129,7 +129,7 @@ Dialog {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: "#E0E0E0"
+                color: Theme.line
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -137,14 +137,14 @@ Dialog {
                     Layout.fillWidth: true
                     text: "ລວມທັງໝົດ"
                     font.bold: true
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontLarge
                 }
                 Label {
                     objectName: "tableOrderAmountDue"
                     text: vm.amountDueText
                     color: Theme.primary
                     font.bold: true
-                    font.pixelSize: 26
+                    font.pixelSize: Theme.fontDisplay
                 }
             }
 
@@ -167,9 +167,9 @@ Dialog {
                         Accessible.role: Accessible.RadioButton
                         Accessible.name: text
                         Accessible.checked: checked
-                        Material.background: checked ? "#D7CCC8" : "#EEEEEE"
+                        Material.background: checked ? Theme.lineWarm : Theme.surfaceMuted
                         Material.elevation: 0
-                        Material.foreground: checked ? Theme.primary : "#424242"
+                        Material.foreground: checked ? Theme.primary : Theme.textBody
                         font.bold: checked
                         icon.source: ""
                         leftPadding: 14
@@ -188,7 +188,7 @@ Dialog {
                 visible: vm.method === "cash"
                 text: "ເງິນທີ່ຮັບ (ກີບ)"
                 color: Theme.muted
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 Layout.bottomMargin: -6
             }
             LabeledField {
@@ -219,22 +219,22 @@ Dialog {
                     radius: 8
                     color: "transparent"
                     border.width: 1
-                    border.color: parent.enabled ? Theme.secondary : "#BDBDBD"
+                    border.color: parent.enabled ? Theme.secondary : Theme.fieldBorder
                 }
                 contentItem: Row {
                     spacing: 8
                     anchors.centerIn: parent
-                    TablesSymbol {
+                    Icon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "printer"
-                        color: parent.parent.enabled ? Theme.primary : "#9E9E9E"
+                        color: parent.parent.enabled ? Theme.primary : Theme.hint
                         size: 20
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)"
-                        color: parent.parent.enabled ? Theme.primary : "#9E9E9E"
-                        font.pixelSize: 15
+                        color: parent.parent.enabled ? Theme.primary : Theme.hint
+                        font.pixelSize: Theme.fontMedium
                     }
                 }
                 onClicked: vm.printBill()

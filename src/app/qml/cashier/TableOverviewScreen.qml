@@ -73,69 +73,32 @@ Page {
         TableOrderDialog {}
     }
 
-    header: ToolBar {
-        background: Rectangle {
-            implicitHeight: 60
-            color: Theme.primary
-        }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
-            spacing: 4
+    header: ScreenHeader {
+        title: vm.shopTitle
+        titleName: "shopTitle"
+        subtitle: App.auth.displayName
+        subtitleName: "signedInName"
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Label {
-                    objectName: "shopTitle"
-                    Layout.fillWidth: true
-                    text: vm.shopTitle
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 19
-                    elide: Text.ElideRight
-                }
-                Label {
-                    objectName: "signedInName"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: App.auth.displayName
-                    color: "#D7CCC8"
-                    font.pixelSize: 12
-                    elide: Text.ElideRight
-                }
-            }
-            Repeater {
-                model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
-                        { name: "walkInButton", symbol: "cash-register", tip: "ຮັບເງິນ (Walk-in)" },
-                        { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
-                delegate: ToolButton {
-                    required property var modelData
-                    objectName: modelData.name
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.name: modelData.tip
-                    ToolTip.visible: hovered
-                    ToolTip.text: modelData.tip
-                    ToolTip.delay: 500
-                    contentItem: Item {
-                        TablesSymbol {
-                            anchors.centerIn: parent
-                            name: modelData.symbol
-                            color: "white"
-                            size: 24
-                        }
-                    }
-                    onClicked: {
-                        if (modelData.name === "reloadButton")
-                            vm.load()
-                        else if (modelData.name === "walkInButton")
-                            screen.openCashier(null, "")
-                        else
-                            App.signOut()
-                    }
+        Repeater {
+            model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
+                    { name: "walkInButton", symbol: "cash-register", tip: "ຮັບເງິນ (Walk-in)" },
+                    { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
+            delegate: IconButton {
+                required property var modelData
+                objectName: modelData.name
+                implicitWidth: 48
+                implicitHeight: 48
+                focusPolicy: Qt.StrongFocus
+                iconName: modelData.symbol
+                iconColor: Theme.textOnPrimary
+                tip: modelData.tip
+                onClicked: {
+                    if (modelData.name === "reloadButton")
+                        vm.load()
+                    else if (modelData.name === "walkInButton")
+                        screen.openCashier(null, "")
+                    else
+                        App.signOut()
                 }
             }
         }
@@ -152,54 +115,12 @@ Page {
         running: vm.loading
     }
 
-    ColumnLayout {
+    ErrorView {
         objectName: "tablesError"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
+        anchors.fill: parent
         visible: !vm.loading && vm.errorText !== ""
-        spacing: 16
-
-        ErrorIcon {
-            Layout.alignment: Qt.AlignHCenter
-            size: 56
-        }
-        Label {
-            objectName: "tablesErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: vm.errorText
-            color: Theme.error
-            font.pixelSize: 16
-        }
-        Button {
-            objectName: "tablesRetryButton"
-            Layout.alignment: Qt.AlignHCenter
-            implicitHeight: 48
-            topInset: 0
-            bottomInset: 0
-            text: "ລອງໃໝ່"
-            highlighted: true
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: text
-            leftPadding: 16
-            rightPadding: 20
-            contentItem: Row {
-                spacing: 8
-                Icon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "refresh"
-                    color: "white"
-                    size: 20
-                }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "ລອງໃໝ່"
-                    color: "white"
-                }
-            }
-            onClicked: vm.load()
-        }
+        message: vm.errorText
+        onRetryRequested: vm.load()
     }
 
     Label {
@@ -211,7 +132,7 @@ Page {
         wrapMode: Text.Wrap
         text: "ຍັງບໍ່ມີໂຕະ.\nກະລຸນາສ້າງໂຕະໃນໜ້າ \"ຈັດການໂຕະ\" ຂອງເຈົ້າຂອງ."
         color: Theme.muted
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
     }
 
     GridView {
@@ -252,7 +173,7 @@ Page {
         }
     }
 
-    TablesSymbol {
+    Icon {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8
         visible: grid.verticalOvershoot < -16

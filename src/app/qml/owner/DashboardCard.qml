@@ -7,7 +7,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 8
     radius: Theme.cardRadius
     color: Theme.surface
-    border.color: "#EFEBE9"
+    border.color: Theme.surfaceWarm
 
     Column {
         id: column

@@ -15,7 +15,7 @@ Rectangle {
     implicitHeight: 96
     radius: Theme.cardRadius
     color: Theme.surface
-    border.color: "#EFEBE9"
+    border.color: Theme.surfaceWarm
     Accessible.role: Accessible.StaticText
     Accessible.name: label + " " + value
 
@@ -42,7 +42,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.label
                 color: Theme.muted
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 elide: Text.ElideRight
             }
             Label {
@@ -51,7 +51,7 @@ Rectangle {
                 text: card.value
                 color: card.tint
                 font.bold: true
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontHeadline
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 14
             }

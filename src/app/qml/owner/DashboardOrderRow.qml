@@ -55,21 +55,21 @@ Item {
                 Layout.fillWidth: true
                 text: row.title
                 font.bold: true
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
                 elide: Text.ElideRight
             }
             Label {
                 Layout.fillWidth: true
                 text: row.createdText
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
             }
             Label {
                 Layout.fillWidth: true
                 visible: row.staffText !== ""
                 text: row.staffText
                 color: row.staffPaid ? Theme.success : Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 elide: Text.ElideRight
             }
         }
@@ -80,7 +80,7 @@ Item {
                 text: row.totalText
                 color: Theme.primary
                 font.bold: true
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
             }
             DashboardStatusBadge {
                 Layout.alignment: Qt.AlignRight
@@ -95,6 +95,6 @@ Item {
         anchors.right: parent.right
         anchors.leftMargin: 72
         height: 1
-        color: "#F0EBE9"
+        color: Theme.surfaceWarm
     }
 }

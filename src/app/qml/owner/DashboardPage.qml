@@ -74,7 +74,7 @@ Item {
                     iconName: "receipt"
                     label: "ອໍເດີທັງໝົດ"
                     value: page.viewModel.todayOrdersText
-                    tint: "#1565C0"
+                    tint: Theme.info
                 }
             }
 
@@ -117,7 +117,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: "ຍັງບໍ່ມີອໍເດີມື້ນີ້"
                 color: Theme.muted
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
             }
 
             Label {
@@ -126,7 +126,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: "ໜ້ານີ້ຈະໂຫລດໃໝ່ທຸກ 30 ວິນາທີ"
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
             }
         }
     }

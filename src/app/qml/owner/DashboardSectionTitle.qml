@@ -18,6 +18,6 @@ RowLayout {
         id: title
         color: Theme.primary
         font.bold: true
-        font.pixelSize: 17
+        font.pixelSize: Theme.fontLead
     }
 }

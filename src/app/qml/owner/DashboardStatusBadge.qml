@@ -20,6 +20,6 @@ Rectangle {
         anchors.centerIn: parent
         color: badge.tint
         font.bold: true
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
     }
 }

@@ -27,11 +27,11 @@ Item {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             radius: 16
-            color: row.podium ? Theme.primary : "#E0E0E0"
+            color: row.podium ? Theme.primary : Theme.line
             Label {
                 anchors.centerIn: parent
                 text: row.rank
-                color: row.podium ? Theme.textOnPrimary : "#424242"
+                color: row.podium ? Theme.textOnPrimary : Theme.textBody
                 font.bold: true
             }
         }
@@ -41,14 +41,14 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: row.name
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontMedium
                 elide: Text.ElideRight
             }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 6
                 radius: 3
-                color: "#EFEBE9"
+                color: Theme.surfaceWarm
                 Rectangle {
                     width: parent.width * row.fraction
                     height: parent.height
@@ -61,7 +61,7 @@ Item {
             text: row.countText
             color: Theme.primary
             font.bold: true
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontMedium
         }
     }
 }

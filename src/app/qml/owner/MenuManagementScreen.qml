@@ -34,7 +34,7 @@ Page {
                 readonly property color tone: tabs.currentIndex === index ? Theme.primary : Theme.muted
                 contentItem: Row {
                     spacing: 8
-                    BackOfficeIcon {
+                    Icon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: tab.modelData.symbol
                         color: tab.tone
@@ -44,7 +44,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.text
                         color: tab.tone
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontMedium
                         font.weight: Font.DemiBold
                     }
                 }
@@ -87,14 +87,14 @@ Page {
                         anchors.leftMargin: 16
                         anchors.rightMargin: 8
                         spacing: 12
-                        BackOfficeIcon { name: "category"; color: Theme.secondary }
+                        Icon { name: "category"; color: Theme.secondary }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 0
                             Label {
                                 Layout.fillWidth: true
                                 text: categoryCard.nameLao
-                                font.pixelSize: 16
+                                font.pixelSize: Theme.fontLarge
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
                             }
@@ -106,14 +106,14 @@ Page {
                                 elide: Text.ElideRight
                             }
                         }
-                        BackOfficeIconButton {
+                        IconButton {
                             objectName: "editCategoryButton"
                             iconName: "edit"
                             tip: "ແກ້ໄຂ"
                             Accessible.name: "ແກ້ໄຂ " + categoryCard.nameLao
                             onClicked: categoryDialog.openFor(categoryCard.rowId, categoryCard.nameLao, categoryCard.name)
                         }
-                        BackOfficeIconButton {
+                        IconButton {
                             objectName: "deleteCategoryButton"
                             iconName: "delete"
                             iconColor: Theme.error
@@ -170,7 +170,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: itemCard.nameLao
-                                font.pixelSize: 16
+                                font.pixelSize: Theme.fontLarge
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
                             }
@@ -194,14 +194,14 @@ Page {
                                 checked = Qt.binding(() => itemCard.isAvailable)
                             }
                         }
-                        BackOfficeIconButton {
+                        IconButton {
                             objectName: "editItemButton"
                             iconName: "edit"
                             tip: "ແກ້ໄຂ"
                             Accessible.name: "ແກ້ໄຂ " + itemCard.nameLao
                             onClicked: itemDialog.openFor(vm.items.byId(itemCard.rowId))
                         }
-                        BackOfficeIconButton {
+                        IconButton {
                             objectName: "deleteItemButton"
                             iconName: "delete"
                             iconColor: Theme.error
@@ -320,13 +320,13 @@ Page {
                     anchors.fill: parent
                     visible: form.imagePath === ""
                     radius: 12
-                    color: "#EFEBE9"
+                    color: Theme.surfaceWarm
                     Column {
                         anchors.centerIn: parent
                         spacing: 6
-                        BackOfficeIcon {
+                        Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: "add-photo"
+                            name: "add-camera"
                             color: Theme.secondary
                             size: 40
                         }

@@ -50,56 +50,30 @@ AdaptiveShell {
         anchors.fill: parent
         spacing: 0
 
-        ToolBar {
+        ScreenHeader {
             objectName: "ownerTopBar"
             Layout.fillWidth: true
-            background: Rectangle {
-                implicitHeight: 60
-                color: Theme.primary
+            title: dashboard.shopName
+            titleName: "ownerTitle"
+            titleSize: Theme.fontTitle
+            subtitle: owner.selectedIndex === 0 ? dashboard.lastUpdatedText
+                                                : owner.entries[owner.selectedIndex].caption
+            subtitleName: "ownerSubtitle"
+
+            IconButton {
+                objectName: "dashboardRefreshButton"
+                visible: owner.selectedIndex === 0
+                iconName: "refresh"
+                iconColor: Theme.textOnPrimary
+                tip: "ໂຫລດໃໝ່"
+                onClicked: dashboard.load()
             }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 8
-                spacing: 8
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    Label {
-                        objectName: "ownerTitle"
-                        Layout.fillWidth: true
-                        text: dashboard.shopName
-                        color: Theme.textOnPrimary
-                        font.bold: true
-                        font.pixelSize: 18
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        objectName: "ownerSubtitle"
-                        Layout.fillWidth: true
-                        text: owner.selectedIndex === 0 ? dashboard.lastUpdatedText
-                                                        : owner.entries[owner.selectedIndex].caption
-                        color: Theme.textOnPrimary
-                        opacity: 0.7
-                        font.pixelSize: 12
-                        elide: Text.ElideRight
-                    }
-                }
-                IconButton {
-                    objectName: "dashboardRefreshButton"
-                    visible: owner.selectedIndex === 0
-                    iconName: "refresh"
-                    iconColor: Theme.textOnPrimary
-                    tip: "ໂຫລດໃໝ່"
-                    onClicked: dashboard.load()
-                }
-                IconButton {
-                    objectName: "ownerSignOutButton"
-                    iconName: "logout"
-                    iconColor: Theme.textOnPrimary
-                    tip: "ອອກຈາກລະບົບ"
-                    onClicked: App.signOut()
-                }
+            IconButton {
+                objectName: "ownerSignOutButton"
+                iconName: "logout"
+                iconColor: Theme.textOnPrimary
+                tip: "ອອກຈາກລະບົບ"
+                onClicked: App.signOut()
             }
         }
 

@@ -13,7 +13,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 32
     radius: Theme.cardRadius
     color: Theme.surface
-    border.color: "#EFEBE9"
+    border.color: Theme.surfaceWarm
 
     ColumnLayout {
         id: column
@@ -33,14 +33,14 @@ Rectangle {
                 text: card.title
                 color: Theme.primary
                 font.bold: true
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontLead
                 wrapMode: Text.Wrap
             }
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#EFEBE9"
+            color: Theme.surfaceWarm
         }
         ColumnLayout {
             id: body

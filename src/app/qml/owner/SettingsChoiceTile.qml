@@ -17,14 +17,14 @@ AbstractButton {
 
     background: Rectangle {
         radius: 10
-        color: tile.chosen ? Theme.primary : "#EEEEEE"
+        color: tile.chosen ? Theme.primary : Theme.surfaceMuted
     }
     contentItem: Label {
         text: tile.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: tile.chosen ? Theme.textOnPrimary : "#424242"
+        color: tile.chosen ? Theme.textOnPrimary : Theme.textBody
         font.bold: tile.chosen
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
     }
 }

@@ -18,9 +18,9 @@ AbstractButton {
 
     background: Rectangle {
         radius: 10
-        color: tile.hovered ? "#F5F5F5" : "#FAFAFA"
+        color: tile.hovered ? Theme.surfaceSubtle : Theme.surfaceHover
         border.width: 1
-        border.color: "#D7CCC8"
+        border.color: Theme.lineWarm
     }
     contentItem: ColumnLayout {
         spacing: 8
@@ -51,7 +51,7 @@ AbstractButton {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: tile.caption
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
         }
     }
 }

@@ -14,7 +14,7 @@ SettingsCard {
     Label {
         text: "ເຄື່ອງພິມໃບບິນ (ໜ້າຮ້ານ)"
         font.bold: true
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontMedium
     }
     BusyIndicator {
         objectName: "printersLoading"
@@ -37,7 +37,7 @@ SettingsCard {
             Layout.fillWidth: true
             text: "ກະລຸນາຕິດຕັ້ງ Driver ຂອງເຄື່ອງພິມກ່ອນ (ເຊື່ອມ USB ກໍ່ຕ້ອງຕິດຕັ້ງ) ແລະ ປິດ-ເປີດການຕັ້ງຄ່າອີກຄັ້ງ"
             color: Theme.muted
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             wrapMode: Text.Wrap
         }
     }
@@ -76,7 +76,7 @@ SettingsCard {
         leftPadding: 8
         text: card.viewModel.kitchenSubtitle
         color: Theme.muted
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
         wrapMode: Text.Wrap
     }
     ColumnLayout {
@@ -117,7 +117,7 @@ SettingsCard {
             Layout.fillWidth: true
             text: "ມາດຕະຖານ DL-801P ເຄືອຂ່າຍ: port 9100"
             color: Theme.muted
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             wrapMode: Text.Wrap
         }
     }
@@ -125,7 +125,7 @@ SettingsCard {
     Label {
         text: "ໂປຣໂຕຄໍ"
         font.bold: true
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontMedium
     }
     ColumnLayout {
         Layout.fillWidth: true
@@ -144,7 +144,7 @@ SettingsCard {
             leftPadding: 48
             text: "DELI / DL-80 / Xprinter → ໃຊ້ອັນນີ້"
             color: Theme.muted
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
         }
         RadioButton {
             objectName: "tsplChoice"

@@ -200,7 +200,7 @@ Item {
                         Layout.fillWidth: true
                         text: "ຕື່ມ 0 ຫຼື ປ່ອຍຫວ່າງ → ບໍ່ສະແດງໃນໃບບິນ"
                         color: Theme.muted
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontCaption
                         wrapMode: Text.Wrap
                     }
                     BusyButton {

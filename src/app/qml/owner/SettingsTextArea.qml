@@ -13,7 +13,7 @@ ColumnLayout {
     Label {
         text: field.label
         color: Theme.muted
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
     }
     TextArea {
         id: input
@@ -23,7 +23,7 @@ ColumnLayout {
         Accessible.name: field.label
         selectByMouse: true
         wrapMode: TextEdit.Wrap
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
         leftPadding: 12
         rightPadding: 12
         topPadding: 10
@@ -35,7 +35,7 @@ ColumnLayout {
             radius: 8
             color: Theme.surface
             border.width: input.activeFocus ? 2 : 1
-            border.color: input.activeFocus ? Theme.primary : "#BDBDBD"
+            border.color: input.activeFocus ? Theme.primary : Theme.fieldBorder
         }
     }
 }

@@ -16,7 +16,7 @@ ColumnLayout {
     Label {
         text: field.label
         color: Theme.muted
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
     }
     TextField {
         id: input
@@ -24,7 +24,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Accessible.name: field.label
         selectByMouse: true
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
         leftPadding: 12
         rightPadding: 12
         background: Rectangle {
@@ -33,7 +33,7 @@ ColumnLayout {
             radius: 8
             color: Theme.surface
             border.width: input.activeFocus ? 2 : 1
-            border.color: input.activeFocus ? Theme.primary : "#BDBDBD"
+            border.color: input.activeFocus ? Theme.primary : Theme.fieldBorder
         }
     }
 }

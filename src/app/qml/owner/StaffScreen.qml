@@ -56,14 +56,14 @@ Page {
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
                     radius: 22
-                    color: userCard.role === "owner" ? Theme.primary : "#607D8B"
+                    color: userCard.role === "owner" ? Theme.primary : Theme.roleCashier
                     Label {
                         objectName: "staffBadge"
                         anchors.centerIn: parent
                         text: userCard.badge
-                        color: "white"
+                        color: Theme.textOnPrimary
                         font.bold: true
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                     }
                 }
                 ColumnLayout {
@@ -74,7 +74,7 @@ Page {
                         Label {
                             Layout.maximumWidth: userCard.width - 180
                             text: userCard.name
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.fontLarge
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                         }
@@ -83,7 +83,7 @@ Page {
                             visible: !userCard.isActive
                             text: "(ປິດການນຳໃຊ້)"
                             color: Theme.error
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSmall
                         }
                     }
                     Label {
@@ -93,7 +93,7 @@ Page {
                         elide: Text.ElideRight
                     }
                 }
-                BackOfficeIconButton {
+                IconButton {
                     id: moreButton
                     objectName: "staffMenuButton"
                     iconName: "more"
@@ -182,7 +182,7 @@ Page {
             visible: !form.isNew
             text: "ບໍ່ສາມາດປ່ຽນໄດ້"
             color: Theme.muted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
         }
         LabeledField {
             objectName: "staffPasswordField"

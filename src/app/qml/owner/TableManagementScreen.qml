@@ -55,24 +55,24 @@ Page {
                 Accessible.name: "ໂຕະ " + cell.number + (cell.isActive ? "" : " (ປິດ)")
                 onClicked: tableDialog.openFor(cell.rowId, cell.number, cell.label, cell.isActive)
                 background: BackOfficeCard {
-                    color: card.down ? "#F3ECE9" : Theme.surface
+                    color: card.down ? Theme.surfaceWarm : Theme.surface
                 }
                 contentItem: Item {
                     Column {
                         anchors.centerIn: parent
                         width: parent.width - 16
                         spacing: 4
-                        BackOfficeIcon {
+                        Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: "table"
+                            name: "table-filled"
                             size: 44
-                            color: cell.isActive ? Theme.primary : "#9E9E9E"
+                            color: cell.isActive ? Theme.primary : Theme.hint
                         }
                         Label {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: "ໂຕະ " + cell.number
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontLead
                             font.bold: true
                             elide: Text.ElideRight
                         }
@@ -82,7 +82,7 @@ Page {
                             visible: cell.label !== ""
                             text: cell.label
                             color: Theme.muted
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontCaption
                             elide: Text.ElideRight
                         }
                         Label {
@@ -91,7 +91,7 @@ Page {
                             visible: !cell.isActive
                             text: "(ປິດ)"
                             color: Theme.error
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontCaption
                         }
                     }
                 }

@@ -61,7 +61,7 @@ FocusScope {
             visible: shell.wide
             Layout.fillHeight: true
             Layout.preferredWidth: 1
-            color: "#D7CCC8"
+            color: Theme.lineWarm
         }
 
         ColumnLayout {

@@ -17,12 +17,12 @@ Button {
     topInset: 0
     bottomInset: 0
     focusPolicy: Qt.StrongFocus
-    font.pixelSize: 16
+    font.pixelSize: Theme.fontLarge
     Accessible.name: text
 
     contentItem: Row {
         spacing: 8
-        BackOfficeIcon {
+        Icon {
             anchors.verticalCenter: parent.verticalCenter
             name: button.iconName
             color: Theme.textOnPrimary

@@ -6,5 +6,5 @@ Rectangle {
     radius: Theme.cardRadius
     color: Theme.surface
     border.width: 1
-    border.color: "#E6DED9"
+    border.color: Theme.cardBorder
 }

@@ -17,7 +17,7 @@ ComboBox {
         leftPadding: 14
         rightPadding: box.indicator ? box.indicator.width : 0
         text: box.displayText
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontLarge
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }

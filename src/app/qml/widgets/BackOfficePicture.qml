@@ -9,7 +9,7 @@ Rectangle {
     property real placeholderSize: 24
 
     radius: 8
-    color: "#EFEBE9"
+    color: Theme.surfaceWarm
     clip: true
     Accessible.ignored: true
 
@@ -22,10 +22,10 @@ Rectangle {
         asynchronous: true
         visible: status === Image.Ready
     }
-    BackOfficeIcon {
+    Icon {
         anchors.centerIn: parent
         visible: picture.status !== Image.Ready
-        name: "food"
+        name: "restaurant"
         color: Theme.secondary
         size: box.placeholderSize
     }

@@ -17,7 +17,7 @@ Button {
     Material.accent: fill
     Material.foreground: Theme.textOnPrimary
     font.family: Theme.fontFamily
-    font.pixelSize: 16
+    font.pixelSize: Theme.fontLarge
     Accessible.name: text
     Accessible.description: busy ? "ກຳລັງດຳເນີນການ" : ""
 

@@ -12,7 +12,7 @@ Rectangle {
     property real maxCardWidth: 420
     default property alias content: column.data
 
-    color: "#F5F5F5"
+    color: Theme.surfaceSubtle
 
     Flickable {
         id: flick
@@ -32,7 +32,7 @@ Rectangle {
             background: Rectangle {
                 color: Theme.surface
                 radius: Theme.cardRadius
-                border.color: "#E0E0E0"
+                border.color: Theme.line
             }
 
             ColumnLayout {

@@ -105,7 +105,7 @@ Dialog {
             ToolButton {
                 objectName: "previousMonthButton"
                 text: "‹"
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontDisplay
                 implicitWidth: 44
                 implicitHeight: 44
                 enabled: new Date(dialog.shownYear, dialog.shownMonth, 1) > dialog.dayOnly(dialog.minimumDate)
@@ -120,13 +120,13 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.monthNames[dialog.shownMonth] + " " + dialog.shownYear
                 font.family: Theme.fontFamily
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontLead
                 font.bold: true
             }
             ToolButton {
                 objectName: "nextMonthButton"
                 text: "›"
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontDisplay
                 implicitWidth: 44
                 implicitHeight: 44
                 enabled: new Date(dialog.shownYear, dialog.shownMonth + 1, 1) <= dialog.dayOnly(dialog.maximumDate)
@@ -152,7 +152,7 @@ Dialog {
                     text: modelData
                     color: Theme.muted
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontCaption
                 }
             }
         }
@@ -218,19 +218,19 @@ Dialog {
                             anchors.margins: 1
                             radius: 6
                             color: day.isEnd ? Theme.primary
-                                 : dialog.inRange(day.date) ? "#D7CCC8"
-                                 : day.hovered ? "#EFEBE9" : "transparent"
+                                 : dialog.inRange(day.date) ? Theme.lineWarm
+                                 : day.hovered ? Theme.surfaceWarm : "transparent"
                             border.width: grid.activeFocus && dialog.sameDay(day.date, dialog.cursor) ? 2 : 0
-                            border.color: day.isEnd ? "#FFB74D" : Theme.primary
+                            border.color: day.isEnd ? Theme.rangeEnd : Theme.primary
                         }
                         contentItem: Text {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             text: day.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontMedium
                             font.bold: day.isEnd
-                            color: day.isEnd ? Theme.textOnPrimary : day.enabled ? "#212121" : "#BDBDBD"
+                            color: day.isEnd ? Theme.textOnPrimary : day.enabled ? Theme.textStrong : Theme.fieldBorder
                         }
                     }
                 }
@@ -242,7 +242,7 @@ Dialog {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             text: "ມື້ເລີ່ມ: " + (dialog.valid(dialog.firstDate) ? dialog.dayText(dialog.firstDate) : "—")
                   + "\nມື້ສຸດທ້າຍ: " + (dialog.valid(dialog.lastDate) ? dialog.dayText(dialog.lastDate)
                                       : dialog.valid(dialog.firstDate) ? dialog.dayText(dialog.firstDate) : "—")

@@ -15,23 +15,30 @@ Item {
         width: Math.min(parent.width - 48, 480)
         spacing: 16
 
-        ErrorIcon {
+        Icon {
+            name: "error"
+            color: Theme.error
             Layout.alignment: Qt.AlignHCenter
             size: 64
         }
         Label {
+            objectName: "errorText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: view.message
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontLarge
         }
         Button {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
+            implicitHeight: 48
+            topInset: 0
+            bottomInset: 0
             text: "ລອງໃຫມ່"
             Accessible.name: text
             highlighted: true
+            focusPolicy: Qt.StrongFocus
             leftPadding: 16
             rightPadding: 20
             contentItem: Row {
@@ -39,13 +46,13 @@ Item {
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "refresh"
-                    color: "white"
+                    color: Theme.textOnPrimary
                     size: 20
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "ລອງໃຫມ່"
-                    color: "white"
+                    color: Theme.textOnPrimary
                 }
             }
             onClicked: view.retryRequested()

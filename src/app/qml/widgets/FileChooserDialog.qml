@@ -99,7 +99,7 @@ Dialog {
             Layout.fillHeight: true
             Layout.minimumHeight: 96
             radius: 8
-            border.color: "#E0E0E0"
+            border.color: Theme.line
             color: Theme.surface
 
             ListView {

@@ -2,7 +2,8 @@ import QtQuick
 import Zolvo
 import QtQuick.Controls
 
-// A flat round button showing one symbol; its tooltip text is also its accessible name.
+// The program's one symbol button: flat, round, at least a finger wide, reachable with Tab and
+// pressed with Enter or Space; its tooltip text is also its accessible name.
 ToolButton {
     id: button
     property string iconName
@@ -14,7 +15,7 @@ ToolButton {
     implicitHeight: 44
     focusPolicy: Qt.TabFocus
     Accessible.name: tip
-    ToolTip.visible: hovered && tip !== ""
+    ToolTip.visible: (hovered || visualFocus) && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
 

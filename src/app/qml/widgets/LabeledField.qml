@@ -14,7 +14,7 @@ TextField {
     placeholderText: label
     Accessible.name: label
     selectByMouse: true
-    font.pixelSize: 16
+    font.pixelSize: Theme.fontLarge
     leftPadding: iconName !== "" ? 48 : 14
     rightPadding: trailing ? trailing.width + 8 : 14
     topPadding: 14
@@ -23,9 +23,9 @@ TextField {
         implicitWidth: 200
         implicitHeight: 52
         radius: 8
-        color: field.enabled ? Theme.surface : "#FAFAFA"
+        color: field.enabled ? Theme.surface : Theme.surfaceHover
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.primary : "#BDBDBD"
+        border.color: field.activeFocus ? Theme.primary : Theme.fieldBorder
     }
 
     onTrailingChanged: if (trailing) {

@@ -8,7 +8,7 @@ Rectangle {
     objectName: "messageBar"
     readonly property color tone: App.messages.kind === "success" ? Theme.success
                                 : App.messages.kind === "warning" ? Theme.warning
-                                : App.messages.kind === "info" ? "#323232" : Theme.error
+                                : App.messages.kind === "info" ? Theme.snackbar : Theme.error
 
     visible: App.messages.shown
     height: messageText.implicitHeight + 28
@@ -25,9 +25,9 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 16
         text: App.messages.text
-        color: "white"
+        color: Theme.textOnPrimary
         wrapMode: Text.Wrap
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontMedium
     }
     ToolButton {
         id: closeButton
@@ -37,7 +37,7 @@ Rectangle {
         Accessible.name: "ປິດ"
         ToolTip.text: "ປິດ"
         ToolTip.visible: hovered
-        palette.buttonText: "white"
+        palette.buttonText: Theme.textOnPrimary
         onClicked: App.messages.dismiss()
     }
 }

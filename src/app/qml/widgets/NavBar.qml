@@ -22,7 +22,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: "#E0E0E0"
+        color: Theme.line
     }
 
     RowLayout {

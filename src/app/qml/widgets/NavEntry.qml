@@ -21,7 +21,7 @@ AbstractButton {
         anchors.fill: parent
         anchors.margins: 6
         radius: 12
-        color: entry.selected ? "#EFEBE9" : entry.hovered ? "#F5F5F5" : "transparent"
+        color: entry.selected ? Theme.surfaceWarm : entry.hovered ? Theme.surfaceSubtle : "transparent"
     }
     contentItem: Item {
         Column {
@@ -38,7 +38,7 @@ AbstractButton {
                 text: entry.caption
                 color: entry.tint
                 font.bold: entry.selected
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
             }
         }
     }
