@@ -366,7 +366,7 @@ void CashierScreenTest::screenshots()
     QTRY_VERIFY(run.app.find(QStringLiteral("cashField")));
     run.app.setText(QStringLiteral("cashField"), QStringLiteral("150,000"));
     run.app.shoot(QStringLiteral("payment-cash-") + tag);
-    tap(run.app, QStringLiteral("QR Transfer"));
+    tap(run.app, QStringLiteral("ສະແກນ QR"));
     run.app.shoot(QStringLiteral("payment-qr-") + tag);
     tap(run.app, QStringLiteral("ໂອນທະນາຄານ"));
     run.app.shoot(QStringLiteral("payment-bank-") + tag);

@@ -116,7 +116,7 @@ Dialog {
                 Repeater {
                     model: [
                         { code: "cash", label: "ເງິນສົດ", symbol: "cash" },
-                        { code: "qr", label: "QR Transfer", symbol: "qr" },
+                        { code: "qr", label: "ສະແກນ QR", symbol: "qr" },
                         { code: "bank_transfer", label: "ໂອນທະນາຄານ", symbol: "bank" }
                     ]
                     delegate: PayMethodBtn {
