@@ -118,7 +118,7 @@ void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
     categories->forceActiveFocus();
     QTest::keyClick(app.window(), Qt::Key_End);
     clickWhenShown(app, QStringLiteral("ບັນທຶກ"));
-    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຂົ້າໜົມ · 20000 ກີບ · Kitchen")); }));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຂົ້າໜົມ · 20,000 ກີບ · ຄົວ")); }));
     QVERIFY(popupsGone(app));
     closePage(app);
 

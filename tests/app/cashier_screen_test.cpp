@@ -70,10 +70,11 @@ void CashierScreenTest::gridColumnsFollowItsWidth_data()
     QTest::addColumn<int>("gridWidth");
     QTest::addColumn<int>("columns");
     // Side by side the grid gets 70 % of what the divider leaves; stacked it gets the full width.
-    QTest::addRow("grid 901") << 1288 << 901 << 4;
-    QTest::addRow("grid 900") << 1287 << 900 << 3;
+    // Columns are as many 150-pixel cards as fit beside each other.
+    QTest::addRow("grid 901") << 1288 << 901 << 5;
+    QTest::addRow("grid 900") << 1287 << 900 << 5;
     QTest::addRow("grid 601") << 601 << 601 << 3;
-    QTest::addRow("grid 600") << 600 << 600 << 2;
+    QTest::addRow("grid 600") << 600 << 600 << 3;
 }
 
 void CashierScreenTest::gridColumnsFollowItsWidth()
@@ -87,10 +88,12 @@ void CashierScreenTest::gridColumnsFollowItsWidth()
     QCOMPARE(int(grid->width()), gridWidth);
     // Count the cards on the first row as a person would see them.
     QSet<int> firstRow;
-    for (QQuickItem* item : allNamed(run.app, QStringLiteral("menuItemCard")))
+    const QList<QQuickItem*> cards = allNamed(run.app, QStringLiteral("menuItemCard"));
+    for (QQuickItem* item : cards)
         if (item->mapToScene({0, 0}).y() < grid->mapToScene({0, 0}).y() + 100)
             firstRow << int(item->mapToScene({0, 0}).x());
-    QCOMPARE(firstRow.size(), columns);
+    QCOMPARE(grid->property("columns").toInt(), columns);
+    QCOMPARE(firstRow.size(), std::min(columns, int(cards.size())));
 }
 
 void CashierScreenTest::tapsOnCardsFillTheCart()
@@ -366,7 +369,7 @@ void CashierScreenTest::screenshots()
     QTRY_VERIFY(run.app.find(QStringLiteral("cashField")));
     run.app.setText(QStringLiteral("cashField"), QStringLiteral("150,000"));
     run.app.shoot(QStringLiteral("payment-cash-") + tag);
-    tap(run.app, QStringLiteral("QR Transfer"));
+    tap(run.app, QStringLiteral("ສະແກນ QR"));
     run.app.shoot(QStringLiteral("payment-qr-") + tag);
     tap(run.app, QStringLiteral("ໂອນທະນາຄານ"));
     run.app.shoot(QStringLiteral("payment-bank-") + tag);

@@ -231,10 +231,10 @@ void MenuManagementTest::listShowsCategoryPriceAndStation()
     MenuManagementViewModel vm;
     vm.setContext(f.context.get());
     QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("subtitle")).toString(),
-             QStringLiteral("ເຄື່ອງດື່ມ · 12001 ກີບ · Counter"));
+             QStringLiteral("ເຄື່ອງດື່ມ · 12,001 ກີບ · ໜ້າຮ້ານ"));
     // A category that is not listed any more shows a dash.
     QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("subtitle")).toString(),
-             QStringLiteral("— · 35000 ກີບ · Kitchen"));
+             QStringLiteral("— · 35,000 ກີບ · ຄົວ"));
     QCOMPARE(itemNamed(vm, QStringLiteral("ລາບໝູ")).value(QStringLiteral("imageUrl")).toString(), QString());
 }
 
@@ -409,7 +409,7 @@ void MenuManagementTest::itemsOnScreen()
     QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
                           QStringLiteral("menuManagementScreen")));
     app.click(control(app, QStringLiteral("ລາຍການ")));
-    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 15000 ກີບ · Counter")); }));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 15,000 ກີບ · ໜ້າຮ້ານ")); }));
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
     app.shoot(QStringLiteral("menu-items-1280"));
 
@@ -442,7 +442,7 @@ void MenuManagementTest::itemsOnScreen()
     app.setText(QStringLiteral("itemPriceField"), QStringLiteral("18,000"));
     app.shoot(QStringLiteral("menu-item-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
-    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18000 ກີບ · Kitchen")); }));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18,000 ກີບ · ຄົວ")); }));
     QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'"))
                  .isNull());
     app.shoot(QStringLiteral("menu-items-added-1280"));

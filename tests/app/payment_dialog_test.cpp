@@ -173,7 +173,7 @@ void PaymentDialogTest::otherMethodsEndGreen_data()
     QTest::addColumn<bool>("receipt");
     QTest::addColumn<QString>("message");
 
-    QTest::addRow("QR, no receipt") << "QR Transfer"
+    QTest::addRow("QR, no receipt") << "ສະແກນ QR"
                                     << "qr" << false << "✓ ຊຳລະສຳເລັດ";
     QTest::addRow("bank, receipt") << "ໂອນທະນາຄານ"
                                    << "bank_transfer" << true << "✓ ພິມໃບບິນສຳເລັດ";
@@ -233,7 +233,7 @@ void PaymentDialogTest::retryAfterAFailedPaymentPaysTheSameOrder()
     run.addToCart(QStringLiteral("ກາເຟ"));
     run.addToCart(QStringLiteral("ຊາ"));
     openPayment(run);
-    tap(run.app, QStringLiteral("QR Transfer"));
+    tap(run.app, QStringLiteral("ສະແກນ QR"));
     run.fixture.db.execute(QStringLiteral("CREATE TRIGGER refuse_pay BEFORE UPDATE OF status ON orders "
                                           "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     tap(run.app, QStringLiteral("ຢືນຢັນ"));

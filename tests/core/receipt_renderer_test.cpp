@@ -143,6 +143,19 @@ private slots:
         QTest::addRow("phone") << Change([](ReceiptInput& in) { in.phone = QStringLiteral("020 5555 1234"); })
                                << 38;
         QTest::addRow("no shop name") << Change([](ReceiptInput& in) { in.shopName.clear(); }) << -60;
+        QTest::addRow("address") << Change([](ReceiptInput& in) {
+            in.address = QStringLiteral("ບ້ານ ສີສະຫວາດ");
+        }) << 49;
+        QTest::addRow("address on two lines")
+            << Change([](ReceiptInput& in) { in.address = QStringLiteral("ບ້ານ ສີສະຫວາດ\r\n\nນະຄອນຫຼວງວຽງຈັນ"); })
+            << 2 * 49;
+        QTest::addRow("footer in place of the thanks")
+            << Change([](ReceiptInput& in) { in.footer = QStringLiteral("ພົບກັນໃໝ່"); }) << 49 - 40;
+        QTest::addRow("footer on two lines")
+            << Change([](ReceiptInput& in) { in.footer = QStringLiteral("ພົບກັນໃໝ່\nWiFi: cafe1234"); })
+            << 2 * 49 - 40;
+        QTest::addRow("blank footer keeps the thanks")
+            << Change([](ReceiptInput& in) { in.footer = QStringLiteral("  "); }) << 0;
         QTest::addRow("test mark") << Change([](ReceiptInput& in) { in.testMark = true; }) << 40;
         QTest::addRow("reprint") << Change([](ReceiptInput& in) { in.isReprint = true; }) << 40;
         QTest::addRow("pre-check drops payment")

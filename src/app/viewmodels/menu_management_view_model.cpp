@@ -4,6 +4,7 @@
 #include "models/codes.h"
 #include "services/menu_service.h"
 #include "utils/errors.h"
+#include "utils/formatter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -25,20 +26,20 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
     const QString path = item.imagePath.value_or(QString());
     const QString category = categoryNames.value(item.categoryId, QStringLiteral("—"));
     const QString station =
-        item.station == station::kCounter ? QStringLiteral("Counter") : QStringLiteral("Kitchen");
-    return {
-        {QStringLiteral("id"), item.id},
-        {QStringLiteral("name"), item.name},
-        {QStringLiteral("nameLao"), item.nameLao},
-        {QStringLiteral("price"), item.price},
-        {QStringLiteral("categoryId"), item.categoryId},
-        {QStringLiteral("imagePath"), path},
-        // An empty source shows the placeholder; so does a file that cannot be loaded.
-        {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
-        {QStringLiteral("isAvailable"), item.isAvailable},
-        {QStringLiteral("station"), item.station},
-        {QStringLiteral("subtitle"),
-         QStringLiteral("%1 · %2 ກີບ · %3").arg(category, QString::number(qRound64(item.price)), station)}};
+        item.station == station::kCounter ? QStringLiteral("ໜ້າຮ້ານ") : QStringLiteral("ຄົວ");
+    return {{QStringLiteral("id"), item.id},
+            {QStringLiteral("name"), item.name},
+            {QStringLiteral("nameLao"), item.nameLao},
+            {QStringLiteral("price"), item.price},
+            {QStringLiteral("categoryId"), item.categoryId},
+            {QStringLiteral("imagePath"), path},
+            // An empty source shows the placeholder; so does a file that cannot be loaded.
+            {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
+            {QStringLiteral("isAvailable"), item.isAvailable},
+            {QStringLiteral("station"), item.station},
+            {QStringLiteral("subtitle"),
+             QStringLiteral("%1 · %2 · %3")
+                 .arg(category, Formatter::currency(double(qRound64(item.price))), station)}};
 }
 } // namespace
 

@@ -200,6 +200,8 @@ void SettingsViewModel::renderPreview()
     input.shopName = m_shopName.trimmed();
     input.phone = m_phone.trimmed();
     input.whatsapp = m_whatsapp.trimmed();
+    input.address = m_address.trimmed();
+    input.footer = m_receiptFooter.trimmed();
     input.logoPath = m_logoPath.value_or(QString());
     input.qrPath = m_qrPath.value_or(QString());
     input.paperWidth = m_paperWidth;

@@ -15,6 +15,19 @@ namespace zolvo {
 
 namespace {
 
+// A multi-line setting's lines, blank ones and surrounding spaces dropped.
+QStringList nonEmptyLines(const QString& text)
+{
+    QStringList out;
+    const QStringList lines =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            out << line.trimmed();
+    }
+    return out;
+}
+
 constexpr int kLogoMaxWidth = 320;
 constexpr int kQrSide = 396;
 constexpr int kCellGap = 6; // least space a number leaves at the end of its column
@@ -98,6 +111,11 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     if (!in.shopName.isEmpty()) {
         const qreal h = p.drawText(in.shopName, 0, y, {.size = 48, .bold = true, .align = TextAlign::Center});
         y += h > 100 ? h + 8 : 60;
+    }
+    // Each line of the address on its own printed line: the text layout would run them together.
+    for (const QString& line : nonEmptyLines(in.address)) {
+        const qreal h = p.drawText(line, 0, y, {.size = 26, .align = TextAlign::Center});
+        y += h + 6;
     }
     for (const QString& contact :
          {in.phone.isEmpty() ? QString() : QStringLiteral("Tel: ") + in.phone,
@@ -215,8 +233,16 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
         canvas.drawImage(QRectF((w - kQrSide) / 2.0, y, kQrSide, kQrSide), qr, false);
         y += 412;
     }
-    p.drawText(QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ"), 0, y, {.size = 26, .align = TextAlign::Center});
-    y += 40;
+    // The shop's own closing words when it has set them, else the usual thanks.
+    const QStringList footer = nonEmptyLines(in.footer);
+    if (footer.isEmpty()) {
+        p.drawText(QStringLiteral("ຂອບໃຈທີ່ນຳໃຊ້ບໍລິການ"), 0, y, {.size = 26, .align = TextAlign::Center});
+        y += 40;
+    }
+    for (const QString& line : footer) {
+        const qreal h = p.drawText(line, 0, y, {.size = 26, .align = TextAlign::Center});
+        y += std::max<qreal>(h, 34) + 6;
+    }
     if (in.testMark) {
         p.drawText(
             QStringLiteral("*** ໃບບິນທົດສອບ - TEST ONLY ***"), 0, y,

@@ -13,6 +13,8 @@ namespace zolvo {
 /// Everything one customer receipt prints; amounts are whole kip.
 struct ReceiptInput
 {
+    QString address; // under the shop name; may hold line breaks
+    QString footer;  // in place of the thank-you line when not empty
     qint64 cashReceived = 0;
     QString cashierName;
     qint64 change = 0;

@@ -66,6 +66,8 @@ void applyShop(ReceiptInput& input, const std::optional<ShopSettings>& shop)
     input.shopName = shop->shopName;
     input.phone = shop->phone.value_or(QString());
     input.whatsapp = shop->whatsapp.value_or(QString());
+    input.address = shop->address.value_or(QString());
+    input.footer = shop->receiptFooter.value_or(QString());
     input.logoPath = shop->logoUrl.value_or(QString());
     input.qrPath = shop->qrUrl.value_or(QString());
     input.paperWidth = int(shop->paperWidth);

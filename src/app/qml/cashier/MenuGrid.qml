@@ -8,8 +8,12 @@ Item {
     id: grid
     objectName: "menuGrid"
     property CashierScreenViewModel model
-    readonly property int columns: width > 900 ? 4 : width > 600 ? 3 : 2
-    readonly property real cardRatio: width > 900 ? 0.8 : width > 600 ? 0.85 : 0.82
+    // As many columns as cards of at least minCardWidth fit: a counter screen shows 12 to 20
+    // items without scrolling. The picture takes half the card's width in height; the names
+    // and the price sit under it.
+    readonly property int minCardWidth: 150
+    readonly property int columns: Math.max(2, Math.floor((width - 8) / minCardWidth))
+    readonly property int textHeight: 92
 
     ColumnLayout {
         anchors.fill: parent
@@ -82,7 +86,7 @@ Item {
                 anchors.rightMargin: 0
                 anchors.bottomMargin: 0
                 cellWidth: Math.floor((grid.width - 8) / grid.columns)
-                cellHeight: Math.floor((cellWidth - 8) / grid.cardRatio) + 8
+                cellHeight: Math.floor((cellWidth - 8) / 2) + grid.textHeight + 8
                 cacheBuffer: cellHeight * 2
                 keyNavigationEnabled: true
                 boundsBehavior: Flickable.StopAtBounds

@@ -84,7 +84,8 @@ AbstractButton {
             Icon {
                 anchors.centerIn: parent
                 visible: picture.status !== Image.Ready
-                name: "fastfood"
+                // Neutral: the same for a coffee as for a dish.
+                name: "image"
                 color: Theme.secondary
                 size: Math.min(48, Math.max(16, pictureArea.height * 0.5))
             }

@@ -18,7 +18,9 @@ Dialog {
     title: "ຊຳລະເງິນ"
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: (Overlay.overlay && Overlay.overlay.width > 900 ? 480 : 360) + leftPadding + rightPadding
+    // Wide enough on a small screen for the quick amounts on one line and the change below them.
+    width: Math.min((Overlay.overlay && Overlay.overlay.width > 900 ? 480 : 540) + leftPadding + rightPadding,
+                    (Overlay.overlay ? Overlay.overlay.width : 800) - 24)
     height: Math.min(implicitHeight, (Overlay.overlay ? Overlay.overlay.height : 800) - 24)
     // A tap outside never closes it; Escape cancels like "ຍົກເລີກ", but not while a sale is stored.
     closePolicy: busy ? Popup.NoAutoClose : Popup.CloseOnEscape
@@ -116,7 +118,7 @@ Dialog {
                 Repeater {
                     model: [
                         { code: "cash", label: "ເງິນສົດ", symbol: "cash" },
-                        { code: "qr", label: "QR Transfer", symbol: "qr" },
+                        { code: "qr", label: "ສະແກນ QR", symbol: "qr" },
                         { code: "bank_transfer", label: "ໂອນທະນາຄານ", symbol: "bank" }
                     ]
                     delegate: PayMethodBtn {
@@ -243,16 +245,23 @@ Dialog {
 
     // The confirm buttons stay in view below the scrolling content, whatever its length.
     footer: Pane {
-        padding: 24
+        padding: dialog.compact ? 16 : 24
         topPadding: 8
         background: Item {}
         ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             spacing: 4
+            // One row with "ຍົກເລີກ" at its start: a short window keeps its height for the content.
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
+                SalesButton {
+                    objectName: "paymentCancelButton"
+                    text: "ຍົກເລີກ"
+                    enabled: !dialog.busy
+                    onClicked: dialog.close()
+                }
                 SalesButton {
                     id: confirmButton
                     objectName: "confirmButton"
@@ -313,13 +322,6 @@ Dialog {
                         }
                     }
                 }
-            }
-            SalesButton {
-                objectName: "paymentCancelButton"
-                Layout.alignment: Qt.AlignRight
-                text: "ຍົກເລີກ"
-                enabled: !dialog.busy
-                onClicked: dialog.close()
             }
         }
     }

@@ -79,9 +79,45 @@ Page {
         subtitle: App.auth.displayName
         subtitleName: "signedInName"
 
+        // The walk-in sale is the counter's most frequent start: a labelled button a finger finds,
+        // not a symbol whose tooltip a touch screen never shows.
+        AbstractButton {
+            id: walkIn
+            objectName: "walkInButton"
+            text: "ຮັບເງິນ (Walk-in)"
+            Accessible.name: text
+            focusPolicy: Qt.StrongFocus
+            implicitHeight: 44
+            implicitWidth: walkInRow.implicitWidth + 28
+            Layout.rightMargin: 4
+            onClicked: screen.openCashier(null, "")
+            background: Rectangle {
+                radius: 22
+                color: walkIn.down ? Theme.surfaceWarm : Theme.surface
+            }
+            contentItem: Item {
+                Row {
+                    id: walkInRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "cash-register"
+                        color: Theme.primary
+                        size: 22
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: screen.width > 520 ? walkIn.text : "ຮັບເງິນ"
+                        color: Theme.primary
+                        font.bold: true
+                        font.pixelSize: Theme.fontLarge
+                    }
+                }
+            }
+        }
         Repeater {
             model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
-                    { name: "walkInButton", symbol: "cash-register", tip: "ຮັບເງິນ (Walk-in)" },
                     { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
             delegate: IconButton {
                 required property var modelData
@@ -95,8 +131,6 @@ Page {
                 onClicked: {
                     if (modelData.name === "reloadButton")
                         vm.load()
-                    else if (modelData.name === "walkInButton")
-                        screen.openCashier(null, "")
                     else
                         App.signOut()
                 }

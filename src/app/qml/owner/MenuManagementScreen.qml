@@ -185,6 +185,10 @@ Page {
                         Switch {
                             id: availability
                             objectName: "availabilitySwitch"
+                            // Said in words beside the switch: a colour alone does not tell.
+                            text: checked ? "ມີຂາຍ" : "ໝົດແລ້ວ"
+                            font.pixelSize: Theme.fontCaption
+                            LayoutMirroring.enabled: true
                             checked: itemCard.isAvailable
                             Material.accent: Theme.success
                             Accessible.name: "ມີຂາຍ: " + itemCard.nameLao

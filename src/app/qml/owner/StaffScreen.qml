@@ -173,7 +173,7 @@ Page {
             objectName: "staffUsernameField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "Username"
+            label: "ຊື່ຜູ້ໃຊ້"
             enabled: form.isNew
             text: form.username
             onTextChanged: if (text !== form.username) form.username = text

@@ -15,7 +15,7 @@ ToolButton {
     implicitHeight: 44
     focusPolicy: Qt.TabFocus
     Accessible.name: tip
-    ToolTip.visible: (hovered || visualFocus) && tip !== ""
+    ToolTip.visible: hovered && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
 
