@@ -132,10 +132,9 @@ void CashierScreenViewModel::loadTables()
     m_tablesLoading = true;
     m_tables.clear();
     try {
-        const QList<Row> rows = TablesService(app().database()).fetchActive();
-        for (const Row& row : rows)
-            m_tables.append({row.value(QStringLiteral("id")).toLongLong(),
-                             row.value(QStringLiteral("number")).toString()});
+        const QList<DiningTable> tables = TablesService(app().database()).fetchActive();
+        for (const DiningTable& table : tables)
+            m_tables.append({table.id, table.number});
     } catch (const std::exception&) {
         // No tables to offer; the sale can still be paid without one.
         m_tables.clear();
