@@ -70,7 +70,7 @@ private:
     QString copyFixture(const QString& fixture)
     {
         QDir().mkpath(m_data->dataFolder());
-        const QString path = m_data->databasePath();
+        QString path = m_data->databasePath();
         QFile::remove(path);
         if (!QFile::copy(fixture, path))
             return {};
