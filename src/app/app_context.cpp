@@ -18,8 +18,12 @@ const QString kSignOutNotStored =
 
 AppContext::AppContext(Options options, QObject* parent)
     : QObject(parent), m_db(DatabaseHelper::openAt(options.databasePath, options.integrityCheck)),
-      m_printService(std::make_unique<PrintService>(
-          options.spooler ? std::move(options.spooler) : platform::systemSpooler(), options.printLimits)),
+      m_printerPreferences(options.printerPreferences ? std::move(options.printerPreferences)
+                                                      : PrinterPreferences::userStore()),
+      m_printService(std::make_unique<PrintService>(options.spooler ? std::move(options.spooler)
+                                                                    : platform::systemSpooler(),
+                                                    m_printerPreferences, options.printLimits)),
+      m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
       m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
       m_messages(new MessageCenter(this))
 {

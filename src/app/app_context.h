@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/checkout_service.h"
 #include "db/database_helper.h"
 #include "services/auth_service.h"
 #include "services/print_service.h"
@@ -21,8 +22,9 @@ class Spooler;
 }
 
 /// Everything the screens share, built once by start-up (or by a test on its own data folder):
-/// the database connection, the signed-in user, the shop settings, the message bar and the
-/// spooler road. View-models receive it; nothing reaches these through a process-wide instance.
+/// the database connection, the signed-in user, the shop settings, the message bar, the printer
+/// preferences, the print service and the checkout. View-models receive it; nothing reaches these through a
+/// process-wide instance.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
         QString databasePath;
         /// The road print jobs take to the spooler; the machine's own when empty.
         std::shared_ptr<const platform::Spooler> spooler;
+        /// The printer preferences print jobs use; the user's preference store when empty.
+        std::shared_ptr<PrinterPreferences> printerPreferences;
         /// Time limits of print jobs (tests shorten them).
         PrintLimits printLimits;
         /// Start-up defers a big file's full integrity check until the window is up.
@@ -53,9 +57,13 @@ public:
     AuthService& auth() const { return *m_auth; }
     ShopSettingsService& shopSettings() const { return *m_shopSettings; }
     MessageCenter& messages() const { return *m_messages; }
-    /// Every print job: receipts, bills, tickets, the test receipt; reads the printer preferences
-    /// afresh for each job.
+    /// The printer preferences every print job uses; the printer settings card saves through them.
+    PrinterPreferences& printerPreferences() const { return *m_printerPreferences; }
+    /// Every print job: receipts, bills, tickets, the test receipt; takes the printer preferences
+    /// of the moment for each job.
     const PrintService& printService() const { return *m_printService; }
+    /// Sending, paying, billing and reprinting orders; one tap stores at most one order.
+    CheckoutService& checkout() const { return *m_checkout; }
 
     /// Signs out and says so in red when the sign-out could not be stored.
     Q_INVOKABLE void signOut();
@@ -71,7 +79,9 @@ private:
     MessageCenter* messagesObject() const { return m_messages; }
 
     std::shared_ptr<Database> m_db;
+    std::shared_ptr<PrinterPreferences> m_printerPreferences;
     std::unique_ptr<PrintService> m_printService;
+    std::unique_ptr<CheckoutService> m_checkout;
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;

@@ -3,6 +3,7 @@
 // wherever the program must not touch it. Run as root, the program is started as "nobody" so
 // that read-only files and folders are read-only for it.
 #include "db/database_helper.h"
+#include "db/schema.h"
 #include "db/seed.h"
 #include "test_env.h"
 
@@ -193,8 +194,9 @@ private slots:
                 file.write(QByteArray(100, '\0'));
             } else if (kind == u"newer" || kind == u"missing-table") {
                 Database raw(path);
-                raw.executeScript(kind == u"newer" ? QStringLiteral("PRAGMA user_version = 2")
-                                                   : QStringLiteral("DROP TABLE app_meta"));
+                raw.executeScript(kind == u"newer"
+                                      ? QStringLiteral("PRAGMA user_version = %1").arg(Schema::kVersion + 1)
+                                      : QStringLiteral("DROP TABLE app_meta"));
             }
         }
         const QByteArray before = fileSha256(path);

@@ -1,6 +1,7 @@
 // Opening the database: files the program must refuse before it writes a byte, write-ahead logs
 // that belong to another file, and writes held while the integrity check still runs.
 #include "db/database_helper.h"
+#include "db/schema.h"
 #include "db/wal_identity.h"
 #include "test_env.h"
 #include "utils/errors.h"
@@ -150,8 +151,9 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("words");
-        QTest::addRow("newer schema version") << "newer"
-                                              << "newer version of Zolvo Lite (schema version 2";
+        QTest::addRow("newer schema version")
+            << "newer"
+            << QStringLiteral("newer version of Zolvo Lite (schema version %1").arg(Schema::kVersion + 1);
         QTest::addRow("missing table") << "missing-table"
                                        << "missing app_meta";
         QTest::addRow("missing index") << "missing-index"
@@ -184,7 +186,7 @@ private slots:
                 auto db = DatabaseHelper::openAt(path);
                 addTables(*db, 400, QStringLiteral("T"));
                 if (kind == u"newer")
-                    db->setUserVersion(2);
+                    db->setUserVersion(Schema::kVersion + 1);
                 else if (kind == u"missing-table")
                     db->executeScript(QStringLiteral("DROP TABLE app_meta"));
                 else if (kind == u"missing-index")
@@ -223,7 +225,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QCOMPARE(DatabaseHelper::openAt(path)->userVersion(), 1);
+        QCOMPARE(DatabaseHelper::openAt(path)->userVersion(), Schema::kVersion);
     }
 
     void lockHeldByAnotherConnectionIsReported()

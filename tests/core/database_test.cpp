@@ -44,7 +44,7 @@ private slots:
                                       "idx_cash_sessions_opened",
                                       "app_meta"};
         QCOMPARE(schemaObjects(db).mid(0, 17), expected);
-        QCOMPARE(db.userVersion(), 1);
+        QCOMPARE(db.userVersion(), Schema::kVersion);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 1); // NORMAL
@@ -72,7 +72,7 @@ private slots:
         }
         auto db = DatabaseHelper::openAt(path);
         QCOMPARE(db->scalar(QStringLiteral("SELECT x FROM marker")).toInt(), 7);
-        QCOMPARE(db->userVersion(), 1);
+        QCOMPARE(db->userVersion(), Schema::kVersion);
     }
 
     void constraintsAreEnforced_data()

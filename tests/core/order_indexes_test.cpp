@@ -2,6 +2,7 @@
 // order history. Every statement the order service runs is captured and its plan inspected.
 #include "db/database.h"
 #include "db/database_helper.h"
+#include "db/migrations.h"
 #include "db/schema.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
@@ -160,7 +161,7 @@ void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
         // A version-1 file written before the extra indexes existed.
         Database db(path);
         Schema::createAll(db);
-        db.setUserVersion(Schema::kVersion);
+        db.setUserVersion(Schema::kBaseVersion);
     }
     Database& db = folder.database();
     QStringList names;
@@ -171,6 +172,7 @@ void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
     QStringList expected;
     for (const QString& statement : Schema::statements())
         expected << createdObjectName(statement);
+    expected << Migrations::objectsUpTo(Schema::kVersion); // the schema steps run before the indexes
     for (const QString& statement : Schema::supportIndexStatements())
         expected << createdObjectName(statement);
     QCOMPARE(Schema::statements().size(), 17);

@@ -148,7 +148,7 @@ private slots:
         QSettings().clear();
         m_data = std::make_unique<TempDataFolder>();
         m_fakes = std::make_unique<FakeSpoolerPrograms>();
-        m_service = std::make_unique<PrintService>(m_spooler);
+        m_service = std::make_unique<PrintService>(m_spooler, PrinterPreferences::userStore());
     }
     void cleanup()
     {
@@ -243,6 +243,32 @@ private slots:
             printed ==
             renderKitchenTicket(stationLines(o, "kitchen"), o).image.convertToFormat(QImage::Format_RGB888));
         QCOMPARE(m_fakes->arguments(m_fakes->onlyRun()).mid(0, 2), (QStringList{"-d", "Counter XP"}));
+    }
+
+    // Jobs follow the preferences they were given, not the user's store, and a save through them
+    // applies to the next job.
+    void jobsUseTheInjectedPreferences()
+    {
+        choosePrinter(QStringLiteral("Stored printer"));
+        PrinterSettings settings;
+        settings.receiptPrinterName = QStringLiteral("Given printer");
+        const std::shared_ptr<PrinterPreferences> preferences = PrinterPreferences::fixed(settings);
+        const PrintService given(m_spooler, preferences);
+        const Order o = order({line("ກາເຟ", "counter")});
+
+        QVERIFY(run(given.printCounterTicket(o)).success);
+        QCOMPARE(m_fakes->arguments(m_fakes->onlyRun()).mid(0, 2), (QStringList{"-d", "Given printer"}));
+
+        FakeNetworkPrinter kitchen;
+        settings.kitchenEnabled = true;
+        settings.kitchenHost = QStringLiteral(" 127.0.0.1 ");
+        settings.kitchenPort = kitchen.port();
+        preferences->save(settings);
+        QCOMPARE(run(given.printKitchenTicket(order({line("ເຂົ້າຜັດ", "kitchen")}))).message, kKitchenDone);
+        QVERIFY(kitchen.waitForClosed());
+        QCOMPARE(m_fakes->runs().size(), 1);
+        QCOMPARE(PrinterSettings::load().receiptPrinterName,
+                 QStringLiteral("Stored printer")); // nothing stored
     }
 
     void ticketsWithNothingToPrintSucceedQuietly()
@@ -386,7 +412,7 @@ private slots:
     {
         choosePrinter(QStringLiteral("P"));
         FakeSpoolerPrograms::hang(30);
-        const PrintService bounded(m_spooler, {.spoolJob = 300ms});
+        const PrintService bounded(m_spooler, PrinterPreferences::userStore(), {.spoolJob = 300ms});
 
         const PrintResult result = run(bounded.printCounterTicket(order({line("A", "counter")})));
 
@@ -422,7 +448,7 @@ private slots:
     {
         FakeNetworkPrinter printer;
         useKitchenPrinter(true, QStringLiteral("127.0.0.1"), printer.port());
-        const PrintService impatient(m_spooler, {.kitchenSend = 0ms});
+        const PrintService impatient(m_spooler, PrinterPreferences::userStore(), {.kitchenSend = 0ms});
 
         const PrintResult result = run(impatient.printKitchenTicket(order({line("A", "kitchen")})));
 

@@ -3,8 +3,8 @@
 // never reads.
 
 #include "print_test_helpers.h"
-#include "printing/tcp_printer_channel.h"
-#include "services/raw_tcp_service.h"
+#include "printing/transports/raw_tcp_service.h"
+#include "printing/transports/tcp_printer_channel.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -41,9 +41,8 @@ void TableOverviewTest::noActiveTablesGiveNoCards()
     TempDataFolder folder;
     Database& db = folder.seededDatabase();
     TablesService tables(db);
-    for (const Row& row : tables.fetchAll())
-        tables.update(row.value(QStringLiteral("id")).toLongLong(), false, std::nullopt,
-                      row.value(QStringLiteral("number")).toString());
+    for (const DiningTable& table : tables.fetchAll())
+        tables.update(table.id, false, std::nullopt, table.number);
     QVERIFY(TableOverview::load(db).isEmpty());
 }
 
@@ -155,17 +154,12 @@ void TableOverviewTest::findPendingOnlyAnswersPendingOrders()
 
 void TableOverviewTest::buildKeepsTableOrderAndMatchesByNumber()
 {
-    auto table = [](qint64 id, const QString& number) {
-        Row row;
-        row.insert(QStringLiteral("id"), id);
-        row.insert(QStringLiteral("number"), number);
-        return row;
-    };
+    auto table = [](qint64 id, const QString& number) { return DiningTable{id, number, std::nullopt, true}; };
     auto pending = [](qint64 id, const QString& tableNumber, double total) {
         return PendingOrderSummary{id, tableNumber, total, 2};
     };
-    const QList<Row> tables = {table(9, QStringLiteral("A")), table(3, QStringLiteral("B")),
-                               table(4, QStringLiteral(" B"))};
+    const QList<DiningTable> tables = {table(9, QStringLiteral("A")), table(3, QStringLiteral("B")),
+                                       table(4, QStringLiteral(" B"))};
     const QList<PendingOrderSummary> orders = {
         pending(10, QStringLiteral("B"), 1000), pending(11, QString(), 2000),
         pending(12, QStringLiteral("Z"), 3000), pending(13, QStringLiteral("B"), 4000)};

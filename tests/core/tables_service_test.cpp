@@ -30,17 +30,16 @@ void TablesServiceTest::listsAllOrOnlyActiveTables()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, service.create(QStringLiteral("1"), QStringLiteral("again")));
     service.update(2, false, std::nullopt, QStringLiteral("2"));
 
-    const QList<Row> all = service.fetchAll();
+    const QList<DiningTable> all = service.fetchAll();
     QCOMPARE(all.size(), 6);
-    QCOMPARE(all.last().value(QStringLiteral("id")).toLongLong(), id);
-    QCOMPARE(all.last().value(QStringLiteral("number")).toString(), QStringLiteral(" 6 ")); // stored as given
-    QVERIFY(all.last().value(QStringLiteral("label")).isNull());
-    QCOMPARE(all.last().value(QStringLiteral("is_active")).toLongLong(), 1);
+    QCOMPARE(all.last(),
+             (DiningTable{id, QStringLiteral(" 6 "), std::nullopt, true})); // number stored as given
+    QCOMPARE(all[1].isActive, false);
 
-    const QList<Row> active = service.fetchActive();
+    const QList<DiningTable> active = service.fetchActive();
     QCOMPARE(active.size(), 5);
-    for (const Row& row : active)
-        QVERIFY(row.value(QStringLiteral("id")).toLongLong() != 2);
+    for (const DiningTable& table : active)
+        QVERIFY(table.id != 2 && table.isActive);
 }
 
 void TablesServiceTest::labelChangesOnlyWhenGiven()
@@ -48,11 +47,11 @@ void TablesServiceTest::labelChangesOnlyWhenGiven()
     TempDataFolder folder;
     TablesService service(folder.seededDatabase());
     service.update(3, true, std::nullopt, QStringLiteral("3A"));
-    Row row = service.fetchAll()[2];
-    QCOMPARE(row.value(QStringLiteral("number")).toString(), QStringLiteral("3A"));
-    QCOMPARE(row.value(QStringLiteral("label")).toString(), QStringLiteral("Table 3"));
+    const DiningTable table = service.fetchAll()[2];
+    QCOMPARE(table.number, QStringLiteral("3A"));
+    QCOMPARE(table.label, std::optional<QString>(QStringLiteral("Table 3")));
     service.update(3, true, QStringLiteral("Garden"), QStringLiteral("3A"));
-    QCOMPARE(service.fetchAll()[2].value(QStringLiteral("label")).toString(), QStringLiteral("Garden"));
+    QCOMPARE(service.fetchAll()[2].label, std::optional<QString>(QStringLiteral("Garden")));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, service.update(3, true, std::nullopt, QStringLiteral("4")));
 }
 
@@ -103,9 +102,9 @@ void TablesServiceTest::aTableWithAPendingOrderStays()
     } catch (const StateError& e) {
         QCOMPARE(e.message(), TablesService::kCloseRefused.arg(QStringLiteral("2"), waiting));
     }
-    Row row = tables.fetchAll()[1];
-    QCOMPARE(row.value(QStringLiteral("is_active")).toLongLong(), 1);
-    QCOMPARE(row.value(QStringLiteral("label")).toString(), QStringLiteral("Table 2"));
+    const DiningTable kept = tables.fetchAll()[1];
+    QVERIFY(kept.isActive);
+    QCOMPARE(kept.label, std::optional<QString>(QStringLiteral("Table 2")));
     QCOMPARE(orders.fetchOrderById(first.id.toLongLong()).tableNumber, QStringLiteral("2"));
 
     // Kept in use, it can still be renumbered and relabelled.

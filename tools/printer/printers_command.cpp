@@ -14,7 +14,7 @@ int runPrinters(const QStringList& args)
     parsed.expectPositionals(0, QStringLiteral("nothing"));
     QStringList names;
     try {
-        const PrintService printing(platform::systemSpooler());
+        const PrintService printing(platform::systemSpooler(), PrinterPreferences::userStore());
         names = awaitTask(printing.installedPrinters());
     } catch (const std::exception& e) {
         throw CommandFailed(QString::fromUtf8(e.what()));

@@ -4,7 +4,7 @@
 #include "command.h"
 #include "platform/spooler.h"
 #include "printing/raw_spool_job.h"
-#include "printing/tcp_printer_channel.h"
+#include "printing/transports/tcp_printer_channel.h"
 
 #include <QTextStream>
 

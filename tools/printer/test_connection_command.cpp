@@ -1,7 +1,7 @@
 // test-connection: can a network printer be reached? The program's own 3 s reachability test.
 #include "await_task.h"
 #include "command.h"
-#include "services/raw_tcp_service.h"
+#include "printing/transports/raw_tcp_service.h"
 
 #include <QTextStream>
 

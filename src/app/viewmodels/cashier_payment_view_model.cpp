@@ -1,50 +1,41 @@
 #include "viewmodels/cashier_payment_view_model.h"
 
 #include "app_context.h"
+#include "checkout/checkout_service.h"
 #include "providers/cart_provider.h"
-#include "services/order_service.h"
 #include "services/payment_rules.h"
-#include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "viewmodels/cashier_screen_view_model.h"
+#include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
 
-#include <QDebug>
-#include <QPointer>
+#include <QUuid>
 
 namespace zolvo {
 
-namespace {
-const std::optional<ShopSettings>& noSettings()
+CashierPaymentViewModel::CashierPaymentViewModel(CartProvider* cart, QObject* parent)
+    : ViewModel(parent), m_cart(cart)
 {
-    static const std::optional<ShopSettings> none;
-    return none;
-}
-} // namespace
-
-CashierPaymentViewModel::CashierPaymentViewModel(CashierScreenViewModel* screen)
-    : QObject(screen), m_screen(screen)
-{
-    connect(screen->cart(), &CartProvider::changed, this, &CashierPaymentViewModel::amountsChanged);
-    connect(screen->cart(), &CartProvider::changed, this, &CashierPaymentViewModel::cashTextChanged);
+    connect(cart, &CartProvider::changed, this, &CashierPaymentViewModel::amountsChanged);
+    connect(cart, &CartProvider::changed, this, &CashierPaymentViewModel::cashTextChanged);
+    // Another cart is another sale: a retry must not pay an order stored from what it held before.
+    connect(cart, &CartProvider::changed, this, [this] { m_saleKey.clear(); });
 }
 
-void CashierPaymentViewModel::watchShopSettings()
+void CashierPaymentViewModel::contextReady()
 {
-    if (ShopSettingsService* shop = m_screen->shopSettings()) {
-        connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::amountsChanged);
-        connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::cashTextChanged);
-    }
+    ShopSettingsService* shop = &app().shopSettings();
+    connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::amountsChanged);
+    connect(shop, &ShopSettingsService::changed, this, &CashierPaymentViewModel::cashTextChanged);
     Q_EMIT amountsChanged();
     Q_EMIT cashTextChanged();
 }
 
-static const std::optional<ShopSettings>& settingsOf(const CashierScreenViewModel* screen)
+const std::optional<ShopSettings>& CashierPaymentViewModel::shop() const
 {
-    const ShopSettingsService* shop = screen->shopSettings();
-    return shop ? shop->settings() : noSettings();
+    static const std::optional<ShopSettings> none;
+    return hasContext() ? app().shopSettings().settings() : none;
 }
 
 void CashierPaymentViewModel::selectMethod(const QString& method)
@@ -67,23 +58,23 @@ void CashierPaymentViewModel::setCashText(const QString& text)
 
 bool CashierPaymentViewModel::vatOn() const
 {
-    const std::optional<ShopSettings>& settings = settingsOf(m_screen);
+    const std::optional<ShopSettings>& settings = shop();
     return settings && settings->vatEnabled;
 }
 
 double CashierPaymentViewModel::subtotal() const
 {
-    return m_screen->cart()->subtotal();
+    return m_cart->subtotal();
 }
 
 double CashierPaymentViewModel::discount() const
 {
-    return m_screen->cart()->discount();
+    return m_cart->discount();
 }
 
 double CashierPaymentViewModel::total() const
 {
-    return m_screen->cart()->total();
+    return m_cart->total();
 }
 
 double CashierPaymentViewModel::vatAmount() const
@@ -122,7 +113,7 @@ QVariantList CashierPaymentViewModel::quickAmounts() const
 
 QUrl CashierPaymentViewModel::qrUrl() const
 {
-    const std::optional<ShopSettings>& settings = settingsOf(m_screen);
+    const std::optional<ShopSettings>& settings = shop();
     if (!settings || !settings->qrUrl || settings->qrUrl->isEmpty())
         return {};
     return QUrl::fromLocalFile(*settings->qrUrl);
@@ -156,95 +147,70 @@ void CashierPaymentViewModel::confirm(bool withReceipt)
 
 QCoro::Task<> CashierPaymentViewModel::confirmAsync(bool withReceipt)
 {
-    if (m_processing)
+    if (m_processing || !hasContext())
         co_return;
-    CartProvider* cart = m_screen->cart();
-    if (!m_screen->ready())
-        co_return;
+    AppContext& app = this->app(); // outlives every screen
     const QString method = m_method;
     const bool cash = method == payment_method::kCash;
     const double due = amountDue();
     const double received = cashReceived();
     if (cash && !PaymentRules::isCashEnough(received, due)) {
-        m_screen->messages().showError(PaymentRules::kNotEnoughCash);
+        app.messages().showError(PaymentRules::kNotEnoughCash);
         co_return;
     }
-    const double change = PaymentRules::change(received, due);
-    setProcessing(true);
-    QPointer<CashierPaymentViewModel> self(this);
+    BusyScope busy(this, [this](bool on) { setProcessing(on); });
+    if (m_saleKey.isEmpty())
+        m_saleKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
-    const QList<CartItem> lines = cart->items();
-    const double discountKip = cart->discount();
-    const std::optional<qint64> tableId = cart->tableId();
-    const std::optional<qint64> userId = m_screen->signedInUserId();
-    Order order;
+    SaleRequest sale;
+    sale.key = m_saleKey;
+    sale.lines = m_cart->items();
+    sale.discount = m_cart->discount();
+    sale.tableId = m_cart->tableId();
+    const std::optional<User>& user = app.auth().currentUser();
+    sale.userId = user ? std::optional<qint64>(user->id) : std::nullopt;
+    PaymentRequest payment;
+    payment.method = method;
+    if (cash)
+        payment.cashReceived = received;
+    payment.withReceipt = withReceipt;
+    payment.shop = shop();
+
+    CheckoutResult result;
     try {
-        OrderService orders(m_screen->database());
-        // A sale stored by an attempt whose payment failed is paid now, not stored again, as long
-        // as the cart still holds what was stored.
-        const bool reuse = m_stored && m_stored->lines == lines && m_stored->discount == discountKip &&
-                           m_stored->tableId == tableId;
-        if (reuse) {
-            order = m_stored->order;
-        } else {
-            order = orders.createOrder(lines, method, tableId, userId, discountKip);
-            m_stored = StoredSale{order, lines, discountKip, tableId};
-        }
-        orders.payOrder(order.id.toLongLong(), method, userId);
-        m_stored.reset();
+        result = co_await app.checkout().payWalkIn(std::move(sale), std::move(payment));
     } catch (const std::exception& e) {
-        m_screen->messages().showError(QStringLiteral("ຜິດພາດ: ") + exceptionMessage(e));
-        setProcessing(false);
+        if (busy.alive())
+            app.messages().showError(QStringLiteral("ຜິດພາດ: ") + exceptionMessage(e));
         co_return;
     }
-    order.paymentMethod = method;
-
-    // The context outlives every screen, so the service survives this coroutine's waits.
-    const PrintService& print = m_screen->printer();
-    // Both tickets of a paid sale go out even if the dialog closes meanwhile.
-    const TicketResults tickets = co_await print.printTickets(order);
-    qDebug().noquote().nospace() << "[Pay] counter ticket: success="
-                                 << (tickets.counter.success ? "true" : "false") << " msg=\""
-                                 << tickets.counter.message << '"';
-    qDebug().noquote().nospace() << "[Pay] kitchen ticket: success="
-                                 << (tickets.kitchen.success ? "true" : "false") << " msg=\""
-                                 << tickets.kitchen.message << '"';
-    if (!self)
+    if (!busy.alive())
         co_return;
 
     QString status = PaymentRules::kPaidMessage;
-    std::optional<PrintResult> receipt;
-    double changeShown = change;
-    if (withReceipt) {
-        ReceiptOptions options;
-        if (cash)
-            options.cashReceived = received;
-        receipt = co_await print.printReceipt(order, settingsOf(m_screen), options);
-        if (!self)
-            co_return;
+    double changeShown = PaymentRules::change(received, due);
+    if (const std::optional<PrintResult>& receipt = result.receipt) {
         if (receipt->success)
             status = QStringLiteral("✓ ") + receipt->message;
         if (cash && receipt->change)
             changeShown = *receipt->change;
     }
 
-    cart->clear();
+    m_cart->clear();
     setProcessing(false);
     Q_EMIT paid();
 
-    QStringList failures = tickets.failures();
-    if (receipt && !receipt->success)
-        failures << QStringLiteral("ໃບບິນ: ") + receipt->message;
+    const QStringList failures = result.printFailures();
     QString warning;
     if (!failures.isEmpty()) {
         const QString joined = failures.join(QStringLiteral(" / "));
-        m_screen->messages().showWarning(QStringLiteral("⚠ ໃບສ່ົງພິມບໍ່ໄດ້ — ") + joined);
+        app.messages().showWarning(QStringLiteral("⚠ ໃບສ່ົງພິມບໍ່ໄດ້ — ") + joined);
         warning = QStringLiteral("⚠ ພິມບໍ່ອອກ — ") + joined;
     }
     if (cash)
         Q_EMIT changeDialogRequested(changeShown, warning);
     else if (failures.isEmpty())
-        m_screen->messages().showSuccess(status);
+        app.messages().showSuccess(status);
 }
 
 } // namespace zolvo

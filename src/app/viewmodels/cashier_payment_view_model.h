@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/cart_item.h"
 #include "models/codes.h"
-#include "models/order.h"
+#include "models/shop_settings.h"
+#include "viewmodels/view_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,12 +14,13 @@
 
 namespace zolvo {
 
-class CashierScreenViewModel;
+class CartProvider;
 
-/// The walk-in payment dialog: method, cash field, what is due, and the confirmation that stores,
-/// pays and prints one sale. It outlives the dialog (one per order-taking screen) so that a sale
-/// stored but not yet paid is paid on the next confirmation rather than stored a second time.
-class CashierPaymentViewModel : public QObject
+/// The walk-in payment dialog: method, cash field, what is due, and the confirmation that hands
+/// the cart to the checkout. It outlives the dialog (one per order-taking screen, on that screen's
+/// cart and context) and keeps one checkout key per cart content, so a sale stored but not yet paid
+/// is paid on the next confirmation rather than stored a second time.
+class CashierPaymentViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +44,8 @@ class CashierPaymentViewModel : public QObject
     Q_PROPERTY(QUrl qrUrl READ qrUrl NOTIFY amountsChanged)
 
 public:
-    explicit CashierPaymentViewModel(CashierScreenViewModel* screen);
+    /// The dialog of the order-taking screen whose cart is `cart`; also its parent.
+    explicit CashierPaymentViewModel(CartProvider* cart, QObject* parent = nullptr);
 
     QString method() const { return m_method; }
     void selectMethod(const QString& method);
@@ -66,8 +68,6 @@ public:
     Q_INVOKABLE void reset();
     /// Fills the cash field with an amount (a quick-fill chip).
     Q_INVOKABLE void fillCash(double amount);
-    /// Follows the shop settings (VAT, QR picture) once the screen has its context.
-    void watchShopSettings();
     /// Stores (unless an earlier attempt already did), pays, prints, empties the cart.
     Q_INVOKABLE void confirm(bool withReceipt);
     QCoro::Task<> confirmAsync(bool withReceipt);
@@ -82,23 +82,20 @@ Q_SIGNALS:
     /// A cash sale ended: show the change, with the print warning when printing failed.
     void changeDialogRequested(double change, const QString& warning);
 
+protected:
+    /// Follows the shop settings (VAT, QR picture).
+    void contextReady() override;
+
 private:
-    /// A sale stored by an earlier confirmation whose payment failed, with the cart it came from.
-    struct StoredSale
-    {
-        Order order;
-        QList<CartItem> lines;
-        double discount = 0;
-        std::optional<qint64> tableId;
-    };
-
     void setProcessing(bool on);
+    const std::optional<ShopSettings>& shop() const;
 
-    CashierScreenViewModel* m_screen;
+    CartProvider* m_cart;
     QString m_method = payment_method::kCash;
     QString m_cashText;
     bool m_processing = false;
-    std::optional<StoredSale> m_stored;
+    /// The checkout key of the cart as it stands; a changed cart is another sale and gets a new one.
+    QString m_saleKey;
 };
 
 } // namespace zolvo

@@ -2,7 +2,6 @@
 
 #include "app_context.h"
 #include "db/database.h"
-#include "services/order_service.h"
 #include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
@@ -143,10 +142,7 @@ QCoro::Task<> CashierReportViewModel::reprintAsync(qint64 orderId)
     const std::optional<ShopSettings> shop = context.shopSettings().settings();
     setReprintingId(orderId);
     try {
-        const Order order = OrderService(context.database()).fetchOrderById(orderId);
-        ReceiptOptions options;
-        options.reprint = true;
-        const PrintResult result = co_await context.printService().printReceipt(order, shop, options);
+        const PrintResult result = co_await context.checkout().reprint(orderId, shop);
         if (!self)
             co_return;
         if (result.success)

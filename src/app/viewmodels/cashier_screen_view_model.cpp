@@ -1,21 +1,21 @@
 #include "viewmodels/cashier_screen_view_model.h"
 
 #include "app_context.h"
+#include "checkout/checkout_service.h"
 #include "providers/cart_provider.h"
 #include "services/auth_service.h"
 #include "services/menu_service.h"
-#include "services/order_service.h"
 #include "services/payment_rules.h"
-#include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "services/tables_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
 #include "utils/formatter.h"
+#include "viewmodels/busy_scope.h"
 #include "viewmodels/cashier_payment_view_model.h"
 #include "viewmodels/message_center.h"
 
-#include <QPointer>
+#include <QUuid>
 
 namespace zolvo {
 
@@ -26,7 +26,7 @@ const QString kNoTitle = QStringLiteral("Zolvo Lite");
 CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
     : ViewModel(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
       m_categories(new CashierCategoryModel(this)), m_lines(new CashierCartModel(m_cart, this)),
-      m_payment(new CashierPaymentViewModel(this))
+      m_payment(new CashierPaymentViewModel(m_cart, this))
 {
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::keepWalkInTable);
@@ -37,43 +37,17 @@ void CashierScreenViewModel::contextReady()
     connect(&app().shopSettings(), &ShopSettingsService::changed, this,
             &CashierScreenViewModel::titleChanged);
     connect(&app().auth(), &AuthService::changed, this, &CashierScreenViewModel::titleChanged);
-    m_payment->watchShopSettings();
+    m_payment->setContext(context());
     Q_EMIT titleChanged();
 }
 
 CashierScreenViewModel::~CashierScreenViewModel() = default;
 
-Database& CashierScreenViewModel::database() const
-{
-    return app().database();
-}
-
-AuthService* CashierScreenViewModel::auth() const
-{
-    return hasContext() ? &app().auth() : nullptr;
-}
-
-ShopSettingsService* CashierScreenViewModel::shopSettings() const
-{
-    return hasContext() ? &app().shopSettings() : nullptr;
-}
-
-MessageCenter& CashierScreenViewModel::messages() const
-{
-    return app().messages();
-}
-
-const PrintService& CashierScreenViewModel::printer() const
-{
-    return app().printService();
-}
-
 std::optional<qint64> CashierScreenViewModel::signedInUserId() const
 {
-    const AuthService* signIn = auth();
-    if (!signIn || !signIn->currentUser())
+    if (!hasContext() || !app().auth().currentUser())
         return std::nullopt;
-    return signIn->currentUser()->id;
+    return app().auth().currentUser()->id;
 }
 
 QVariant CashierScreenViewModel::tableId() const
@@ -110,16 +84,14 @@ QString CashierScreenViewModel::title() const
 {
     if (m_tableId)
         return QStringLiteral("ໂຕະ ") + m_cart->tableNumber() + QStringLiteral(" — ເພີ່ມລາຍການ");
-    const ShopSettingsService* shop = shopSettings();
-    if (!shop || !shop->settings())
+    if (!hasContext() || !app().shopSettings().settings())
         return kNoTitle;
-    return shop->settings()->shopName;
+    return app().shopSettings().settings()->shopName;
 }
 
 QString CashierScreenViewModel::userName() const
 {
-    const AuthService* signIn = auth();
-    return signIn ? signIn->displayName() : QString();
+    return hasContext() ? app().auth().displayName() : QString();
 }
 
 void CashierScreenViewModel::start()
@@ -143,7 +115,7 @@ void CashierScreenViewModel::loadMenu()
     m_errorText.clear();
     Q_EMIT menuStateChanged();
     try {
-        MenuService menu(database());
+        MenuService menu(app().database());
         QList<MenuCategory> categories = menu.fetchCategories();
         QList<MenuItem> items = menu.fetchItems();
         m_categories->setCategories(std::move(categories));
@@ -160,10 +132,9 @@ void CashierScreenViewModel::loadTables()
     m_tablesLoading = true;
     m_tables.clear();
     try {
-        const QList<Row> rows = TablesService(database()).fetchActive();
-        for (const Row& row : rows)
-            m_tables.append({row.value(QStringLiteral("id")).toLongLong(),
-                             row.value(QStringLiteral("number")).toString()});
+        const QList<DiningTable> tables = TablesService(app().database()).fetchActive();
+        for (const DiningTable& table : tables)
+            m_tables.append({table.id, table.number});
     } catch (const std::exception&) {
         // No tables to offer; the sale can still be paid without one.
         m_tables.clear();
@@ -284,34 +255,35 @@ void CashierScreenViewModel::submit()
 
 QCoro::Task<> CashierScreenViewModel::submitAsync()
 {
-    if (m_sending || m_cart->items().isEmpty())
+    if (m_sending || m_cart->items().isEmpty() || !hasContext())
         co_return;
-    setSending(true);
-    QPointer<CashierScreenViewModel> self(this);
+    AppContext& app = this->app(); // outlives every screen
+    BusyScope busy(this, [this](bool on) { setSending(on); });
+    SaleRequest sale;
+    sale.key = QUuid::createUuid().toString(QUuid::WithoutBraces); // one tap, one order
+    sale.lines = m_cart->items();
+    sale.discount = m_cart->discount();
+    sale.tableId = m_cart->tableId();
+    sale.userId = signedInUserId();
+    CheckoutResult result;
     try {
-        const Order order = OrderService(database())
-                                .createOrder(m_cart->items(), std::nullopt, m_cart->tableId(),
-                                             signedInUserId(), m_cart->discount());
-        // The context outlives every screen, so the service survives this coroutine's waits.
-        const TicketResults tickets = co_await printer().printTickets(order);
-        if (!self)
-            co_return; // the order stays stored; nobody is left to tell
-        m_cart->clear();
-        const QStringList failures = tickets.failures();
-        if (failures.isEmpty())
-            messages().showSuccess(QStringLiteral("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
-        else
-            messages().showWarning(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ") +
-                                   failures.join(QStringLiteral(" / ")));
-        setSending(false);
-        Q_EMIT closeRequested(true);
-        co_return;
+        result = co_await app.checkout().sendToKitchen(std::move(sale));
     } catch (const std::exception& e) {
-        if (self)
-            messages().showError(exceptionMessage(e));
+        if (busy.alive())
+            app.messages().showError(exceptionMessage(e));
+        co_return;
     }
-    if (self)
-        setSending(false);
+    if (!busy.alive())
+        co_return; // the order stays stored; nobody is left to tell
+    m_cart->clear();
+    const QStringList failures = result.printFailures();
+    if (failures.isEmpty())
+        app.messages().showSuccess(QStringLiteral("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
+    else
+        app.messages().showWarning(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ") +
+                                   failures.join(QStringLiteral(" / ")));
+    setSending(false);
+    Q_EMIT closeRequested(true);
 }
 
 QString CashierScreenViewModel::currency(double amount) const

@@ -16,12 +16,6 @@
 
 namespace zolvo {
 
-class Database;
-class AuthService;
-class ShopSettingsService;
-class MessageCenter;
-class PrintService;
-
 /// The order-taking screen: its cart, the menu it shows, the walk-in table selector and the
 /// table-mode sending. Table mode when a table id is given, walk-in otherwise; the mode is fixed
 /// once the screen is complete. QML gives it the application context (`context: App`) and the
@@ -114,17 +108,6 @@ Q_SIGNALS:
     /// The screen's work is done: close it (an order was sent to the kitchen).
     void closeRequested(bool orderSent);
 
-public:
-    // The services this screen and its dialogs reach, from the application context.
-    Database& database() const;
-    AuthService* auth() const;
-    ShopSettingsService* shopSettings() const;
-    MessageCenter& messages() const;
-    const PrintService& printer() const;
-    /// True once the application context is set.
-    bool ready() const { return hasContext(); }
-    std::optional<qint64> signedInUserId() const;
-
 protected:
     void contextReady() override;
 
@@ -132,6 +115,7 @@ private:
     void loadTables();
     void keepWalkInTable();
     void setSending(bool on);
+    std::optional<qint64> signedInUserId() const;
 
     CartProvider* m_cart;
     CashierMenuModel* m_menu;

@@ -1,9 +1,9 @@
 #include "viewmodels/settings_printer_view_model.h"
 
 #include "app_context.h"
+#include "printing/transports/raw_tcp_service.h"
 #include "services/print_service.h"
 #include "services/printer_settings.h"
-#include "services/raw_tcp_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "viewmodels/busy_scope.h"
@@ -53,7 +53,7 @@ QCoro::Task<> SettingsPrinterViewModel::loadPrinters()
 
 void SettingsPrinterViewModel::loadPrefs()
 {
-    const PrinterSettings prefs = PrinterSettings::load();
+    const PrinterSettings prefs = app().printerPreferences().current();
     m_selectedPrinter = prefs.receiptPrinterName;
     m_protocol = prefs.usesEscpos() ? PrinterSettings::kEscpos : PrinterSettings::kTspl;
     m_kitchenEnabled = prefs.kitchenEnabled;
@@ -144,13 +144,13 @@ void SettingsPrinterViewModel::savePrinterPrefs(bool silent)
 {
     if (!hasContext())
         return;
-    PrinterSettings prefs = PrinterSettings::load();
+    PrinterSettings prefs = app().printerPreferences().current();
     prefs.receiptPrinterName = m_selectedPrinter;
     prefs.protocol = m_protocol;
     prefs.kitchenEnabled = m_kitchenEnabled;
     prefs.kitchenHost = m_kitchenHost.trimmed();
     prefs.kitchenPort = settings_form::parsePort(m_kitchenPortText);
-    prefs.save(); // without a selected printer this removes the stored name
+    app().printerPreferences().save(prefs); // without a selected printer this removes the stored name
     if (!silent)
         app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກການຕັ້ງຄ່າເຄື່ອງພິມສຳເລັດ"));
 }

@@ -30,12 +30,11 @@ void TableManagementViewModel::load()
     setLoading(true);
     try {
         QList<QVariantMap> rows;
-        for (const Row& row : TablesService(app().database()).fetchAll()) {
-            const QVariant active = row.value(QStringLiteral("is_active"));
-            rows << QVariantMap{{QStringLiteral("id"), row.value(QStringLiteral("id")).toInt()},
-                                {QStringLiteral("number"), row.value(QStringLiteral("number")).toString()},
-                                {QStringLiteral("label"), row.value(QStringLiteral("label")).toString()},
-                                {QStringLiteral("isActive"), active.isNull() || active.toLongLong() != 0}};
+        for (const DiningTable& table : TablesService(app().database()).fetchAll()) {
+            rows << QVariantMap{{QStringLiteral("id"), int(table.id)},
+                                {QStringLiteral("number"), table.number},
+                                {QStringLiteral("label"), table.label.value_or(QString())},
+                                {QStringLiteral("isActive"), table.isActive}};
         }
         m_tables.setRows(std::move(rows));
     } catch (const Error& e) {

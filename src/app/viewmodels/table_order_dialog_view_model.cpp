@@ -1,11 +1,11 @@
 #include "viewmodels/table_order_dialog_view_model.h"
 
 #include "app_context.h"
+#include "checkout/checkout_service.h"
 #include "models/codes.h"
 #include "services/id_text.h"
 #include "services/order_service.h"
 #include "services/payment_rules.h"
-#include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "services/table_overview.h"
 #include "utils/detached.h"
@@ -14,6 +14,7 @@
 #include "viewmodels/busy_scope.h"
 
 #include <QDebug>
+#include <QUuid>
 
 namespace zolvo {
 
@@ -129,25 +130,20 @@ QCoro::Task<> TableOrderDialogViewModel::printBillAsync()
         co_return;
     BusyScope busy(this, [this](bool on) { setProcessing(on); });
     AppContext& app = this->app(); // outlives every dialog
-    const qint64 orderId = m_orderId;
-
-    Order order;
+    PrintResult result;
     try {
-        order = OrderService(app.database()).fetchOrderById(orderId);
+        result = co_await app.checkout().printBill(m_orderId, app.shopSettings().settings());
+    } catch (const OrderNotPendingError& e) {
+        if (busy.alive()) {
+            app.messages().showError(e.message());
+            loadDetail();
+        }
+        co_return;
     } catch (const std::exception& e) {
-        reportError(e);
+        if (busy.alive())
+            reportError(e);
         co_return;
     }
-    // A bill for an order that is no longer open would ask the guests to pay again.
-    if (order.status != order_status::kPending) {
-        app.messages().showError(kNoLongerPending);
-        loadDetail();
-        co_return;
-    }
-    ReceiptOptions options;
-    options.notYetPaid = true;
-    const PrintResult result =
-        co_await app.printService().printReceipt(std::move(order), app.shopSettings().settings(), options);
     if (!busy.alive() || !m_open)
         co_return;
     if (result.success)
@@ -168,45 +164,38 @@ QCoro::Task<> TableOrderDialogViewModel::payAsync(bool withReceipt)
         co_return;
     }
     BusyScope busy(this, [this](bool on) { setProcessing(on); });
-    const qint64 orderId = m_orderId;
-    const std::optional<double> cashReceived = cash ? typedCash(m_cashText) : std::nullopt;
+    PaymentRequest payment;
+    payment.method = method;
+    payment.cashReceived = cash ? typedCash(m_cashText) : std::nullopt;
+    payment.withReceipt = withReceipt;
+    payment.shop = app.shopSettings().settings();
     const std::optional<User>& user = app.auth().currentUser();
     const std::optional<qint64> paidBy = user ? std::optional<qint64>(user->id) : std::nullopt;
+    // One tap, one payment: the key is new for every tap the busy flag lets through.
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
+    CheckoutResult result;
     try {
-        if (!OrderService(app.database()).payOrder(orderId, method, paidBy)) {
-            // Paid or cancelled elsewhere meanwhile: nothing was paid here, so say so.
-            app.messages().showError(kNoLongerPending);
+        result = co_await app.checkout().payPendingOrder(key, m_orderId, paidBy, std::move(payment));
+    } catch (const OrderNotPendingError& e) {
+        // Paid or cancelled elsewhere meanwhile: nothing was paid here, so say so.
+        if (busy.alive()) {
+            app.messages().showError(e.message());
             loadDetail();
-            co_return;
         }
+        co_return;
     } catch (const std::exception& e) {
-        reportError(e);
+        if (busy.alive())
+            reportError(e);
         co_return;
     }
-
-    if (withReceipt) {
-        PrintResult receipt;
-        try {
-            Order paid = OrderService(app.database()).fetchOrderById(orderId);
-            ReceiptOptions options;
-            options.cashReceived = cashReceived;
-            receipt = co_await app.printService().printReceipt(std::move(paid), app.shopSettings().settings(),
-                                                               options);
-        } catch (const std::exception& e) {
-            // The payment is stored whatever happens to its receipt.
-            receipt = PrintResult{false, exceptionMessage(e), std::nullopt};
-        }
-        if (!busy.alive() || !m_open)
-            co_return;
-        if (!receipt.success) {
-            Q_EMIT closeRequested();
-            app.messages().showWarning(kReceiptFailedPrefix + displayErrorText(receipt.message));
-            co_return;
-        }
-    }
+    if (!busy.alive() || !m_open)
+        co_return;
     Q_EMIT closeRequested();
-    app.messages().showSuccess(PaymentRules::kPaidMessage);
+    if (result.receipt && !result.receipt->success)
+        app.messages().showWarning(kReceiptFailedPrefix + displayErrorText(result.receipt->message));
+    else
+        app.messages().showSuccess(PaymentRules::kPaidMessage);
 }
 
 void TableOrderDialogViewModel::setOrder(std::optional<Order> order)

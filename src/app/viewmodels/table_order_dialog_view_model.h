@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/checkout_service.h"
 #include "models/codes.h"
 #include "models/order.h"
 #include "viewmodels/table_order_dialog_line_model.h"
@@ -35,7 +36,7 @@ class TableOrderDialogViewModel : public zolvo::ViewModel
 
 public:
     static inline const QString kReceiptFailedPrefix = QStringLiteral("ຊຳລະແລ້ວ ແຕ່ ໃບບິນບໍ່ອອກ: ");
-    static inline const QString kNoLongerPending = QStringLiteral("ອໍເດີນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ");
+    static inline const QString kNoLongerPending = CheckoutService::kNoLongerPending;
 
     explicit TableOrderDialogViewModel(QObject* parent = nullptr);
 

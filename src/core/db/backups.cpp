@@ -69,8 +69,12 @@ QString Backups::verifyCopy(const QString& path)
         if (result != QLatin1String("ok"))
             return QStringLiteral("integrity check failed: ") + result;
         const int version = db.userVersion();
-        if (version != Schema::kVersion)
-            return QStringLiteral("schema version %1, expected %2").arg(version).arg(Schema::kVersion);
+        // A copy from before a schema step is still good: opening it takes the missing steps.
+        if (version < Schema::kBaseVersion || version > Schema::kVersion)
+            return QStringLiteral("schema version %1, expected %2 to %3")
+                .arg(version)
+                .arg(Schema::kBaseVersion)
+                .arg(Schema::kVersion);
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                      "('shop','users','orders','order_items','app_meta')"))
                 .toInt() != 5)

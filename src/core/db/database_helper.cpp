@@ -1,5 +1,6 @@
 #include "db/database_helper.h"
 
+#include "db/migrations.h"
 #include "db/schema.h"
 #include "db/wal_identity.h"
 #include "utils/app_paths.h"
@@ -24,13 +25,13 @@ QHash<QString, std::weak_ptr<Database>>& openConnections()
 
 const QString kIntegrityFailed = QStringLiteral("SQLite integrity_check failed: ");
 
-// The names of the tables and indexes the schema creates, in order.
-QStringList schemaObjectNames()
+// The names of the tables and indexes a file of `version` holds, in order.
+QStringList schemaObjectNames(int version)
 {
     QStringList names;
     for (const QString& statement : Schema::statements())
         names << statement.section(u' ', 2, 2).section(u'(', 0, 0);
-    return names;
+    return names + Migrations::objectsUpTo(version);
 }
 
 // SQLite's own words are kept at the end; the start says what it means for the owner.
@@ -106,7 +107,7 @@ void refuseUnusableFile(Database& db, const QString& path)
         return;
     }
     QStringList missing;
-    for (const QString& name : schemaObjectNames())
+    for (const QString& name : schemaObjectNames(version))
         if (!present.contains(name))
             missing << name;
     if (!missing.isEmpty())
@@ -167,12 +168,14 @@ std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path, IntegrityC
         refuseUnusableFile(*db, path);
         configure(*db);
         if (db->userVersion() == 0) {
-            // A new file: the schema and its version are written together or not at all.
+            // A new file: the base schema and its version are written together or not at all.
             Transaction tx(*db);
             Schema::createAll(*db);
-            db->setUserVersion(Schema::kVersion);
+            db->setUserVersion(Schema::kBaseVersion);
             tx.commit();
         }
+        // A new file and a file of an earlier version take the same numbered steps.
+        Migrations::run(*db);
         db->trackWal();
         if (check == IntegrityCheck::Now || QFileInfo(path).size() <= kOpenCheckLimitBytes) {
             const QString result = checkResult(*db);

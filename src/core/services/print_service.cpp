@@ -6,7 +6,6 @@
 #include "printing/print_errors.h"
 #include "printing/print_samples.h"
 #include "printing/raster_encoder.h"
-#include "printing/raw_spool_job.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 
@@ -16,9 +15,6 @@ namespace zolvo {
 
 namespace {
 
-using std::chrono::milliseconds;
-
-constexpr milliseconds kKitchenConnectLimit{5000};
 constexpr int kTicketPaperWidth = 80;
 
 const QString kTicketOnReceiptPrinter = QStringLiteral(" (ໃຊ້ເຄື່ອງໜ້າຮ້ານ)");
@@ -78,8 +74,9 @@ void applyShop(ReceiptInput& input, const std::optional<ShopSettings>& shop)
 
 } // namespace
 
-PrintService::PrintService(std::shared_ptr<const platform::Spooler> spooler, PrintLimits limits)
-    : m_spooler(std::move(spooler)), m_limits(limits)
+PrintService::PrintService(std::shared_ptr<const platform::Spooler> spooler,
+                           std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits)
+    : m_roads{std::move(spooler), limits}, m_preferences(std::move(preferences))
 {
 }
 
@@ -113,8 +110,8 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         input.isReprint = options.reprint;
 
         const PackedBitmap bitmap = receiptBitmap(input);
-        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
-                               PrinterSettings::load());
+        co_await deliver(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
+                         PrinterTarget::Station::Receipt);
 
         PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
         if (change >= 1)
@@ -133,13 +130,11 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
         const PackedBitmap bitmap = kitchenTicketBitmap(lines, order);
 
-        const PrinterSettings settings = PrinterSettings::load();
-        if (settings.usesKitchenPrinter()) {
-            co_await sendEscposOverTcp(bitmap, settings);
+        const bool onReceiptPrinter =
+            co_await deliver(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber,
+                             PrinterTarget::Station::Kitchen);
+        if (!onReceiptPrinter)
             co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
-        }
-        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber,
-                               settings);
         co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -153,8 +148,8 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
         const PackedBitmap bitmap = counterTicketBitmap(lines, order);
-        co_await dispatchPrint(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
-                               PrinterSettings::load());
+        co_await deliver(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
+                         PrinterTarget::Station::Receipt);
         co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -185,8 +180,8 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
         ReceiptInput input = testReceiptSample();
         applyShop(input, shop);
         const PackedBitmap bitmap = receiptBitmap(input);
-        co_await dispatchPrint(bitmap, input.paperWidth, QStringLiteral("TestReceipt"),
-                               PrinterSettings::load());
+        co_await deliver(bitmap, input.paperWidth, QStringLiteral("TestReceipt"),
+                         PrinterTarget::Station::Receipt);
         co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     } catch (const std::exception& e) {
         co_return failed(e);
@@ -195,20 +190,17 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
 
 QCoro::Task<QStringList> PrintService::installedPrinters() const
 {
-    const std::shared_ptr<const platform::Spooler> spooler = m_spooler;
+    const std::shared_ptr<const platform::Spooler> spooler = m_roads.spooler;
     co_return co_await spooler->installedPrinters();
 }
 
-QCoro::Task<> PrintService::dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName,
-                                          PrinterSettings settings) const
+QCoro::Task<bool> PrintService::deliver(PackedBitmap bitmap, int paperWidth, QString jobName,
+                                        PrinterTarget::Station station) const
 {
-    if (settings.receiptPrinterName.isEmpty())
-        throw PrintError(kNoPrinterMessage);
-    const QString& printer = settings.receiptPrinterName;
-    ZOLVO_PRINT_LOG(lcPrint) << jobName << " → \"" << printer << "\" (proto=" << settings.protocol << ", "
-                             << bitmap.bits.size() << "B)";
+    const PrinterTarget target{station, m_preferences->current()};
+    const std::unique_ptr<PrinterTransport> road = choosePrinterRoad(target, m_roads);
     QByteArray stream;
-    if (settings.usesEscpos()) {
+    if (road->protocol() == PrinterSettings::kEscpos) {
         stream = bitmapToEscposRaster(bitmap);
         ZOLVO_PRINT_LOG(lcEscpos) << bitmap.bits.size() << "B bitmap → " << stream.size()
                                   << "B raster (GS v 0)";
@@ -216,19 +208,8 @@ QCoro::Task<> PrintService::dispatchPrint(PackedBitmap bitmap, int paperWidth, Q
         stream = bitmapToTsplBytes(bitmap, paperWidth);
         ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << stream.size() << " bytes";
     }
-    co_await sendRawBytes(m_spooler, printer, stream, m_limits.spoolJob);
-}
-
-QCoro::Task<> PrintService::sendEscposOverTcp(PackedBitmap bitmap, PrinterSettings settings) const
-{
-    const TcpSendLimits limits{.connect = kKitchenConnectLimit, .send = m_limits.kitchenSend};
-    const QByteArray stream = bitmapToEscposRaster(bitmap);
-    const int port = settings.kitchenPort;
-    if (port < 1 || port > 65535)
-        throw PlatformError(QStringLiteral("Kitchen printer port %1 is not a TCP port (1-65535)").arg(port));
-    co_await TcpPrinterChannel::tcpConnectAndSend(settings.kitchenHost, quint16(port), stream, limits);
-    ZOLVO_PRINT_LOG(lcPrint) << "Kitchen → " << settings.kitchenHost << ":" << port << " (" << stream.size()
-                             << "B ESC/POS)";
+    co_await road->send(std::move(stream), std::move(jobName));
+    co_return road->isReceiptPrinter();
 }
 
 } // namespace zolvo

@@ -3,16 +3,14 @@
 #include "models/order.h"
 #include "models/shop_settings.h"
 #include "printing/bw_bitmap.h"
-#include "printing/raw_spool_job.h"
-#include "printing/tcp_printer_channel.h"
+#include "printing/transports/printer_roads.h"
 #include "services/print_result.h"
-#include "services/printer_settings.h"
+#include "services/printer_preferences.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -30,15 +28,6 @@ struct ReceiptOptions
     bool reprint = false;               // the REPRINT banner
 };
 
-/// Bounds of the two delivery roads; tests shorten them.
-struct PrintLimits
-{
-    /// How long a kitchen ticket may take to reach the network once connected.
-    std::chrono::milliseconds kitchenSend = TcpSendLimits{}.send;
-    /// How long the spooler program may take over one job before it is stopped.
-    std::chrono::milliseconds spoolJob = kSpoolJobLimit;
-};
-
 /// What became of an order's two tickets.
 struct TicketResults
 {
@@ -48,9 +37,10 @@ struct TicketResults
     QStringList failures() const;
 };
 
-/// The one entry point for printing: draws each printout, encodes it for the chosen protocol and
-/// hands it to the receipt printer's spooler or, for kitchen tickets, to the network kitchen
-/// printer. Printer preferences are read afresh by every job; the jobs never throw.
+/// The one entry point for printing: draws each printout, encodes it for the printer language of the
+/// road the job takes (choosePrinterRoad: the receipt printer's spooler or, for kitchen tickets, the
+/// network kitchen printer) and sends it. Every job asks the injected preferences for the settings
+/// of the moment; the jobs never throw.
 class PrintService
 {
 public:
@@ -58,8 +48,10 @@ public:
     /// The shop name printed when no shop row is loaded.
     static inline const QString kDefaultShopName = QStringLiteral("Zolvo Lite");
 
-    /// Prints through `spooler` (the machine's print spooler road).
-    explicit PrintService(std::shared_ptr<const platform::Spooler> spooler, PrintLimits limits = {});
+    /// Prints through `spooler` (the machine's print spooler road) with the printer preferences
+    /// `preferences` gives at the start of each job.
+    PrintService(std::shared_ptr<const platform::Spooler> spooler,
+                 std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits = {});
 
     /// Prints the customer receipt, the bill before payment or a reprint of `order`. Without a
     /// shop row the receipt is headed "Zolvo Lite" on 80 mm paper, without VAT, rates or pictures.
@@ -79,13 +71,13 @@ public:
     QCoro::Task<QStringList> installedPrinters() const;
 
 private:
-    // Settings are read once per job by the caller, which may have needed them already.
-    QCoro::Task<> dispatchPrint(PackedBitmap bitmap, int paperWidth, QString jobName,
-                                PrinterSettings settings) const;
-    QCoro::Task<> sendEscposOverTcp(PackedBitmap bitmap, PrinterSettings settings) const;
+    /// Encodes `bitmap` for the road chosen for `station` and sends it; true when that road ended
+    /// at the receipt printer.
+    QCoro::Task<bool> deliver(PackedBitmap bitmap, int paperWidth, QString jobName,
+                              PrinterTarget::Station station) const;
 
-    std::shared_ptr<const platform::Spooler> m_spooler;
-    PrintLimits m_limits;
+    PrinterRoadTools m_roads;
+    std::shared_ptr<const PrinterPreferences> m_preferences;
 };
 
 } // namespace zolvo

@@ -7,17 +7,16 @@
 
 namespace zolvo {
 
-QList<TableInfo> TableOverview::build(const QList<Row>& activeTables,
+QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
                                       const QList<PendingOrderSummary>& pendingOrders)
 {
     // The first active table holding a number answers for it; numbers are unique, so this only
     // matters for a file that somehow has duplicates.
     QHash<QString, qint64> tableByNumber;
     tableByNumber.reserve(activeTables.size());
-    for (const Row& table : activeTables) {
-        const QString number = table.value(QStringLiteral("number")).toString();
-        if (!tableByNumber.contains(number))
-            tableByNumber.insert(number, table.value(QStringLiteral("id")).toLongLong());
+    for (const DiningTable& table : activeTables) {
+        if (!tableByNumber.contains(table.number))
+            tableByNumber.insert(table.number, table.id);
     }
 
     QHash<qint64, const PendingOrderSummary*> shown;
@@ -31,10 +30,10 @@ QList<TableInfo> TableOverview::build(const QList<Row>& activeTables,
 
     QList<TableInfo> cards;
     cards.reserve(activeTables.size());
-    for (const Row& table : activeTables) {
+    for (const DiningTable& table : activeTables) {
         TableInfo card;
-        card.id = table.value(QStringLiteral("id")).toLongLong();
-        card.number = table.value(QStringLiteral("number")).toString();
+        card.id = table.id;
+        card.number = table.number;
         if (const PendingOrderSummary* order = shown.value(card.id)) {
             card.occupied = true;
             card.total = order->total;
@@ -67,7 +66,7 @@ QList<PendingOrderSummary> TableOverview::pendingSummaries(Database& db)
 
 QList<TableInfo> TableOverview::load(Database& db)
 {
-    const QList<Row> tables = TablesService(db).fetchActive();
+    const QList<DiningTable> tables = TablesService(db).fetchActive();
     return build(tables, pendingSummaries(db));
 }
 

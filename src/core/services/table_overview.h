@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "models/dining_table.h"
 #include "models/order.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ public:
     /// One card per active table, in the tables' order. Pending orders come oldest first, so a
     /// later order of the same table replaces an earlier one and the newest is the one shown.
     /// Orders without a table, or whose table is not among the active ones, show nowhere.
-    static QList<TableInfo> build(const QList<Row>& activeTables,
+    static QList<TableInfo> build(const QList<DiningTable>& activeTables,
                                   const QList<PendingOrderSummary>& pendingOrders);
     /// The pending orders, oldest first (ties by id), as the cards need them.
     static QList<PendingOrderSummary> pendingSummaries(Database& db);

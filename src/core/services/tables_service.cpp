@@ -1,5 +1,6 @@
 #include "services/tables_service.h"
 
+#include "models/row_reader.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -34,14 +35,15 @@ void TablesService::refuseWhilePending(qint64 id, const QString& refusal)
                                  numbers.join(QStringLiteral(", "))));
 }
 
-QList<Row> TablesService::fetchAll()
+QList<DiningTable> TablesService::fetchAll()
 {
-    return m_db.query(QStringLiteral("SELECT * FROM tables ORDER BY id"));
+    return rows::records<DiningTable>(m_db.query(QStringLiteral("SELECT * FROM tables ORDER BY id")));
 }
 
-QList<Row> TablesService::fetchActive()
+QList<DiningTable> TablesService::fetchActive()
 {
-    return m_db.query(QStringLiteral("SELECT * FROM tables WHERE is_active = 1 ORDER BY id"));
+    return rows::records<DiningTable>(
+        m_db.query(QStringLiteral("SELECT * FROM tables WHERE is_active = 1 ORDER BY id")));
 }
 
 qint64 TablesService::create(const QString& number, const std::optional<QString>& label)

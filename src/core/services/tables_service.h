@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "models/dining_table.h"
 
 #include <QList>
 #include <QString>
@@ -8,16 +9,16 @@
 
 namespace zolvo {
 
-/// Reads and writes the dining tables, handed out as plain rows; holds no state between calls.
+/// Reads and writes the dining tables; holds no state between calls.
 class TablesService
 {
 public:
     explicit TablesService(Database& db);
 
-    /// Every table row by id.
-    QList<Row> fetchAll();
-    /// The rows of the tables in use, by id.
-    QList<Row> fetchActive();
+    /// Every table by id.
+    QList<DiningTable> fetchAll();
+    /// The tables in use, by id.
+    QList<DiningTable> fetchActive();
     /// Inserts a table (number and label as given) and returns its id; a taken number fails.
     qint64 create(const QString& number, const std::optional<QString>& label);
     /// Refusals for a table that still has a pending order: %1 is the table's number, %2 the

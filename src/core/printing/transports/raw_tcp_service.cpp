@@ -1,6 +1,6 @@
-#include "services/raw_tcp_service.h"
+#include "printing/transports/raw_tcp_service.h"
 
-#include "printing/tcp_printer_channel.h"
+#include "printing/transports/tcp_printer_channel.h"
 
 namespace zolvo {
 

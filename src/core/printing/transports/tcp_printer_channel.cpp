@@ -1,4 +1,4 @@
-#include "printing/tcp_printer_channel.h"
+#include "printing/transports/tcp_printer_channel.h"
 
 #include "printing/print_errors.h"
 

@@ -1,0 +1,171 @@
+#include "checkout/checkout_service.h"
+
+#include "services/order_service.h"
+#include "services/print_service.h"
+
+#include <QDebug>
+
+namespace zolvo {
+
+namespace {
+
+void logTicket(const char* which, const PrintResult& result)
+{
+    qDebug().noquote().nospace() << "[Pay] " << which
+                                 << " ticket: success=" << (result.success ? "true" : "false") << " msg=\""
+                                 << result.message << '"';
+}
+
+CheckoutAttempt::Sale saleOf(const SaleRequest& sale)
+{
+    return CheckoutAttempt::Sale{sale.lines, sale.discount, sale.tableId};
+}
+
+} // namespace
+
+OrderNotPendingError::OrderNotPendingError() : StateError(CheckoutService::kNoLongerPending) {}
+
+CheckoutService::CheckoutService(Database& db, const PrintService& print) : m_db(db), m_print(print) {}
+
+std::shared_ptr<CheckoutAttempt> CheckoutService::attemptFor(const QString& key)
+{
+    if (key.isEmpty())
+        return std::make_shared<CheckoutAttempt>();
+    if (const auto found = m_attempts.constFind(key); found != m_attempts.constEnd())
+        return *found;
+    // Forget the oldest ended attempts; one still running stays until it ends.
+    for (qsizetype i = 0; m_keys.size() >= kRememberedKeys && i < m_keys.size();) {
+        if (m_attempts.value(m_keys[i])->running()) {
+            ++i;
+            continue;
+        }
+        m_attempts.remove(m_keys.takeAt(i));
+    }
+    auto attempt = std::make_shared<CheckoutAttempt>();
+    m_attempts.insert(key, attempt);
+    m_keys.append(key);
+    return attempt;
+}
+
+Order CheckoutService::storeOnce(CheckoutAttempt& attempt, const SaleRequest& sale,
+                                 const std::optional<QString>& method)
+{
+    if (attempt.storedOrder()) {
+        // The same key with another cart is a different sale; paying the stored one would charge
+        // the guest for what the cart no longer holds.
+        if (attempt.storedSale() != saleOf(sale))
+            throw ArgumentError(kKeyReused);
+        return *attempt.storedOrder();
+    }
+    Order order =
+        OrderService(m_db).createOrder(sale.lines, method, sale.tableId, sale.userId, sale.discount);
+    attempt.keepStored(order, saleOf(sale));
+    return order;
+}
+
+QCoro::Task<CheckoutResult> CheckoutService::sendToKitchen(SaleRequest sale)
+{
+    const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(sale.key);
+    if (attempt->running() || attempt->succeeded())
+        co_return co_await CheckoutAttempt::join(attempt);
+    attempt->start();
+    CheckoutResult result;
+    try {
+        result.order = storeOnce(*attempt, sale, std::nullopt);
+    } catch (...) {
+        attempt->fail(std::current_exception());
+        throw;
+    }
+    result.tickets = co_await m_print.printTickets(result.order);
+    attempt->succeed(result);
+    co_return result;
+}
+
+QCoro::Task<CheckoutResult> CheckoutService::payWalkIn(SaleRequest sale, PaymentRequest payment)
+{
+    const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(sale.key);
+    if (attempt->running() || attempt->succeeded())
+        co_return co_await CheckoutAttempt::join(attempt);
+    attempt->start();
+    CheckoutResult result;
+    try {
+        result.order = storeOnce(*attempt, sale, payment.method);
+        if (!OrderService(m_db).payOrder(result.order.id.toLongLong(), payment.method, sale.userId))
+            throw OrderNotPendingError();
+    } catch (...) {
+        attempt->fail(std::current_exception());
+        throw;
+    }
+    result.order.status = order_status::kPaid;
+    result.order.paymentMethod = payment.method;
+
+    // Both tickets of a paid sale go out, whatever became of the caller meanwhile.
+    result.tickets = co_await m_print.printTickets(result.order);
+    logTicket("counter", result.tickets->counter);
+    logTicket("kitchen", result.tickets->kitchen);
+    if (payment.withReceipt) {
+        ReceiptOptions options;
+        options.cashReceived = payment.cashReceived;
+        result.receipt = co_await m_print.printReceipt(result.order, payment.shop, options);
+    }
+    attempt->succeed(result);
+    co_return result;
+}
+
+QCoro::Task<CheckoutResult> CheckoutService::payPendingOrder(QString key, qint64 orderId,
+                                                             std::optional<qint64> userId,
+                                                             PaymentRequest payment)
+{
+    const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(key);
+    if (attempt->running() || attempt->succeeded())
+        co_return co_await CheckoutAttempt::join(attempt);
+    attempt->start();
+    CheckoutResult result;
+    try {
+        if (!OrderService(m_db).payOrder(orderId, payment.method, userId))
+            throw OrderNotPendingError(); // nothing was paid here
+    } catch (...) {
+        attempt->fail(std::current_exception());
+        throw;
+    }
+    try {
+        result.order = OrderService(m_db).fetchOrderById(orderId);
+    } catch (const std::exception& e) {
+        // The payment is stored whatever happens to its receipt.
+        result.order.id = QString::number(orderId);
+        result.order.status = order_status::kPaid;
+        result.order.paymentMethod = payment.method;
+        if (payment.withReceipt)
+            result.receipt = PrintResult{false, exceptionMessage(e), std::nullopt};
+        attempt->succeed(result);
+        co_return result;
+    }
+    if (payment.withReceipt) {
+        ReceiptOptions options;
+        options.cashReceived = payment.cashReceived;
+        result.receipt = co_await m_print.printReceipt(result.order, payment.shop, options);
+    }
+    attempt->succeed(result);
+    co_return result;
+}
+
+QCoro::Task<PrintResult> CheckoutService::printBill(qint64 orderId, std::optional<ShopSettings> shop)
+{
+    Order order = OrderService(m_db).fetchOrderById(orderId);
+    // A bill for an order that is no longer open would ask the guests to pay again.
+    if (order.status != order_status::kPending)
+        throw OrderNotPendingError();
+    ReceiptOptions options;
+    options.notYetPaid = true;
+    co_return co_await m_print.printReceipt(std::move(order), std::move(shop), options);
+}
+
+QCoro::Task<PrintResult> CheckoutService::reprint(qint64 orderId, std::optional<ShopSettings> shop)
+{
+    Order order = OrderService(m_db).fetchOrderById(orderId);
+    ReceiptOptions options;
+    options.reprint = true;
+    co_return co_await m_print.printReceipt(std::move(order), std::move(shop), options);
+}
+
+} // namespace zolvo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "checkout/checkout_attempt.h"
+#include "checkout/checkout_result.h"
+#include "models/cart_item.h"
+#include "models/codes.h"
+#include "models/shop_settings.h"
+#include "services/print_result.h"
+#include "utils/errors.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace zolvo {
+
+class Database;
+class PrintService;
+
+/// The order a step was asked about is no longer pending (paid or cancelled meanwhile).
+class OrderNotPendingError : public StateError
+{
+public:
+    OrderNotPendingError();
+};
+
+/// A cart on its way to becoming an order. The key names one tap (or one request of another
+/// device): calls under the same key store at most one order. An empty key is a one-off call.
+struct SaleRequest
+{
+    QString key;
+    QList<CartItem> lines;
+    double discount = 0;
+    std::optional<qint64> tableId;
+    std::optional<qint64> userId; // who takes the order (and pays it, for a walk-in sale)
+};
+
+/// How an order is paid and what is printed for it.
+struct PaymentRequest
+{
+    QString method = payment_method::kCash;
+    std::optional<double> cashReceived; // cash handed over: the receipt prints it and the change
+    bool withReceipt = false;
+    std::optional<ShopSettings> shop; // the receipt's shop; the print service's defaults when absent
+};
+
+/// The money flow every till uses: sending a table's order to the kitchen, paying a walk-in sale
+/// or a table's order, the bill before payment and reprints. The counter's screens call it, and so
+/// can any other front. Calls under one key store at most one order and pay it at most once: a call
+/// while another under the same key runs joins it, a retry after a failed payment pays the order
+/// the first call stored. Database failures throw (StateError, ArgumentError, DatabaseError), and
+/// then nothing is printed; printouts never throw, their outcome is in the result. Lives as long
+/// as the application context.
+class CheckoutService
+{
+public:
+    static inline const QString kNoLongerPending = QStringLiteral("ອໍເດີນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ");
+    static inline const QString kKeyReused = QStringLiteral("ລາຍການໃນກະຕ່າປ່ຽນໄປ ກະລຸນາລອງໃໝ່");
+    /// How many ended keys are remembered for late retries.
+    static constexpr qsizetype kRememberedKeys = 256;
+
+    CheckoutService(Database& db, const PrintService& print);
+
+    /// Stores the sale as a pending order of its table, then prints its counter and kitchen tickets.
+    QCoro::Task<CheckoutResult> sendToKitchen(SaleRequest sale);
+    /// Stores the sale (or takes the order an earlier call under its key stored), marks it paid,
+    /// prints its counter and kitchen tickets and, when asked, the receipt.
+    QCoro::Task<CheckoutResult> payWalkIn(SaleRequest sale, PaymentRequest payment);
+    /// Marks a pending order paid and prints the receipt when asked. Throws OrderNotPendingError
+    /// when it was paid or cancelled meanwhile.
+    QCoro::Task<CheckoutResult> payPendingOrder(QString key, qint64 orderId, std::optional<qint64> userId,
+                                                PaymentRequest payment);
+    /// Prints the bill of a pending order, marked as not yet paid; stores nothing. Throws
+    /// OrderNotPendingError for an order that is no longer pending.
+    QCoro::Task<PrintResult> printBill(qint64 orderId, std::optional<ShopSettings> shop);
+    /// Prints the receipt of a stored order again, with the reprint mark.
+    QCoro::Task<PrintResult> reprint(qint64 orderId, std::optional<ShopSettings> shop);
+
+private:
+    /// The attempt remembered under `key`, or a new one (remembered unless the key is empty).
+    std::shared_ptr<CheckoutAttempt> attemptFor(const QString& key);
+    /// The stored order of `attempt` when it was stored from `sale`, else a new one stored now.
+    Order storeOnce(CheckoutAttempt& attempt, const SaleRequest& sale, const std::optional<QString>& method);
+
+    Database& m_db;
+    const PrintService& m_print;
+    QHash<QString, std::shared_ptr<CheckoutAttempt>> m_attempts;
+    QList<QString> m_keys; // oldest first
+};
+
+} // namespace zolvo

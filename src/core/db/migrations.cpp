@@ -1,0 +1,73 @@
+#include "db/migrations.h"
+
+#include "db/database.h"
+#include "utils/errors.h"
+#include "utils/startup_log.h"
+
+namespace zolvo {
+
+const QList<Migration>& Migrations::all()
+{
+    static const QList<Migration> steps = {
+        {2,
+         QStringLiteral("kitchen status of order lines, void records"),
+         {
+             // Where a line stands in the kitchen; every line stored before is simply new.
+             QStringLiteral("ALTER TABLE order_items ADD COLUMN kitchen_status TEXT NOT NULL DEFAULT 'new' "
+                            "CHECK (kitchen_status IN ('new','cooking','ready','served'))"),
+             // Who voided what and why: a line (or a whole order when no line is named).
+             QStringLiteral(
+                 "CREATE TABLE order_voids ("
+                 "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 "order_id INTEGER NOT NULL REFERENCES orders(id) ON UPDATE CASCADE ON DELETE CASCADE,"
+                 "order_item_id INTEGER REFERENCES order_items(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "reason TEXT NOT NULL,"
+                 "voided_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+             QStringLiteral("CREATE INDEX idx_order_voids_order ON order_voids(order_id)"),
+         }},
+    };
+    return steps;
+}
+
+int Migrations::latestVersion()
+{
+    return all().isEmpty() ? 1 : all().last().to;
+}
+
+int Migrations::run(Database& db, const QList<Migration>& steps)
+{
+    int ran = 0;
+    for (const Migration& step : steps) {
+        const int from = db.userVersion();
+        if (step.to <= from)
+            continue;
+        if (step.to != from + 1)
+            throw StateError(
+                QStringLiteral("schema step to version %1 cannot follow version %2").arg(step.to).arg(from));
+        StartupLog::log(
+            QStringLiteral("step: schema migration %1 → %2 (%3)").arg(from).arg(step.to).arg(step.name));
+        Transaction tx(db);
+        for (const QString& statement : step.statements)
+            db.executeScript(statement);
+        db.setUserVersion(step.to);
+        tx.commit();
+        ++ran;
+    }
+    return ran;
+}
+
+QStringList Migrations::objectsUpTo(int version)
+{
+    QStringList names;
+    for (const Migration& step : all()) {
+        if (step.to > version)
+            break;
+        for (const QString& statement : step.statements)
+            if (statement.startsWith(QLatin1String("CREATE ")))
+                names << statement.section(u' ', 2, 2).section(u'(', 0, 0);
+    }
+    return names;
+}
+
+} // namespace zolvo
