@@ -1,5 +1,7 @@
 #include "app_startup.h"
 #include "pos_application.h"
+#include "single_instance.h"
+#include "termination_signals.h"
 #include "utils/error_hooks.h"
 #include "utils/fonts.h"
 #include "utils/startup_log.h"
@@ -22,10 +24,17 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("ZolvoLite"));
     app.setApplicationDisplayName(QStringLiteral("Zolvo Lite"));
 
+    registerEmbeddedFonts();
+    // Before the start-up log or the database is touched: a second copy on the same data folder
+    // changes nothing of the first's.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return SingleInstance::refuseSecondStart();
+
     StartupLog::init();
     StartupLog::log(QStringLiteral("main(): entry"));
     ErrorHooks::install();
-    registerEmbeddedFonts();
+    TerminationSignals termination;
 
     QQmlApplicationEngine engine;
     AppStartup startup(engine, &app);
