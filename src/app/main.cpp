@@ -28,8 +28,8 @@ int main(int argc, char** argv)
     // Before the start-up log or the database is touched: a second copy on the same data folder
     // changes nothing of the first's.
     SingleInstance instance;
-    if (!instance.acquire())
-        return SingleInstance::refuseSecondStart();
+    if (!instance.acquire() && !instance.waitForTheOther())
+        return SingleInstance::kAlreadyRunningExitCode;
 
     StartupLog::init();
     StartupLog::log(QStringLiteral("main(): entry"));

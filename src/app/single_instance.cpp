@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
+#include <QTimer>
+#include <QWindow>
 
 namespace zolvo {
 
@@ -32,8 +34,10 @@ bool SingleInstance::acquire()
     return m_lock->error() != QLockFile::LockFailedError;
 }
 
-int SingleInstance::refuseSecondStart()
+bool SingleInstance::waitForTheOther()
 {
+    if (!m_lock)
+        return false;
     qCritical().noquote() << "Zolvo Lite is already running on this data folder:" << kAlreadyRunningMessage;
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("message"), kAlreadyRunningMessage}});
@@ -71,9 +75,27 @@ ApplicationWindow {
 }
 )"));
     if (engine.rootObjects().isEmpty())
-        return kAlreadyRunningExitCode;
+        return false;
+    // The other program may be closing (its exit backup, folding its log): the start goes on
+    // as soon as it is gone.
+    bool acquired = false;
+    QTimer retry;
+    retry.setInterval(kRetryMs);
+    QObject::connect(&retry, &QTimer::timeout, &retry, [this, &acquired] {
+        if (!m_lock->tryLock(0))
+            return;
+        acquired = true;
+        QCoreApplication::exit(0);
+    });
+    retry.start();
     QGuiApplication::exec();
-    return kAlreadyRunningExitCode;
+    // The notice goes away without counting as the program's last window closing.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    for (QObject* root : engine.rootObjects())
+        if (auto* window = qobject_cast<QWindow*>(root))
+            window->hide();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    return acquired;
 }
 
 } // namespace zolvo

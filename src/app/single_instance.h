@@ -21,13 +21,17 @@ public:
     /// False only when another running Zolvo Lite holds the data folder. A folder that cannot
     /// be found or written is left to the start-up steps, which explain it.
     bool acquire();
-    /// Tells the person in Lao that the program is already open, on the console and in a small
-    /// window, and returns the exit code once the window is closed. Writes nothing.
-    static int refuseSecondStart();
+    /// Tells the person in Lao that the program is already open (or still closing), on the
+    /// console and in a small window, and waits: true once the other program has ended and the
+    /// lock is ours (the start goes on), false when the person closed the window (nothing was
+    /// written).
+    bool waitForTheOther();
 
     static inline const QString kAlreadyRunningMessage =
-        QStringLiteral("Zolvo Lite ເປີດຢູ່ແລ້ວໃນເຄື່ອງນີ້. ໃຊ້ໜ້າຕ່າງທີ່ເປີດຢູ່ແລ້ວ; "
-                       "ອັນນີ້ຈະປິດໂດຍບໍ່ບັນທຶກຫຍັງ.");
+        QStringLiteral("Zolvo Lite ເປີດຢູ່ແລ້ວໃນເຄື່ອງນີ້ (ຫຼື ກຳລັງປິດ). ໃຊ້ໜ້າຕ່າງທີ່ເປີດຢູ່ແລ້ວ; ຖ້າມັນກຳລັງປິດ, "
+                       "ໂປຣແກຣມຈະເປີດເອງເມື່ອມັນປິດແລ້ວ. ກົດ \"ຕົກລົງ\" ເພື່ອປິດອັນນີ້ໂດຍບໍ່ບັນທຶກຫຍັງ.");
+    /// How often the lock is tried again while the other program closes.
+    static constexpr int kRetryMs = 250;
     /// The exit code of a refused second start.
     static constexpr int kAlreadyRunningExitCode = 3;
 

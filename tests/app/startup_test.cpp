@@ -234,8 +234,8 @@ private slots:
     }
 
     // One program per data folder: a second start says so in Lao and changes nothing of the
-    // first's (its start-up log, the database and its log), and zolvo-db refuses to restore
-    // while the first runs.
+    // first's (its start-up log, the database and its log) while the first runs, and zolvo-db
+    // refuses to restore meanwhile; once the first has closed, the second starts.
     void secondStartIsRefusedWithoutWriting()
     {
         testing::TempDataFolder folder;
@@ -256,8 +256,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             (said += QString::fromUtf8(second.readAllStandardError())).contains(QStringLiteral("ເປີດຢູ່ແລ້ວ")),
             30000);
-        second.kill();
-        second.waitForFinished();
 
         QProcess restore;
         restore.setProcessEnvironment(first.processEnvironment());
@@ -272,8 +270,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(data.filePath(StartupLog::kPreviousName)));
         QCOMPARE(testing::fileSha256(dbPath), db);
         QCOMPARE(testing::fileSha256(dbPath + QStringLiteral("-wal")), wal);
-        first.kill();
-        first.waitForFinished();
+
+        // Once the first has closed, the waiting second start goes on by itself.
+        first.terminate();
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).count(QStringLiteral("step: UI event loop entered")) == 1 &&
+                                     !readLog(logPath).startsWith(log),
+                                 60000);
+        second.terminate();
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
     }
 
     // SIGTERM (a shutdown, a log-off, `kill`) is the same clean exit as closing the window: exit
