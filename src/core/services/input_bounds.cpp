@@ -43,6 +43,7 @@ QString InputBounds::withoutDirectionOverrides(const QString& text)
     return out;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::singleLine(const QString& text, const QString& what)
 {
     QString out;
@@ -64,6 +65,7 @@ QString InputBounds::singleLine(const QString& text, const QString& what)
     return out;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::multiLine(const QString& text, const QString& what)
 {
     QString out;

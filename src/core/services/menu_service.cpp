@@ -56,6 +56,7 @@ void MenuService::deleteCategory(const QString& id)
     m_db.execute(QStringLiteral("DELETE FROM menu_categories WHERE id = ?"), {*key});
 }
 
+// NOLINTBEGIN(bugprone-easily-swappable-parameters): public service API used by the screens
 qint64 MenuService::createItem(const QString& categoryId, const std::optional<QString>& imagePath,
                                const QString& name, const QString& nameLao, const QString& station,
                                double price)
@@ -79,6 +80,7 @@ qint64 MenuService::createItem(const QString& categoryId, const std::optional<QS
 void MenuService::updateItem(const QString& id, const QString& categoryId,
                              const std::optional<QString>& imagePath, const QString& name,
                              const QString& nameLao, const QString& station, double price)
+// NOLINTEND(bugprone-easily-swappable-parameters)
 {
     const auto key = parseDecimalId(id);
     if (!key)
