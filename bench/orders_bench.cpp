@@ -68,13 +68,13 @@ void BM_CreateOrder(benchmark::State& state)
     state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 
-// The same write with every commit synced to the disk (synchronous = FULL): what a sale costs when
-// a power cut right after it can no longer lose it.
-void BM_CreateOrderSyncFull(benchmark::State& state)
+// The same write with commits no longer synced one by one (synchronous = NORMAL): what the
+// program's setting (FULL, a power cut right after a sale can no longer lose it) costs per sale.
+void BM_CreateOrderSyncNormal(benchmark::State& state)
 {
     BenchFile& f = files().at(static_cast<int>(state.range(0)));
     const int before = f.db->scalar(QStringLiteral("PRAGMA synchronous")).toInt();
-    f.db->executeScript(QStringLiteral("PRAGMA synchronous = FULL"));
+    f.db->executeScript(QStringLiteral("PRAGMA synchronous = NORMAL"));
     OrderService service(*f.db);
     for (auto _ : state)
         benchmark::DoNotOptimize(service.createOrder(f.cart, std::nullopt, 2, 1, 1000));
@@ -174,7 +174,7 @@ void configure(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_CreateOrder)->Apply(configure);
-BENCHMARK(BM_CreateOrderSyncFull)->Apply(configure);
+BENCHMARK(BM_CreateOrderSyncNormal)->Apply(configure);
 BENCHMARK(BM_Backup)
     ->Arg(0)
     ->Arg(1)
@@ -189,8 +189,8 @@ BENCHMARK(BM_PaidLast2Days)->Apply(configure);
 BENCHMARK(BM_CountTodayWithLike)->Apply(configure);
 BENCHMARK(BM_CountTodayWithRange)->Apply(configure);
 
-// The shared ratio table, then the price of durability: the same sale with synchronous = FULL
-// against today's setting.
+// The shared ratio table, then the price of durability: the sale at the program's setting
+// (synchronous = FULL) against the same sale with NORMAL.
 class DurabilityReporter : public RatioReporter
 {
 public:
@@ -199,8 +199,8 @@ public:
     void Finalize() override
     {
         RatioReporter::Finalize();
-        const auto normal = medians().find("BM_CreateOrder");
-        const auto full = medians().find("BM_CreateOrderSyncFull");
+        const auto full = medians().find("BM_CreateOrder");
+        const auto normal = medians().find("BM_CreateOrderSyncNormal");
         if (normal != medians().end() && full != medians().end()) {
             std::printf("\n%-24s %14s %14s %8s\n", "createOrder (us)", "NORMAL", "FULL", "ratio");
             for (const auto& [arg, us] : normal->second) {

@@ -1,7 +1,6 @@
 #include "app_startup.h"
 
 #include "app_context.h"
-#include "db/backups.h"
 #include "db/database_helper.h"
 #include "db/database_upkeep.h"
 #include "db/seed.h"
@@ -14,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -59,12 +57,8 @@ void AppStartup::runSteps()
     StartupLog::log(QStringLiteral("step: SQLite ready (") + QString::fromLatin1(sqlite3_libversion()) +
                     u')');
 
+    // main() holds the data folder's program lock (SingleInstance) from before this point.
     const QString path = DatabaseHelper::defaultDbPath();
-    // Held for the life of the process: zolvo-db refuses to restore while it is taken.
-    m_programLock = std::make_unique<QLockFile>(Backups::programLockPath(path));
-    m_programLock->setStaleLockTime(0);
-    if (!m_programLock->tryLock(0))
-        StartupLog::log(QStringLiteral("step: another Zolvo Lite seems to run on this data folder"));
     StartupLog::log(QStringLiteral("step: open DB at ") + path);
     // The context owns the connection and the long-lived services; its owner outlives the engine
     // whose screens bind to it. A big file's full integrity check runs after the window is up;

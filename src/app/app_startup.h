@@ -2,9 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLockFile;
 class QQmlApplicationEngine;
 class QQmlEngine;
 
@@ -45,7 +43,6 @@ private:
     QObject* m_contextOwner;
     AppContext* m_context = nullptr;
     DatabaseUpkeep* m_upkeep = nullptr;
-    std::unique_ptr<QLockFile> m_programLock;
 };
 
 } // namespace zolvo

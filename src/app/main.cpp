@@ -1,6 +1,8 @@
 #include "app_startup.h"
 #include "pos_application.h"
 #include "qml_self_check.h"
+#include "single_instance.h"
+#include "termination_signals.h"
 #include "utils/error_hooks.h"
 #include "utils/fonts.h"
 #include "utils/startup_log.h"
@@ -41,15 +43,20 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("ZolvoLite"));
     app.setApplicationDisplayName(QStringLiteral("Zolvo Lite"));
 
-    if (selfCheck) {
-        registerEmbeddedFonts();
+    registerEmbeddedFonts();
+    // The check keeps to a throw-away folder of its own: it never waits for the shop's program.
+    if (selfCheck)
         return QmlSelfCheck::runStandalone();
-    }
+    // Before the start-up log or the database is touched: a second copy on the same data folder
+    // changes nothing of the first's.
+    SingleInstance instance;
+    if (!instance.acquire() && !instance.waitForTheOther())
+        return SingleInstance::kAlreadyRunningExitCode;
 
     StartupLog::init();
     StartupLog::log(QStringLiteral("main(): entry"));
     ErrorHooks::install();
-    registerEmbeddedFonts();
+    TerminationSignals termination;
 
     QQmlApplicationEngine engine;
     AppStartup startup(engine, &app);

@@ -29,6 +29,29 @@ QString readLog(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// The real program on the folder, headless; true once its window is up and its loop runs.
+bool startProgram(QProcess& app, const testing::TempDataFolder& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), folder.appData());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZOLVO_INITIAL_OWNER_PASSWORD"), QStringLiteral("first-owner-pw"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ZOLVO_APP_EXE), {});
+    if (!app.waitForStarted())
+        return false;
+    // The log of a run before is replaced by this run's (with another first line) early on.
+    const QString logPath = QDir(folder.dataFolder()).filePath(QStringLiteral("startup.log"));
+    const QString before = readLog(logPath).section(u'\n', 0, 0);
+    for (int waited = 0; waited < 60000 && app.state() == QProcess::Running; waited += 50) {
+        const QString log = readLog(logPath);
+        if (log.section(u'\n', 0, 0) != before && log.contains(QStringLiteral("step: UI event loop entered")))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 // Checks that the needles appear in the text in the given order.
 bool inOrder(const QString& text, const QStringList& needles, QString* missing)
 {
@@ -208,6 +231,83 @@ private slots:
             QCOMPARE(fatal->property("logPath").toString(), QStringLiteral("(unavailable)"));
         }
         QVERIFY(QDir(folder.appData()).isEmpty());
+    }
+
+    // One program per data folder: a second start says so in Lao and changes nothing of the
+    // first's (its start-up log, the database and its log) while the first runs, and zolvo-db
+    // refuses to restore meanwhile; once the first has closed, the second starts.
+    void secondStartIsRefusedWithoutWriting()
+    {
+        testing::TempDataFolder folder;
+        QProcess first;
+        QVERIFY(startProgram(first, folder));
+        const QDir data(folder.dataFolder());
+        const QString logPath = data.filePath(QStringLiteral("startup.log"));
+        const QString dbPath = data.filePath(QStringLiteral("zolvo.db"));
+        const QString log = readLog(logPath).section(u'\n', 0, 0);
+        const QByteArray db = testing::fileSha256(dbPath);
+        const QByteArray wal = testing::fileSha256(dbPath + QStringLiteral("-wal"));
+
+        QProcess second;
+        second.setProcessEnvironment(first.processEnvironment());
+        second.start(QStringLiteral(ZOLVO_APP_EXE), {});
+        QVERIFY(second.waitForStarted());
+        QString said;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += QString::fromUtf8(second.readAllStandardError())).contains(QStringLiteral("ເປີດຢູ່ແລ້ວ")),
+            30000);
+
+        QProcess restore;
+        restore.setProcessEnvironment(first.processEnvironment());
+        restore.start(QStringLiteral(ZOLVO_DB_TOOL), {QStringLiteral("restore"), dbPath});
+        QVERIFY(restore.waitForFinished(30000));
+        QCOMPARE(restore.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(restore.readAllStandardError()).contains(QStringLiteral("is running")));
+
+        // The first goes on logging; the second must not have started a log of its own.
+        QVERIFY(readLog(logPath).startsWith(log));
+        QCOMPARE(readLog(logPath).count(QStringLiteral("=== startup ")), 1);
+        QVERIFY(!QFileInfo::exists(data.filePath(StartupLog::kPreviousName)));
+        QCOMPARE(testing::fileSha256(dbPath), db);
+        QCOMPARE(testing::fileSha256(dbPath + QStringLiteral("-wal")), wal);
+
+        // Once the first has closed, the waiting second start goes on by itself.
+        first.terminate();
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).count(QStringLiteral("step: UI event loop entered")) == 1 &&
+                                     !readLog(logPath).startsWith(log),
+                                 60000);
+        second.terminate();
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    // SIGTERM (a shutdown, a log-off, `kill`) is the same clean exit as closing the window: exit
+    // code 0, the log folded into the file, and the next start at once finds a healthy folder.
+    void sigtermIsACleanExit()
+    {
+        testing::TempDataFolder folder;
+        const QDir data(folder.dataFolder());
+        const QString dbPath = data.filePath(QStringLiteral("zolvo.db"));
+        QProcess app;
+        QVERIFY(startProgram(app, folder));
+        QVERIFY(QFileInfo::exists(dbPath + QStringLiteral("-wal")));
+        app.terminate();
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(dbPath + QStringLiteral("-wal")));
+        QVERIFY(readLog(data.filePath(QStringLiteral("startup.log")))
+                    .contains(QStringLiteral("exit: signal 15")));
+
+        QProcess again;
+        QVERIFY(startProgram(again, folder));
+        QVERIFY(
+            readLog(data.filePath(StartupLog::kPreviousName)).contains(QStringLiteral("exit: signal 15")));
+        again.terminate();
+        QVERIFY(again.waitForFinished(60000));
+        QCOMPARE(again.exitCode(), 0);
     }
 
     void realProgramStartsAndLogsEveryStep()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
@@ -102,7 +103,55 @@ private slots:
         writeDamagedDatabase(path);
         QVERIFY_THROWS_EXCEPTION(StateError, Backups::backupNow(path, day));
         QCOMPARE(fileSha256(earlier), before);
-        QVERIFY(!QFileInfo::exists(earlier + QStringLiteral(".part")));
+        QVERIFY(QDir(Backups::folder(path)).entryList({QStringLiteral("*.part*")}, QDir::Files).isEmpty());
+    }
+
+    // Two backups at once (the program's and zolvo-db's, or two zolvo-db): each is whole and
+    // checked, they never share a temporary file, and the day's copy is there throughout.
+    void simultaneousBackupsNeverLoseTheDaysCopy()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = DatabaseHelper::openAt(path);
+        addTables(*db, 200, QStringLiteral("T"));
+        const QDate day(2026, 12, 15);
+        const QString daysCopy = QDir(Backups::folder(path)).filePath(Backups::fileName(day));
+        Backups::backupNow(path, day);
+        for (int pair = 0; pair < 10; ++pair) {
+            QFuture<Backups::Outcome> a = Backups::backupInBackground(path, day);
+            QFuture<Backups::Outcome> b = Backups::backupInBackground(path, day);
+            while (!a.isFinished() || !b.isFinished())
+                QVERIFY2(QFileInfo::exists(daysCopy), "the day's copy was gone while backups ran");
+            QVERIFY2(a.result().ok, qPrintable(a.result().text));
+            QVERIFY2(b.result().ok, qPrintable(b.result().text));
+        }
+        QCOMPARE(Backups::verifyCopy(daysCopy), QString());
+        QCOMPARE(tablesIn(daysCopy), 200);
+        QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files), QStringList{Backups::fileName(day)});
+    }
+
+    // With the clock set back the new copy is named before the thirty already there: it is kept,
+    // and the one written longest ago goes.
+    void clockSetBackKeepsTheCopyJustWritten()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        DatabaseHelper::openAt(path);
+        const QDate later(2026, 10, 1);
+        for (int i = 0; i < Backups::kKeep; ++i) {
+            const QString written = Backups::backupNow(path, later.addDays(i));
+            QFile file(written);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // Written over the past month, the oldest first.
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(i - Backups::kKeep),
+                                     QFileDevice::FileModificationTime));
+        }
+        const QString written = Backups::backupNow(path, QDate(2025, 1, 1));
+        QVERIFY(QFileInfo::exists(written));
+        const QStringList kept = Backups::list(path);
+        QCOMPARE(kept.size(), Backups::kKeep);
+        QVERIFY(kept.contains(written));
+        QVERIFY(!kept.contains(QDir(Backups::folder(path)).filePath(Backups::fileName(later))));
     }
 
     void toolBackupListCheckAndRestore()

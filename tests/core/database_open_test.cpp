@@ -3,6 +3,7 @@
 #include "db/database_helper.h"
 #include "db/schema.h"
 #include "db/wal_identity.h"
+#include "file_size_limit.h"
 #include "test_env.h"
 #include "utils/errors.h"
 
@@ -65,6 +66,47 @@ private slots:
         QVERIFY(WalIdentity::readHeader(walOf(path)));
         auto again = DatabaseHelper::openAt(path);
         QCOMPARE(countTables(*again), 20);
+    }
+
+    // The record of which log belongs is written beside the file; a full disk while writing it
+    // must never make the program take its own log for a foreign one at the next start.
+    void ownLogIsKeptWhenTheRecordCouldNotBeWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("disk full at a clean exit") << "full-disk-exit";
+        QTest::addRow("empty record after a crash") << "empty-record";
+        QTest::addRow("unreadable record after a crash") << "garbage-record";
+    }
+
+    void ownLogIsKeptWhenTheRecordCouldNotBeWritten()
+    {
+        QFETCH(QString, kind);
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        {
+            auto db = DatabaseHelper::openAt(path);
+            addTables(*db, 10, QStringLiteral("A"));
+        }
+        auto db = DatabaseHelper::openAt(path);
+        addTables(*db, 3, QStringLiteral("S"));
+        if (kind == u"full-disk-exit") {
+            // Nothing can grow: the exit's fold into the file fails, the log stays, and the
+            // record's rewrite fails too.
+            FileSizeLimit full(0);
+            db.reset();
+        } else {
+            crash(db);
+            QFile record(WalIdentity::recordPath(path));
+            QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (kind == u"garbage-record")
+                record.write(QByteArray(40, '\xff'));
+        }
+        QVERIFY(WalIdentity::readHeader(walOf(path)));
+
+        QCOMPARE(openError(path), QString());
+        auto again = DatabaseHelper::openAt(path);
+        QCOMPARE(countTables(*again), 13);
+        QVERIFY(leftovers(folder.dataFolder()).isEmpty());
     }
 
     void cleanCloseLeavesNoLog()

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(db.userVersion(), Schema::kVersion);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 1); // NORMAL
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
         QCOMPARE(db.path(), DatabaseHelper::defaultDbPath());
         QVERIFY(db.path().endsWith(QStringLiteral("/ZolvoOffline/zolvo.db")));
     }

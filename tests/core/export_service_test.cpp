@@ -1,6 +1,7 @@
 // CSV export: both layouts byte for byte, the text rules, file names, and writes that fail
 // without harming the file that was there.
 #include "db/database.h"
+#include "file_size_limit.h"
 #include "report_fixture.h"
 #include "services/export_service.h"
 #include "utils/errors.h"
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -41,29 +41,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
-
-// Any file may grow only to `bytes` until destroyed: a real disk-full failure halfway through.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 // QCoro::waitFor never returns from a task that throws; this one answers the error's text.
 QCoro::Task<QString> failureOf(QCoro::Task<QString> task)
@@ -102,6 +79,7 @@ private slots:
     void formulaTextsGetAQuoteOnlyInTextColumns();
     void fileNamesNameTheFirstAndLastDay_data();
     void fileNamesNameTheFirstAndLastDay();
+    void writeFailingMidwayKeepsTheEarlierFile_data();
     void writeFailingMidwayKeepsTheEarlierFile();
     void readOnlyFolderFailsAndKeepsTheEarlierFile();
     void exportToFileWritesOnAWorkerAndReportsFailures();
@@ -324,21 +302,32 @@ void ExportServiceTest::fileNamesNameTheFirstAndLastDay()
     QCOMPARE(ExportService::suggestedFileName(Layout::OrderItems, period), items);
 }
 
+void ExportServiceTest::writeFailingMidwayKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addRow("large export") << 5000;
+    // Small enough to sit in a write buffer until the very end, where a full disk is easiest to
+    // miss and an empty file is left reported as saved.
+    QTest::addRow("small export") << 3;
+}
+
 void ExportServiceTest::writeFailingMidwayKeepsTheEarlierFile()
 {
+    QFETCH(int, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("orders.csv"));
     const QByteArray earlier = ExportService::encode({{QStringLiteral("earlier")}});
     writeBytes(path, earlier);
-    QList<QStringList> rows;
-    for (int i = 0; i < 5000; ++i)
-        rows.append({QString::number(i), QStringLiteral("ກາເຟລາວ"), QStringLiteral("less sugar, no ice")});
-    const QByteArray bytes = ExportService::encode(rows);
-    QVERIFY(bytes.size() > 64 * 1024);
+    QList<QStringList> lines;
+    for (int i = 0; i < rows; ++i)
+        lines.append({QString::number(i), QStringLiteral("ກາເຟລາວ"), QStringLiteral("less sugar, no ice")});
+    const QByteArray bytes = ExportService::encode(lines);
+    const rlim_t room = rows > 100 ? 16 * 1024 : 16;
+    QVERIFY(rlim_t(bytes.size()) > room);
 
     QString message;
     {
-        FileSizeLimit limit(16 * 1024);
+        FileSizeLimit limit(room);
         try {
             ExportService::writeFile(path, bytes);
         } catch (const StateError& e) {

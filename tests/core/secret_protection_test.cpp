@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zolvo;
 using platform::SecretProtection;
@@ -59,6 +63,8 @@ private Q_SLOTS:
     void damagedOrForeignValuesDoNotOpen_data();
     void damagedOrForeignValuesDoNotOpen();
     void damagedKeyFileIsReplaced();
+    void keyThatIsNotPrivateIsNeverUsed_data();
+    void keyThatIsNotPrivateIsNeverUsed();
     void rememberedSignInRoundTrip();
     void passwordNeverStoredInClear();
     void preferenceCopiedToAnotherKeyLeavesPasswordEmpty();
@@ -142,6 +148,49 @@ void SecretProtectionTest::damagedKeyFileIsReplaced()
     QCOMPARE(SecretProtection::unprotect(sealed), std::optional<QByteArray>(kPassword.toUtf8()));
     QCOMPARE(QFileInfo(SecretProtection::keyFilePath()).size(), 32);
     QCOMPARE(QFileInfo(SecretProtection::keyFilePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+}
+
+void SecretProtectionTest::keyThatIsNotPrivateIsNeverUsed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("readable by everyone (0644)") << "0644";
+    QTest::addRow("writable by the group (0620)") << "0620";
+    QTest::addRow("a FIFO in its place") << "fifo";
+}
+
+// A key others could read is no longer a secret: what it sealed is forgotten (the cashier signs
+// in again) and a new private key replaces it. Something that is not a file is never opened for
+// reading: a FIFO would block the start with nobody writing to it.
+void SecretProtectionTest::keyThatIsNotPrivateIsNeverUsed()
+{
+    QFETCH(QString, kind);
+    TempPreferences prefs;
+    const QString path = SecretProtection::keyFilePath();
+    const QByteArray sealed = SecretProtection::protect(kPassword.toUtf8());
+    if (kind == u"fifo") {
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(kind.toUInt(nullptr, 8))), 0);
+    }
+
+    auto opened = std::async(std::launch::async, [&sealed] { return SecretProtection::unprotect(sealed); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Release the blocked reader so the test can end, then fail.
+        ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+        opened.wait();
+        QFAIL("reading the key blocked on something that is not a file");
+    }
+    QCOMPARE(opened.get(), std::nullopt);
+
+    const QByteArray again = SecretProtection::protect(kPassword.toUtf8());
+    QCOMPARE(SecretProtection::unprotect(again), std::optional<QByteArray>(kPassword.toUtf8()));
+    const QFileInfo key(path);
+    QVERIFY(key.isFile());
+    QCOMPARE(key.size(), 32);
+    QCOMPARE(key.permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -112,7 +113,7 @@ private slots:
         }
     }
 
-    void startupLogTruncatesAndWritesHeader()
+    void startupLogStartsAfreshAndKeepsThePreviousRun()
     {
         testing::TempDataFolder folder;
         StartupLog::init();
@@ -140,6 +141,19 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("] second run\n")));
         QVERIFY(text.contains(QStringLiteral("] ERROR [main()]: StateError: boom\n")));
         QVERIFY(text.contains(QStringLiteral("] STACK:\n#0 frame\n")));
+
+        // The run before (perhaps the one that crashed) is kept beside it, one run back only.
+        QFile previous(QFileInfo(StartupLog::path()).dir().filePath(StartupLog::kPreviousName));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        const QString previousText = QString::fromUtf8(previous.readAll());
+        QVERIFY(previousText.contains(QStringLiteral("] first run\n")));
+        QVERIFY(!previousText.contains(QStringLiteral("second run")));
+        previous.close();
+        StartupLog::reset();
+        StartupLog::init();
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(previous.readAll())
+                    .contains(QStringLiteral("] ERROR [main()]: StateError: boom")));
     }
 
     void startupLogWithoutFolderIsSilent()

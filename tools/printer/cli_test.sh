@@ -17,6 +17,11 @@ expect 2 render test-receipt --usd -o "$work/x.png"
 expect 2 render test-receipt --logo "$work/missing.png" -o "$work/x.png"
 expect 2 render test-receipt --qr "$work/bad.png" -o "$work/x.png"
 expect 2 render test-receipt --item "no quantity" -o "$work/x.png"
+for price in nan inf -inf 1e300 -1 1000000001; do
+  expect 2 render test-receipt --item "Coffee;1;$price" -o "$work/x.png"
+done
+expect 2 render test-receipt --item "$(head -c 300 /dev/zero | tr '\0' x);1;1000" -o "$work/x.png"
+expect 2 render test-receipt --shop "$(head -c 300 /dev/zero | tr '\0' x)" -o "$work/x.png"
 expect 2 render kitchen-sample --vat -o "$work/x.png"
 expect 2 render test-receipt --colour red -o "$work/x.png"
 expect 2 encode escpos "$work/missing.png" -o "$work/x.bin"

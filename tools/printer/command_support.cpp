@@ -1,8 +1,8 @@
 #include "command.h"
+#include "utils/durable_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zolvo::tool {
 
@@ -93,9 +93,8 @@ QByteArray readInputFile(const QString& path)
 
 void writeOutputFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CommandFailed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (const QString error = DurableFile::write(path, bytes); !error.isEmpty())
+        throw CommandFailed(QStringLiteral("cannot write %1: %2").arg(path, error));
 }
 
 } // namespace zolvo::tool

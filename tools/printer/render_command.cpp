@@ -4,9 +4,11 @@
 #include "printing/print_samples.h"
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
+#include "services/input_bounds.h"
 #include "utils/fonts.h"
 
 #include <QImageReader>
+#include <cmath>
 
 namespace zolvo::tool {
 
@@ -38,8 +40,19 @@ OrderItem parseItem(const QString& text)
         line.priceSnapshot = parts.last().trimmed().toDouble(&priceOk);
         line.nameLaoSnapshot = parts.mid(0, parts.size() - 2).join(u';');
     }
-    if (!qtyOk || !priceOk || line.quantity < 1 || line.priceSnapshot < 0 || line.nameLaoSnapshot.isEmpty())
-        throw UsageError(QStringLiteral("--item wants \"NAME;QTY;PRICE\", got \"%1\"").arg(text));
+    // The bounds the program keeps for what it sells: no nan, infinity or 1e300 as a price, no
+    // receipt metres long.
+    if (!qtyOk || !priceOk || line.quantity < 1 || line.quantity > InputBounds::kMaxQuantity ||
+        !std::isfinite(line.priceSnapshot) || line.priceSnapshot < 0 ||
+        line.priceSnapshot > InputBounds::kMaxAmount || line.nameLaoSnapshot.isEmpty() ||
+        line.nameLaoSnapshot.size() > InputBounds::kMaxNameChars)
+        throw UsageError(QStringLiteral("--item wants \"NAME;QTY;PRICE\" (a name of at most %1 characters, a "
+                                        "quantity from 1 to %2, a price from 0 to %3), got \"%4\"")
+                             .arg(InputBounds::kMaxNameChars)
+                             .arg(InputBounds::kMaxQuantity)
+                             .arg(qint64(InputBounds::kMaxAmount))
+                             .arg(text.left(80)));
+    line.nameLaoSnapshot = InputBounds::singleLine(line.nameLaoSnapshot);
     line.nameSnapshot = line.nameLaoSnapshot;
     return line;
 }
@@ -55,9 +68,16 @@ QByteArray renderTestReceipt(const ParsedArgs& parsed)
     in.thbRate = parsed.integer(QStringLiteral("--thb"), 0, 0, 1'000'000'000);
     in.logoPath = checkedPicture(parsed, QStringLiteral("--logo"));
     in.qrPath = checkedPicture(parsed, QStringLiteral("--qr"));
-    in.shopName = parsed.value(QStringLiteral("--shop"), in.shopName);
-    in.phone = parsed.value(QStringLiteral("--phone"));
-    in.whatsapp = parsed.value(QStringLiteral("--whatsapp"));
+    const auto oneLine = [&parsed](const QString& option, const QString& fallback) {
+        const QString text = parsed.value(option, fallback);
+        if (text.size() > InputBounds::kMaxNameChars)
+            throw UsageError(
+                QStringLiteral("%1 takes at most %2 characters").arg(option).arg(InputBounds::kMaxNameChars));
+        return InputBounds::singleLine(text);
+    };
+    in.shopName = oneLine(QStringLiteral("--shop"), in.shopName);
+    in.phone = oneLine(QStringLiteral("--phone"), QString());
+    in.whatsapp = oneLine(QStringLiteral("--whatsapp"), QString());
     for (const QString& item : parsed.values(QStringLiteral("--item")))
         in.lines.append(parseItem(item));
     return buildReceiptBitmap(in);

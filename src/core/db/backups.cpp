@@ -3,13 +3,19 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "utils/errors.h"
+#include "utils/startup_log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QThreadPool>
+#include <algorithm>
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -30,6 +36,15 @@ void onlineCopy(const QString& from, const QString& to)
         throw StateError(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)));
     // A backup is one self-contained file: no -wal/-shm beside it.
     target.executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
+// A backup that stopped half-way (a crash, a power cut) leaves its temporary file; only run
+// while holding the backup lock, so none of them belongs to a backup still running.
+void removeLeftoverParts(const QDir& dir)
+{
+    for (const QString& name :
+         dir.entryList({QStringLiteral("zolvo-*.db.part*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
 }
 
 QString stamp()
@@ -92,28 +107,67 @@ QString Backups::backupNow(const QString& dbPath, const QDate& day)
     const QDir dir(folder(dbPath));
     if (!QDir().mkpath(dir.path()))
         throw StateError(QStringLiteral("cannot create the backups folder %1").arg(dir.path()));
+    // One backup at a time (the program's and zolvo-db's): a second one waits for the first.
+    QLockFile lock(dir.filePath(QStringLiteral("backup.lock")));
+    if (!lock.tryLock(kLockWaitMs))
+        throw StateError(QStringLiteral("another backup is still being written; try again later"));
+    removeLeftoverParts(dir);
+
     const QString target = dir.filePath(fileName(day));
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = QStringLiteral("%1.part-%2-%3")
+                             .arg(target)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const auto discard = [&part] {
+        for (const QString& extra :
+             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(part + extra);
+    };
     try {
         onlineCopy(dbPath, part);
     } catch (const Error& e) {
-        QFile::remove(part);
+        discard();
         throw StateError(QStringLiteral("backup failed: ") + e.message());
     }
     if (const QString problem = verifyCopy(part); !problem.isEmpty()) {
-        QFile::remove(part);
+        discard();
         throw StateError(QStringLiteral("backup copy failed its check: ") + problem);
     }
-    // The earlier copy of the day goes only once the new one is known good.
-    QFile::remove(target);
-    if (!QFile::rename(part, target))
-        throw StateError(QStringLiteral("cannot put the backup in place at %1").arg(target));
-
-    const QStringList all = list(dbPath);
-    for (qsizetype i = kKeep; i < all.size(); ++i)
-        QFile::remove(all.at(i));
+    // One step replaces the day's earlier copy with the checked new one: there is no moment
+    // without a good copy of the day.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(),
+                            error);
+    if (error) {
+        discard();
+        throw StateError(QStringLiteral("cannot put the backup in place at %1: %2")
+                             .arg(target, QString::fromStdString(error.message())));
+    }
+    keepNewest(dbPath, target);
     return target;
+}
+
+void Backups::keepNewest(const QString& dbPath, const QString& written)
+{
+    // By write time, not by name: with the clock set back, the copy just written carries an
+    // earlier date than the ones before it and would otherwise go first.
+    QFileInfoList others;
+    for (const QString& path : list(dbPath))
+        if (QFileInfo(path).absoluteFilePath() != QFileInfo(written).absoluteFilePath())
+            others << QFileInfo(path);
+    std::stable_sort(others.begin(), others.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() > b.lastModified();
+    });
+    if (!others.isEmpty() && others.first().fileName() > QFileInfo(written).fileName())
+        StartupLog::log(QStringLiteral("backup: %1 is dated before %2 (clock set back?); copies are kept by "
+                                       "write time, the new one included")
+                            .arg(QFileInfo(written).fileName(), others.first().fileName()));
+    for (qsizetype i = kKeep - 1; i < others.size(); ++i) {
+        StartupLog::log(QStringLiteral("backup: removed %1 (the %2 most recently written are kept)")
+                            .arg(others.at(i).fileName())
+                            .arg(kKeep));
+        QFile::remove(others.at(i).filePath());
+    }
 }
 
 QFuture<Backups::Outcome> Backups::backupInBackground(const QString& dbPath, const QDate& day)

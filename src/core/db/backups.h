@@ -15,6 +15,8 @@ class Backups
 public:
     static inline const QString kFolderName = QStringLiteral("backups");
     static constexpr int kKeep = 30;
+    /// How long a backup waits for another one (the program's or zolvo-db's) to finish.
+    static constexpr int kLockWaitMs = 120000;
 
     struct Outcome
     {
@@ -31,8 +33,8 @@ public:
     /// True when the day has no backup yet.
     static bool due(const QString& dbPath, const QDate& day = QDate::currentDate());
     /// Writes the day's backup (replacing an earlier one of the same day only once the new copy
-    /// has passed its integrity check) and keeps the newest kKeep. Returns the backup's path;
-    /// throws StateError.
+    /// has passed its integrity check) and keeps the kKeep most recently written, the new one
+    /// always among them. One backup runs at a time. Returns the backup's path; throws StateError.
     static QString backupNow(const QString& dbPath, const QDate& day = QDate::currentDate());
     /// backupNow on a worker thread; never throws.
     static QFuture<Outcome> backupInBackground(const QString& dbPath,
@@ -44,6 +46,8 @@ public:
     /// backup in. The caller makes sure the program is not running. Returns the name the old
     /// file was moved to (empty when there was none); throws StateError.
     static QString restore(const QString& dbPath, const QString& backupPath);
+    /// Removes the backups beyond the kKeep most recently written, never `written`.
+    static void keepNewest(const QString& dbPath, const QString& written);
     /// Why a file cannot be this program's database ("" when it is a sound one).
     static QString verifyCopy(const QString& path);
 };

@@ -120,7 +120,10 @@ void refuseUnusableFile(Database& db, const QString& path)
 void configure(Database& db)
 {
     db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-    db.executeScript(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Every commit is synced to the disk before a sale counts as stored: with NORMAL a power cut
+    // loses the last sales the screen already showed as paid. It costs a fraction of a
+    // millisecond per sale (orders_bench).
+    db.executeScript(QStringLiteral("PRAGMA synchronous = FULL"));
     // Probe a write without making one: the write lock (another program's lock, a log file that
     // cannot be written) fails here instead of at the first sale.
     db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));

@@ -1,12 +1,12 @@
 #include "db/wal_identity.h"
 
+#include "utils/durable_file.h"
 #include "utils/errors.h"
 #include "utils/startup_log.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <sqlite3.h>
 
@@ -27,6 +27,7 @@ QString walPathOf(const QString& dbPath)
 // program last wrote into it, absent while a checkpoint may be changing it.
 struct RecordData
 {
+    bool unknown = false; // a record exists but holds nothing readable
     bool open = false;
     std::optional<WalIdentity::WalHeader> header;
     std::optional<QPair<qint64, qint64>> file;
@@ -47,6 +48,11 @@ std::optional<RecordData> readRecord(const QString& dbPath)
         return std::nullopt;
     const QByteArray text = file.read(4096);
     RecordData data;
+    if (!text.contains("\nstate=")) {
+        // Empty (a full disk under an older writer) or unreadable: it says nothing either way.
+        data.unknown = true;
+        return data;
+    }
     WalIdentity::WalHeader header;
     bool hasSalts = false;
     qint64 size = -1;
@@ -108,6 +114,26 @@ QString moveAside(const QString& path, const QString& stamp)
     return target;
 }
 
+// The page size a log's header names against the file's own (bytes 16-17 of its header, 1 = 65536),
+// and the file not changed after the log.
+bool logFitsFile(const QString& walPath, const QString& dbPath)
+{
+    QFile wal(walPath);
+    QFile db(dbPath);
+    if (!wal.open(QIODevice::ReadOnly) || !db.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray walHeader = wal.read(kWalHeaderBytes);
+    const QByteArray dbHeader = db.read(100);
+    if (walHeader.size() != kWalHeaderBytes || dbHeader.size() != 100)
+        return false;
+    const quint32 walPage = qFromBigEndian<quint32>(walHeader.constData() + 8);
+    const quint32 dbPageField = qFromBigEndian<quint16>(dbHeader.constData() + 16);
+    const quint32 dbPage = dbPageField == 1 ? 65536 : dbPageField;
+    if (walPage != dbPage)
+        return false;
+    return QFileInfo(dbPath).lastModified() <= QFileInfo(walPath).lastModified();
+}
+
 } // namespace
 
 QString WalIdentity::recordPath(const QString& dbPath)
@@ -140,7 +166,19 @@ void WalIdentity::checkBeforeOpen(const QString& dbPath)
         return;
     const std::optional<RecordData> record = readRecord(dbPath);
     QString reason;
-    if (!record)
+    if (record && record->unknown) {
+        // Setting aside a log that belongs to the file loses sales and can leave the file
+        // half-checkpointed, so an unreadable record is decided by what the files show: a log of
+        // the file's own page size, not older than the file's last change, is taken as its own.
+        if (logFitsFile(walPath, dbPath)) {
+            StartupLog::log(QStringLiteral("WAL check: the log record is empty or unreadable; the log "
+                                           "fits the file and is applied"));
+            return;
+        }
+        reason =
+            QStringLiteral("the log record is unreadable and the log does not fit the file (another page "
+                           "size, or the file changed after the log was written)");
+    } else if (!record)
         reason = QStringLiteral("no record of the log this program was writing exists beside the database");
     else if (!record->open)
         reason = QStringLiteral("the program closed the database cleanly last time, so no log should exist");
@@ -199,10 +237,10 @@ void WalTracker::writeRecord(bool open, bool fileKnown)
     text += stamp
                 ? "file=" + QByteArray::number(stamp->first) + ' ' + QByteArray::number(stamp->second) + '\n'
                 : QByteArray("file=unknown\n");
-    // Written whole or not at all: a stop in the middle leaves the previous record.
-    QSaveFile file(WalIdentity::recordPath(m_path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        StartupLog::log(QStringLiteral("WAL check: cannot write ") + WalIdentity::recordPath(m_path));
+    // Written whole or not at all: a stop in the middle or a full disk leaves the previous record.
+    if (const QString error = DurableFile::write(WalIdentity::recordPath(m_path), text); !error.isEmpty())
+        StartupLog::log(QStringLiteral("WAL check: cannot write ") + WalIdentity::recordPath(m_path) +
+                        QStringLiteral(" (") + error + u')');
 }
 
 int WalTracker::onCommit(void* self, sqlite3*, const char*, int frames)

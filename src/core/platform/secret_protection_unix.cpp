@@ -44,11 +44,24 @@ QByteArray readAll(int fd)
     return data;
 }
 
+// Only this user's own regular file with owner-only access counts as the key. O_NONBLOCK: a FIFO
+// or a device put in its place never blocks the start; O_NOFOLLOW: a link is not followed out of
+// the private folder. A key others could read is no longer a secret, so it is not used at all:
+// what it sealed is forgotten and the next seal replaces it.
 std::optional<QByteArray> readKey(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0 || info.st_size != kKeyBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     const QByteArray key = readAll(fd);
     ::close(fd);
     if (key.size() != kKeyBytes)

@@ -2,12 +2,12 @@
 
 #include "db/database.h"
 #include "models/row_reader.h"
+#include "utils/durable_file.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <algorithm>
 #include <array>
@@ -333,16 +333,8 @@ QString ExportService::safeText(const QString& text)
 
 void ExportService::writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw StateError(failedWrite(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw StateError(failedWrite(reason));
-    }
-    if (!file.commit())
-        throw StateError(failedWrite(file.errorString()));
+    if (const QString error = DurableFile::write(path, bytes); !error.isEmpty())
+        throw StateError(failedWrite(error));
 }
 
 QCoro::Task<QString> ExportService::exportToFile(Layout layout, QString databasePath, ReportPeriod period,

@@ -4,10 +4,15 @@
 #include "models/row_reader.h"
 #include "services/id_text.h"
 #include "services/image_store.h"
+#include "services/input_bounds.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
 namespace zolvo {
+
+namespace {
+const QString kLaoName = QStringLiteral("ຊື່ພາສາລາວ");
+} // namespace
 
 MenuService::MenuService(Database& db) : m_db(db) {}
 
@@ -27,7 +32,8 @@ qint64 MenuService::createCategory(const QString& name, const QString& nameLao, 
 {
     m_db.execute(QStringLiteral("INSERT INTO menu_categories (name, name_lao, sort_order, created_at) "
                                 "VALUES (?, ?, ?, ?)"),
-                 {name.trimmed(), nameLao.trimmed(), sortOrder, localNowText()});
+                 {InputBounds::singleLine(name.trimmed()),
+                  InputBounds::singleLine(nameLao.trimmed(), kLaoName), sortOrder, localNowText()});
     return m_db.lastInsertId();
 }
 
@@ -38,7 +44,8 @@ void MenuService::updateCategory(const QString& id, const QString& name, const Q
     if (!key)
         return;
     m_db.execute(QStringLiteral("UPDATE menu_categories SET name = ?, name_lao = ? WHERE id = ?"),
-                 {name.trimmed(), nameLao.trimmed(), *key});
+                 {InputBounds::singleLine(name.trimmed()),
+                  InputBounds::singleLine(nameLao.trimmed(), kLaoName), *key});
 }
 
 void MenuService::deleteCategory(const QString& id)
@@ -49,6 +56,7 @@ void MenuService::deleteCategory(const QString& id)
     m_db.execute(QStringLiteral("DELETE FROM menu_categories WHERE id = ?"), {*key});
 }
 
+// NOLINTBEGIN(bugprone-easily-swappable-parameters): public service API used by the screens
 qint64 MenuService::createItem(const QString& categoryId, const std::optional<QString>& imagePath,
                                const QString& name, const QString& nameLao, const QString& station,
                                double price)
@@ -56,24 +64,31 @@ qint64 MenuService::createItem(const QString& categoryId, const std::optional<QS
     const auto category = parseDecimalId(categoryId);
     if (!category)
         throw ArgumentError(QStringLiteral("createItem: categoryId not parseable as int"));
+    const QString cleanName = InputBounds::singleLine(name.trimmed());
+    const QString cleanLao = InputBounds::singleLine(nameLao.trimmed(), kLaoName);
+    InputBounds::amount(price);
     const QString now = localNowText();
     m_db.execute(
         QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
                        "image_path, station, is_available, sort_order, created_at, updated_at) "
                        "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
-        {*category, name.trimmed(), nameLao.trimmed(), price, imagePath ? QVariant(*imagePath) : QVariant(),
-         station, now, now});
+        {*category, cleanName, cleanLao, price, imagePath ? QVariant(*imagePath) : QVariant(), station, now,
+         now});
     return m_db.lastInsertId();
 }
 
 void MenuService::updateItem(const QString& id, const QString& categoryId,
                              const std::optional<QString>& imagePath, const QString& name,
                              const QString& nameLao, const QString& station, double price)
+// NOLINTEND(bugprone-easily-swappable-parameters)
 {
     const auto key = parseDecimalId(id);
     if (!key)
         return;
     const auto category = parseDecimalId(categoryId);
+    const QString cleanName = InputBounds::singleLine(name.trimmed());
+    const QString cleanLao = InputBounds::singleLine(nameLao.trimmed(), kLaoName);
+    InputBounds::amount(price);
     // COALESCE keeps the stored category and picture when none is given, in one fixed statement.
     m_db.execute(QStringLiteral("UPDATE menu_items SET "
                                 "category_id = COALESCE(?, category_id), "
@@ -81,7 +96,7 @@ void MenuService::updateItem(const QString& id, const QString& categoryId,
                                 "image_path = COALESCE(?, image_path), "
                                 "station = ?, updated_at = ? "
                                 "WHERE id = ?"),
-                 {category ? QVariant(*category) : QVariant(), name.trimmed(), nameLao.trimmed(), price,
+                 {category ? QVariant(*category) : QVariant(), cleanName, cleanLao, price,
                   imagePath ? QVariant(*imagePath) : QVariant(), station, localNowText(), *key});
 }
 

@@ -4,6 +4,7 @@
 #include "models/codes.h"
 #include "models/row_reader.h"
 #include "services/id_text.h"
+#include "services/input_bounds.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -86,6 +87,16 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
 {
     if (items.isEmpty())
         throw ArgumentError(QStringLiteral("createOrder: items must not be empty"));
+    // Amounts the receipt and the reports can show; a menu row from before these bounds or a
+    // cart built elsewhere is refused here rather than stored.
+    InputBounds::amount(discount, QStringLiteral("ສ່ວນຫຼຸດ"));
+    QList<std::optional<QString>> notes;
+    for (const CartItem& item : items) {
+        InputBounds::amount(item.menuItem.price);
+        if (item.quantity > InputBounds::kMaxQuantity)
+            throw ArgumentError(QStringLiteral("ຈຳນວນຕໍ່ລາຍການບໍ່ເກີນ %1").arg(InputBounds::kMaxQuantity));
+        notes << (item.note ? std::optional(InputBounds::multiLine(*item.note)) : std::nullopt);
+    }
 
     Transaction tx(m_db);
     const QString orderNumber = nextOrderNumber();
@@ -103,12 +114,13 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
          optionalValue(createdByUserId), now});
     const qint64 orderId = m_db.lastInsertId();
 
-    for (const CartItem& item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CartItem& item = items.at(i);
         m_db.execute(QStringLiteral("INSERT INTO order_items (order_id, menu_item_id, name_snapshot, "
                                     "name_lao_snapshot, price_snapshot, quantity, note, station, created_at) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {orderId, optionalValue(parseDecimalId(item.menuItem.id)), item.menuItem.name,
-                      item.menuItem.nameLao, item.menuItem.price, item.quantity, optionalValue(item.note),
+                      item.menuItem.nameLao, item.menuItem.price, item.quantity, optionalValue(notes.at(i)),
                       item.menuItem.station, now});
     }
 

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "services/image_store.h"
+#include "services/input_bounds.h"
 #include "utils/time_util.h"
 
 namespace zolvo {
@@ -22,8 +23,25 @@ void ShopSettingsService::load()
     emit changed();
 }
 
-void ShopSettingsService::updateSettings(const ShopSettings& s)
+void ShopSettingsService::updateSettings(const ShopSettings& given)
 {
+    // One-line fields print on one line of the receipt: line breaks typed or pasted into them
+    // would run the text together on paper.
+    ShopSettings s = given;
+    s.shopName = InputBounds::singleLine(s.shopName, QStringLiteral("ຊື່ຮ້ານ"));
+    const auto oneLine = [](std::optional<QString>& field, const QString& what) {
+        if (field)
+            field = InputBounds::singleLine(*field, what);
+    };
+    const auto lines = [](std::optional<QString>& field, const QString& what) {
+        if (field)
+            field = InputBounds::multiLine(*field, what);
+    };
+    oneLine(s.phone, QStringLiteral("ເບີໂທ"));
+    oneLine(s.whatsapp, QStringLiteral("WhatsApp"));
+    lines(s.address, QStringLiteral("ທີ່ຢູ່"));
+    lines(s.receiptFooter, QStringLiteral("ຂໍ້ຄວາມທ້າຍໃບບິນ"));
+
     const QVariantList values = {s.shopName,
                                  optionalValue(s.phone),
                                  optionalValue(s.whatsapp),

@@ -4,6 +4,7 @@
 #include "db/password_hasher.h"
 #include "models/codes.h"
 #include "models/row_reader.h"
+#include "services/input_bounds.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -22,11 +23,13 @@ QList<User> StaffService::fetchAll()
 qint64 StaffService::create(const QString& name, const QString& password, const QString& role,
                             const QString& username)
 {
+    const QString cleanName = InputBounds::singleLine(name.trimmed());
+    const QString cleanUsername = InputBounds::singleLine(username.trimmed(), QStringLiteral("ຊື່ຜູ້ໃຊ້"));
     const QString hash = PasswordHasher::hash(password);
     m_db.execute(
         QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
                        "VALUES (?, ?, ?, ?, 1, ?)"),
-        {username.trimmed(), hash, name.trimmed(), role, localNowText()});
+        {cleanUsername, hash, cleanName, role, localNowText()});
     return m_db.lastInsertId();
 }
 
@@ -57,7 +60,7 @@ void StaffService::update(qint64 id, const StaffChanges& changes)
     QVariantList params;
     if (changes.name) {
         assignments << QStringLiteral("name = ?");
-        params << changes.name->trimmed();
+        params << InputBounds::singleLine(changes.name->trimmed());
     }
     if (changes.role) {
         assignments << QStringLiteral("role = ?");

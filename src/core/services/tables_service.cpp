@@ -1,6 +1,7 @@
 #include "services/tables_service.h"
 
 #include "models/row_reader.h"
+#include "services/input_bounds.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -13,6 +14,10 @@ QVariant optionalValue(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
 }
+} // namespace
+
+namespace {
+const QString kNumber = QStringLiteral("ເລກໂຕະ");
 } // namespace
 
 TablesService::TablesService(Database& db) : m_db(db) {}
@@ -49,12 +54,17 @@ QList<DiningTable> TablesService::fetchActive()
 qint64 TablesService::create(const QString& number, const std::optional<QString>& label)
 {
     m_db.execute(QStringLiteral("INSERT INTO tables (number, label, created_at) VALUES (?, ?, ?)"),
-                 {number, optionalValue(label), localNowText()});
+                 {InputBounds::singleLine(number, kNumber),
+                  optionalValue(label ? std::optional(InputBounds::singleLine(*label)) : std::nullopt),
+                  localNowText()});
     return m_db.lastInsertId();
 }
 
 void TablesService::update(qint64 id, bool active, const std::optional<QString>& label, const QString& number)
 {
+    const QString cleanNumber = InputBounds::singleLine(number, kNumber);
+    const std::optional<QString> cleanLabel =
+        label ? std::optional(InputBounds::singleLine(*label)) : std::nullopt;
     Transaction tx(m_db);
     if (!active) {
         const QVariant wasActive =
@@ -64,7 +74,7 @@ void TablesService::update(qint64 id, bool active, const std::optional<QString>&
     }
     m_db.execute(QStringLiteral("UPDATE tables SET number = ?, label = COALESCE(?, label), is_active = ? "
                                 "WHERE id = ?"),
-                 {number, optionalValue(label), active ? 1 : 0, id});
+                 {cleanNumber, optionalValue(cleanLabel), active ? 1 : 0, id});
     tx.commit();
 }
 

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
 #include <QThread>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 
 namespace zolvo {
 
@@ -51,8 +53,15 @@ QString StartupLog::isoTimestamp()
 void StartupLog::init()
 {
     try {
-        const QString path = QDir(AppPaths::appDataRoot()).filePath(QStringLiteral("startup.log"));
+        const QDir folder(AppPaths::appDataRoot());
+        const QString path = folder.filePath(QStringLiteral("startup.log"));
         logPath() = path;
+        // The run before this one may have crashed: its log stays readable beside the new one.
+        if (QFileInfo(path).size() > 0) {
+            std::error_code ignored;
+            std::filesystem::rename(QFile::encodeName(path).toStdString(),
+                                    QFile::encodeName(folder.filePath(kPreviousName)).toStdString(), ignored);
+        }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;

@@ -9,7 +9,11 @@ namespace zolvo {
 class StartupLog
 {
 public:
-    /// Finds the log path, truncates the file and writes the header. A failure leaves logging off.
+    /// The previous run's log, kept beside "startup.log" in the data folder.
+    static inline const QString kPreviousName = QStringLiteral("startup-previous.log");
+
+    /// Finds the log path, keeps the previous run's log as kPreviousName, starts the file afresh
+    /// and writes the header. A failure leaves logging off.
     static void init();
     /// Appends one "[time] message" entry and flushes it to disk at once.
     static void log(const QString& message);

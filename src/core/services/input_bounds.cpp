@@ -1,0 +1,89 @@
+#include "services/input_bounds.h"
+
+#include "utils/errors.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace zolvo {
+
+namespace {
+bool isDirectionOverride(char16_t c)
+{
+    // Embeddings and overrides (LRE, RLE, PDF, LRO, RLO) and isolates (LRI, RLI, FSI, PDI).
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+QString tooLong(const QString& what, qsizetype limit)
+{
+    return QStringLiteral("%1 ຍາວເກີນໄປ: ບໍ່ເກີນ %2 ຕົວອັກສອນ").arg(what).arg(limit);
+}
+} // namespace
+
+double InputBounds::amount(double value, const QString& what)
+{
+    if (!std::isfinite(value) || value < 0 || value > kMaxAmount)
+        throw ArgumentError(QStringLiteral("%1 ຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ %2 ກີບ")
+                                .arg(what, QLocale(QLocale::English).toString(qint64(kMaxAmount))));
+    return value;
+}
+
+QString InputBounds::withoutDirectionOverrides(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!isDirectionOverride(c.unicode()))
+            out.append(c);
+    return out;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
+QString InputBounds::singleLine(const QString& text, const QString& what)
+{
+    QString out;
+    out.reserve(text.size());
+    const QString clean = withoutDirectionOverrides(text);
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        const char16_t c = clean.at(i).unicode();
+        if (!isLineBreak(c)) {
+            out.append(clean.at(i));
+            continue;
+        }
+        if (c == u'\r' && i + 1 < clean.size() && clean.at(i + 1) == u'\n')
+            ++i;
+        if (!out.endsWith(u' '))
+            out.append(u' ');
+    }
+    if (out.size() > kMaxNameChars)
+        throw ArgumentError(tooLong(what, kMaxNameChars));
+    return out;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
+QString InputBounds::multiLine(const QString& text, const QString& what)
+{
+    QString out;
+    out.reserve(text.size());
+    const QString clean = withoutDirectionOverrides(text);
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        const char16_t c = clean.at(i).unicode();
+        if (!isLineBreak(c)) {
+            out.append(clean.at(i));
+            continue;
+        }
+        if (c == u'\r' && i + 1 < clean.size() && clean.at(i + 1) == u'\n')
+            ++i;
+        out.append(u'\n');
+    }
+    if (out.size() > kMaxNoteChars)
+        throw ArgumentError(tooLong(what, kMaxNoteChars));
+    return out;
+}
+
+} // namespace zolvo
