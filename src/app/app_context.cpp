@@ -21,7 +21,7 @@ AppContext::AppContext(Options options, QObject* parent)
       m_printService(std::make_unique<PrintService>(
           options.spooler ? std::move(options.spooler) : platform::systemSpooler(), options.printLimits)),
       m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
-      m_messages(new MessageCenter(this))
+      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this))
 {
 }
 

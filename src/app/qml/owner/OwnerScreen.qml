@@ -15,7 +15,6 @@ AdaptiveShell {
     /// One bit per page index that has been shown; only those pages are built.
     property int visitedPages: 0
     onSelectedIndexChanged: visitedPages |= 1 << selectedIndex
-    signal openCashierRequested()
 
     entries: [
         { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled" },
@@ -34,7 +33,7 @@ AdaptiveShell {
 
     function onNavTap(index) {
         if (index === 5)
-            openCashierRequested()
+            App.navigator.openCashierShell()
         else
             selectedIndex = index
     }
