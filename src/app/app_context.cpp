@@ -25,7 +25,7 @@ AppContext::AppContext(Options options, QObject* parent)
                                                     m_printerPreferences, options.printLimits)),
       m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
       m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
-      m_messages(new MessageCenter(this))
+      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this))
 {
 }
 

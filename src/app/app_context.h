@@ -6,6 +6,7 @@
 #include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/navigator.h"
 
 #include <QObject>
 #include <QString>
@@ -22,15 +23,16 @@ class Spooler;
 }
 
 /// Everything the screens share, built once by start-up (or by a test on its own data folder):
-/// the database connection, the signed-in user, the shop settings, the message bar, the printer
-/// preferences, the print service and the checkout. View-models receive it; nothing reaches these through a
-/// process-wide instance.
+/// the database connection, the signed-in user, the shop settings, the message bar, the
+/// navigator, the printer preferences, the print service and the checkout. View-models receive it;
+/// nothing reaches these through a process-wide instance.
 class AppContext : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(zolvo::AuthService* auth READ authObject CONSTANT)
     Q_PROPERTY(zolvo::ShopSettingsService* shopSettings READ shopSettingsObject CONSTANT)
     Q_PROPERTY(zolvo::MessageCenter* messages READ messagesObject CONSTANT)
+    Q_PROPERTY(zolvo::Navigator* navigator READ navigatorObject CONSTANT)
 
 public:
     struct Options
@@ -57,6 +59,8 @@ public:
     AuthService& auth() const { return *m_auth; }
     ShopSettingsService& shopSettings() const { return *m_shopSettings; }
     MessageCenter& messages() const { return *m_messages; }
+    /// Opens screens and dialogs on the window's stack.
+    Navigator& navigator() const { return *m_navigator; }
     /// The printer preferences every print job uses; the printer settings card saves through them.
     PrinterPreferences& printerPreferences() const { return *m_printerPreferences; }
     /// Every print job: receipts, bills, tickets, the test receipt; takes the printer preferences
@@ -77,6 +81,7 @@ private:
     AuthService* authObject() const { return m_auth; }
     ShopSettingsService* shopSettingsObject() const { return m_shopSettings; }
     MessageCenter* messagesObject() const { return m_messages; }
+    Navigator* navigatorObject() const { return m_navigator; }
 
     std::shared_ptr<Database> m_db;
     std::shared_ptr<PrinterPreferences> m_printerPreferences;
@@ -85,6 +90,7 @@ private:
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;
+    Navigator* m_navigator = nullptr;
 };
 
 } // namespace zolvo

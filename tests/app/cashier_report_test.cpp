@@ -4,6 +4,7 @@
 #include "app_context.h"
 #include "app_fixture.h"
 #include "app_harness.h"
+#include "model_checks.h"
 #include "platform/spooler.h"
 #include "report_fixture.h"
 #include "services/export_service.h"
@@ -183,6 +184,7 @@ void CashierReportTest::periodsListTheOrdersPaidInThem()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     QCOMPARE(vm.period(), QStringLiteral("today")); // every visit starts at today
     QVERIFY(!vm.loading());
@@ -199,6 +201,7 @@ void CashierReportTest::cancelledPickerBeforeAnyRangeShowsToday()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     vm.selectPeriod(QStringLiteral("yesterday"));
     QCOMPARE(vm.count(), 1);
@@ -217,6 +220,7 @@ void CashierReportTest::customRangeOfOneDay()
     setup.fixture.db.execute(QStringLiteral("UPDATE orders SET total = 29999.9 WHERE id = 8"));
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     vm.setCustomRange(QStringLiteral("2025-03-04"), QStringLiteral("2025-03-04"));
     vm.selectPeriod(QStringLiteral("custom"));
@@ -235,6 +239,7 @@ void CashierReportTest::failedLoadKeepsTheLastRows()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     QCOMPARE(vm.count(), 5);
     context.database().executeScript(QStringLiteral("ALTER TABLE orders RENAME TO orders_gone"));
@@ -254,6 +259,7 @@ void CashierReportTest::detailShowsStoredTotals()
     setup.fixture.db.execute(QStringLiteral("UPDATE orders SET discount = 2000, total = 40000 WHERE id = 1"));
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
 
     QVERIFY(vm.showOrderDetail(1));
@@ -287,6 +293,7 @@ void CashierReportTest::reprintWithoutShopSettingsUsesTheDefaults()
     context.shopSettings().load();
     QVERIFY(!context.shopSettings().settings());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
 
     QSignalSpy mark(&vm, &CashierReportViewModel::reprintingIdChanged);
@@ -317,6 +324,7 @@ void CashierReportTest::reprintFailureIsRedAndClearsTheMark()
     ReportSetup setup; // no printer chosen
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
 
     awaitTask(vm.reprintAsync(1));
@@ -345,6 +353,7 @@ void CashierReportTest::exportSavesTheGoldenFileAndSaysWhere()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     QTemporaryDir out;
 
@@ -377,6 +386,7 @@ void CashierReportTest::existingFileIsReplacedOnlyAfterConfirmation()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("orders.csv"));
@@ -408,6 +418,7 @@ void CashierReportTest::failedExportIsRedAndKeepsTheEarlierFile()
     ReportSetup setup;
     AppContext context(setup.options());
     CashierReportViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context);
     QTemporaryDir out;
     const QString folder = out.filePath(QStringLiteral("locked"));

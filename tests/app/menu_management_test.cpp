@@ -2,6 +2,7 @@
 #include "back_office_fixture.h"
 #include "back_office_screen.h"
 #include "file_dialog_helpers.h"
+#include "model_checks.h"
 #include "png_fixture.h"
 #include "services/menu_service.h"
 #include "utils/app_paths.h"
@@ -78,6 +79,7 @@ void MenuManagementTest::categoriesAreNamedAndSorted()
 {
     BackOfficeFixture f;
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     QCOMPARE(vm.categories()->count(), 2);
 
@@ -100,6 +102,7 @@ void MenuManagementTest::aCategoryWithItemsStays()
 {
     BackOfficeFixture f;
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const QString drinks = vm.categories()->at(0).value(QStringLiteral("id")).toString();
 
@@ -138,6 +141,7 @@ void MenuManagementTest::priceField()
     QFETCH(QVariant, stored);
     BackOfficeFixture f;
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     MenuManagementItemFormViewModel form;
     form.setContext(f.context.get());
@@ -169,6 +173,7 @@ void MenuManagementTest::itemsNeedALaoNameAndACategory()
     f.db.execute(QStringLiteral("DELETE FROM menu_items"));
     f.db.execute(QStringLiteral("DELETE FROM menu_categories"));
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     QVERIFY(!vm.canAddItem());
     QCOMPARE(f.message(), kInfo + MenuManagementViewModel::kNoCategoryYet);
@@ -201,6 +206,7 @@ void MenuManagementTest::editingKeepsPictureAndRoundsPrice()
         QStringLiteral("UPDATE menu_items SET price = 15000.6, image_path = ? WHERE name = 'Lao Coffee'"),
         {picture});
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     MenuManagementItemFormViewModel form;
     form.setContext(f.context.get());
@@ -229,6 +235,7 @@ void MenuManagementTest::listShowsCategoryPriceAndStation()
     f.db.execute(QStringLiteral("UPDATE menu_items SET price = 12000.5 WHERE name = 'Iced Tea'"));
     f.db.execute(QStringLiteral("UPDATE menu_categories SET is_active = 0 WHERE name = 'Food'"));
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("subtitle")).toString(),
              QStringLiteral("ເຄື່ອງດື່ມ · 12,001 ກີບ · ໜ້າຮ້ານ"));
@@ -242,6 +249,7 @@ void MenuManagementTest::availabilitySwitchStoresOrSaysWhy()
 {
     BackOfficeFixture f;
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const QString tea = itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("id")).toString();
     QSignalSpy reset(vm.items(), &QAbstractItemModel::modelReset);
@@ -265,6 +273,7 @@ void MenuManagementTest::chosenPictureIsCopiedAtOnce()
     BackOfficeFixture f;
     const QString source = writePicture(f.folder.appData(), QStringLiteral("Tea.PNG"));
     MenuManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     MenuManagementItemFormViewModel form;
     form.setContext(f.context.get());

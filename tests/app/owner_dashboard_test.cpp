@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "app_fixture.h"
 #include "db/database_helper.h"
+#include "model_checks.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
 #include "viewmodels/dashboard_view_model.h"
@@ -116,6 +117,8 @@ void OwnerDashboardTest::figuresFollowTheLocalDay()
     m_clock->set(kNoon);
 
     DashboardViewModel vm;
+
+    checkModels(&vm);
     QVERIFY(vm.loading());
     vm.setContext(&context());
     QVERIFY(!vm.loading());
@@ -140,6 +143,8 @@ void OwnerDashboardTest::bestSellersRankAndScale()
     orders().cancelOrderItem(withCancel.items[0].id->toLongLong());
 
     DashboardViewModel vm;
+
+    checkModels(&vm);
     vm.setContext(&context());
     DashboardTopItemModel* top = vm.topItems();
     QAbstractItemModelTester tester(top, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -172,6 +177,8 @@ void OwnerDashboardTest::latestOrderRowsShowTableStaffAndStatus()
     m_clock->set(kNoon);
 
     DashboardViewModel vm;
+
+    checkModels(&vm);
     vm.setContext(&context());
     DashboardOrderModel* rows = vm.recentOrders();
     QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -211,6 +218,8 @@ void OwnerDashboardTest::failedFirstLoadShowsTheErrorAndRetryRecovers()
     m_fixture->db.execute(QStringLiteral("ALTER TABLE order_items RENAME TO order_items_away"));
 
     DashboardViewModel vm;
+
+    checkModels(&vm);
     vm.setContext(&context());
     QVERIFY(!vm.loading());
     QVERIFY(!vm.hasData());
@@ -229,6 +238,7 @@ void OwnerDashboardTest::failedLaterLoadKeepsTheLastFigures()
     const Order first = order({cartLine(item(1, QStringLiteral("Lao Coffee"), 15000), 1)});
     pay(first);
     DashboardViewModel vm;
+    checkModels(&vm);
     vm.setContext(&context());
     QCOMPARE(vm.todaySalesText(), QStringLiteral("15,000 ກີບ"));
 
@@ -244,6 +254,7 @@ void OwnerDashboardTest::failedLaterLoadKeepsTheLastFigures()
 void OwnerDashboardTest::timerReloadsWhileAlive()
 {
     DashboardViewModel vm;
+    checkModels(&vm);
     QCOMPARE(vm.refreshInterval(), 30000);
     QVERIFY(!vm.refreshActive());
     vm.setContext(&context());

@@ -6,6 +6,7 @@
 #include "../core/print_test_helpers.h"
 #include "app_fixture.h"
 #include "app_harness.h"
+#include "model_checks.h"
 #include "services/menu_service.h"
 #include "services/tables_service.h"
 #include "viewmodels/message_center.h"
@@ -90,6 +91,8 @@ inline QQuickItem* openCashierScreen(RunningApp& app, std::optional<qint64> tabl
     (void)QTest::qWaitFor([&] {
         return !screen || !screen->property("model").value<QObject*>()->property("loading").toBool();
     });
+    if (screen)
+        checkModels(screen->property("model").value<QObject*>());
     return screen;
 }
 

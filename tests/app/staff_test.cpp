@@ -2,6 +2,7 @@
 #include "back_office_fixture.h"
 #include "back_office_screen.h"
 #include "db/password_hasher.h"
+#include "model_checks.h"
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
 #include "viewmodels/staff_user_form_view_model.h"
@@ -56,6 +57,7 @@ void StaffTest::newCashierNeedsFourCharacters()
 {
     BackOfficeFixture f;
     StaffViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     StaffUserFormViewModel form;
     form.setContext(f.context.get());
@@ -116,6 +118,7 @@ void StaffTest::passwordIsTrimmedOnlyWhenChanged()
 {
     BackOfficeFixture f;
     StaffViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const QString spaced = QStringLiteral("    a");
     const int noy = userNamed(vm, QStringLiteral("noy")).value(QStringLiteral("id")).toInt();
@@ -142,6 +145,7 @@ void StaffTest::changingAPasswordUpdatesOnlyThatRememberedOne()
 {
     BackOfficeFixture f;
     StaffViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     RememberedSignIn::saveOrClear(true, QStringLiteral("noy"), kCashierPassword);
 
@@ -160,6 +164,7 @@ void StaffTest::editKeepsUsernameAndActiveFlag()
 {
     BackOfficeFixture f;
     StaffViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     StaffUserFormViewModel form;
     form.setContext(f.context.get());
@@ -186,6 +191,7 @@ void StaffTest::lastActiveOwnerStaysOn()
 {
     BackOfficeFixture f;
     StaffViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     StaffUserFormViewModel form;
     form.setContext(f.context.get());

@@ -1,6 +1,7 @@
 // The tables page's logic: numbers, labels, the in-use switch and deletion.
 #include "back_office_fixture.h"
 #include "back_office_screen.h"
+#include "model_checks.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
 #include "services/tables_service.h"
@@ -44,6 +45,7 @@ void TableManagementTest::numbersAreTrimmedAndRequired()
 {
     BackOfficeFixture f;
     TableManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     QCOMPARE(vm.tables()->count(), 5);
 
@@ -64,6 +66,7 @@ void TableManagementTest::duplicateNumberShowsTheDatabaseReason()
 {
     BackOfficeFixture f;
     TableManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     vm.saveTable(-1, QStringLiteral("3"), QStringLiteral("Again"), true);
     QVERIFY2(f.message().startsWith(kError) &&
@@ -78,6 +81,7 @@ void TableManagementTest::emptyLabelKeepsTheStoredOne()
 {
     BackOfficeFixture f;
     TableManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const int id = tableNumbered(vm, QStringLiteral("2")).value(QStringLiteral("id")).toInt();
     vm.saveTable(id, QStringLiteral(" 2A "), QStringLiteral(" "), true);
@@ -92,6 +96,7 @@ void TableManagementTest::closedTablesStayListed()
 {
     BackOfficeFixture f;
     TableManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const int id = tableNumbered(vm, QStringLiteral("4")).value(QStringLiteral("id")).toInt();
     vm.saveTable(id, QStringLiteral("4"), QString(), false);
@@ -109,6 +114,7 @@ void TableManagementTest::pendingOrderKeepsTheTable()
     const Order order = orders.createOrder(
         {cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000), 2)}, {}, 5, 1, 0);
     TableManagementViewModel vm;
+    checkModels(&vm);
     vm.setContext(f.context.get());
     const int id = tableNumbered(vm, QStringLiteral("5")).value(QStringLiteral("id")).toInt();
 

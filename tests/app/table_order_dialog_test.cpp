@@ -4,6 +4,7 @@
 #include "app_context.h"
 #include "app_fixture.h"
 #include "db/database.h"
+#include "model_checks.h"
 #include "platform/spooler.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
@@ -91,6 +92,7 @@ struct DialogFixture
     std::unique_ptr<TableOrderDialogViewModel> open(const Order& order)
     {
         auto vm = std::make_unique<TableOrderDialogViewModel>();
+        checkModels(vm.get());
         vm->setContext(context.get());
         vm->open(1, order.tableNumber, order.id.toLongLong());
         return vm;

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "app_harness.h"
 #include "db/database.h"
+#include "model_checks.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
 #include "services/tables_service.h"
@@ -37,7 +38,9 @@ QObject* topPage(const RunningApp& app)
 QObject* overviewModel(const RunningApp& app)
 {
     QQuickItem* screen = app.find(QStringLiteral("tableOverviewScreen"));
-    return screen ? screen->property("viewModel").value<QObject*>() : nullptr;
+    QObject* model = screen ? screen->property("viewModel").value<QObject*>() : nullptr;
+    checkModels(model);
+    return model;
 }
 
 Order orderOn(Database& db, qint64 tableId, int lines, double price = 20000)

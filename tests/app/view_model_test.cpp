@@ -5,6 +5,7 @@
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/navigator.h"
 #include "viewmodels/sign_in_gate_view_model.h"
 
 #include <QCoroTimer>
@@ -42,6 +43,15 @@ public:
     }
 };
 
+// Opens the base's state setters to the test.
+class StateModel : public ViewModel
+{
+public:
+    using ViewModel::setBusy;
+    using ViewModel::setErrorText;
+    using ViewModel::setLoading;
+};
+
 } // namespace
 
 class ViewModelTest : public QObject
@@ -49,6 +59,9 @@ class ViewModelTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void stateFlagsSignalOncePerChange_data();
+    void stateFlagsSignalOncePerChange();
+    void navigatorNeedsARegisteredStack();
     void busyFlagClearsOnEveryWayOut_data();
     void busyFlagClearsOnEveryWayOut();
     void closedScreenDropsTheResult();
@@ -56,6 +69,78 @@ private Q_SLOTS:
     void gateRoutesByRole_data();
     void gateRoutesByRole();
 };
+
+void ViewModelTest::stateFlagsSignalOncePerChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("initial");
+    QTest::addColumn<QVariant>("changed");
+    QTest::addRow("loading") << QByteArray("loading") << QVariant(false) << QVariant(true);
+    QTest::addRow("errorText") << QByteArray("errorText") << QVariant(QString())
+                               << QVariant(QStringLiteral("ຜິດພາດ"));
+    QTest::addRow("busy") << QByteArray("busy") << QVariant(false) << QVariant(true);
+}
+
+void ViewModelTest::stateFlagsSignalOncePerChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, initial);
+    QFETCH(QVariant, changed);
+    StateModel model;
+    const QMetaProperty meta = model.metaObject()->property(model.metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isValid());
+    QVERIFY(!meta.isWritable()); // only the view-model itself sets them
+    QCOMPARE(meta.read(&model), initial);
+    QSignalSpy spy(&model, meta.notifySignal());
+
+    const auto set = [&](const QVariant& value) {
+        if (property == "loading")
+            model.setLoading(value.toBool());
+        else if (property == "busy")
+            model.setBusy(value.toBool());
+        else
+            model.setErrorText(value.toString());
+    };
+    set(initial); // no change, no signal
+    QCOMPARE(spy.count(), 0);
+    set(changed);
+    set(changed);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(meta.read(&model), changed);
+    set(initial);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(meta.read(&model), initial);
+}
+
+void ViewModelTest::navigatorNeedsARegisteredStack()
+{
+    Navigator navigator;
+    QSignalSpy opened(&navigator, &Navigator::orderTakingRequested);
+    QSignalSpy dialogs(&navigator, &Navigator::tableOrderRequested);
+    QSignalSpy attached(&navigator, &Navigator::attachedChanged);
+
+    navigator.openWalkIn(); // no window yet: dropped, not queued for a later one
+    QCOMPARE(opened.count(), 0);
+
+    auto* stack = new QObject;
+    navigator.attach(stack);
+    QVERIFY(navigator.attached());
+    navigator.openTable(7, QStringLiteral("7"));
+    navigator.openWalkIn();
+    navigator.openTableOrder(7, QStringLiteral("7"), 42);
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(opened.at(0).at(0), QVariant(7));
+    QCOMPARE(opened.at(0).at(1).toString(), QStringLiteral("7"));
+    QVERIFY(opened.at(1).at(0).isNull()); // walk-in: no table
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.at(0).at(2), QVariant(42));
+
+    delete stack; // the window is gone: requests are dropped again
+    QVERIFY(!navigator.attached());
+    QCOMPARE(attached.count(), 2);
+    navigator.openTable(7, QStringLiteral("7"));
+    QCOMPARE(opened.count(), 2);
+}
 
 void ViewModelTest::busyFlagClearsOnEveryWayOut_data()
 {
@@ -101,6 +186,7 @@ void ViewModelTest::errorsReachTheMessageBar()
         context.messages().showError(e.message());
     }
     QCOMPARE(context.messages().kind(), QStringLiteral("error"));
+    QCOMPARE(context.messages().messageKind(), MessageCenter::Kind::Error);
     QCOMPARE(context.messages().text(), QStringLiteral("ບໍ່ສຳເລັດ"));
 }
 
@@ -108,19 +194,21 @@ void ViewModelTest::gateRoutesByRole_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<SignInGateViewModel::Page>("current");
     QTest::addColumn<bool>("staysSignedIn");
     QTest::addRow("owner") << "owner"
-                           << "owner" << true;
+                           << "owner" << SignInGateViewModel::Page::Owner << true;
     QTest::addRow("cashier") << "cashier"
-                             << "cashier" << true;
+                             << "cashier" << SignInGateViewModel::Page::Cashier << true;
     QTest::addRow("unknown role is signed out") << "manager"
-                                                << "login" << false;
+                                                << "login" << SignInGateViewModel::Page::Login << false;
 }
 
 void ViewModelTest::gateRoutesByRole()
 {
     QFETCH(QString, role);
     QFETCH(QString, page);
+    QFETCH(SignInGateViewModel::Page, current);
     QFETCH(bool, staysSignedIn);
     ScreenFixture fixture;
     // Only an older or hand-edited file can hold another role; the schema refuses it now.
@@ -133,8 +221,10 @@ void ViewModelTest::gateRoutesByRole()
     AppContext context(AppContext::Options(fixture.folder.databasePath()));
     SignInGateViewModel gate;
     gate.setContext(&context);
+    QCOMPARE(gate.current(), SignInGateViewModel::Page::Waiting);
     QCOMPARE(gate.page(), QStringLiteral("waiting"));
     QTRY_COMPARE(gate.page(), page);
+    QCOMPARE(gate.current(), current);
     QTRY_COMPARE(context.auth().signedIn(), staysSignedIn);
     QCOMPARE(fixture.rememberedUserId().isNull(), !staysSignedIn);
 }

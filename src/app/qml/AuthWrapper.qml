@@ -8,9 +8,6 @@ Item {
     id: gate
     objectName: "authWrapper"
 
-    /// Opens the cashier shell over the gate (from the owner's back office).
-    signal openCashierRequested()
-
     readonly property string page: gateModel.page
 
     SignInGateViewModel {
@@ -27,10 +24,10 @@ Item {
         id: loader
         anchors.fill: parent
         focus: true
-        sourceComponent: gate.page === "firstRun" ? firstRunPage
-                       : gate.page === "waiting" ? waitingPage
-                       : gate.page === "owner" ? ownerPage
-                       : gate.page === "cashier" ? cashierPage
+        sourceComponent: gateModel.current === SignInGateViewModel.Page.FirstRun ? firstRunPage
+                       : gateModel.current === SignInGateViewModel.Page.Waiting ? waitingPage
+                       : gateModel.current === SignInGateViewModel.Page.Owner ? ownerPage
+                       : gateModel.current === SignInGateViewModel.Page.Cashier ? cashierPage
                        : loginPage
     }
 
@@ -50,9 +47,7 @@ Item {
     }
     Component {
         id: ownerPage
-        OwnerScreen {
-            onOpenCashierRequested: gate.openCashierRequested()
-        }
+        OwnerScreen {}
     }
     Component {
         id: cashierPage

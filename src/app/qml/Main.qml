@@ -4,8 +4,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Window
 
-// The running program's root window: the sign-in gate, with screens opened over it (the cashier
-// shell from the owner's back office) and the message bar at the bottom.
+// The running program's root window: the sign-in gate, with screens opened over it through
+// App.navigator (the cashier shell from the owner's back office, the order-taking screen, the
+// table order dialog) and the message bar at the bottom.
 ApplicationWindow {
     id: window
     title: "Zolvo Lite"
@@ -31,15 +32,67 @@ ApplicationWindow {
         id: stack
         objectName: "rootStack"
         anchors.fill: parent
-        initialItem: AuthWrapper {
-            onOpenCashierRequested: stack.push(cashierOverOwner)
+        initialItem: AuthWrapper {}
+        Component.onCompleted: App.navigator.attach(stack)
+    }
+
+    /// The table order dialog on screen, if any.
+    property Dialog tableOrderDialog: null
+
+    // What screens ask the navigator for, opened on this window's stack.
+    Connections {
+        target: App.navigator
+        function onOrderTakingRequested(tableId, tableNumber) { window.openOrderTaking(tableId, tableNumber) }
+        function onTableOrderRequested(tableId, tableNumber, orderId) { window.openTableOrder(tableId, tableNumber, orderId) }
+        function onCashierShellRequested() { stack.push(cashierOverOwner) }
+        function onBackRequested() { if (stack.depth > 1) stack.pop() }
+    }
+
+    /// The order-taking screen: for a table (table mode) or, with a null id, a walk-in sale.
+    function openOrderTaking(tableId, tableNumber) {
+        // By address rather than by type: the order-taking screen is its own module part, and the
+        // screen under it must still work (the overview still shows the tables) should it fail to load.
+        const page = stack.push(Qt.resolvedUrl("cashier/CashierScreen.qml"), { tableId: tableId, tableNumber: tableNumber })
+        if (!page || page.closed === undefined) {
+            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້: ໂປຣແກຣມຕິດຕັ້ງບໍ່ຄົບ ກະລຸນາຕິດຕັ້ງ Zolvo Lite ຄືນໃໝ່")
+            return
         }
+        page.closed.connect(function() {
+            if (stack.currentItem === page)
+                stack.pop()
+            App.navigator.reportReturned()
+        })
+    }
+
+    /// An occupied table's pending order, over the screen on top.
+    function openTableOrder(tableId, tableNumber, orderId) {
+        const popup = tableOrderComponent.createObject(stack.currentItem)
+        window.tableOrderDialog = popup
+        popup.closed.connect(function() {
+            if (window.tableOrderDialog === popup)
+                window.tableOrderDialog = null
+            // While the window itself is torn down the popup may already be gone.
+            if (typeof popup.destroy === "function")
+                popup.destroy()
+            App.navigator.reportReturned()
+        })
+        popup.addItemsRequested.connect(function(id, number) { App.navigator.openTable(id, number) })
+        popup.start(tableId, tableNumber, orderId)
+    }
+
+    Component {
+        id: tableOrderComponent
+        TableOrderDialog {}
     }
 
     // Signing out anywhere shows the login at once, whatever was opened over the gate (also while
     // a screen is still sliding in: the stack is emptied as soon as it can be).
     function backToGate() {
-        if (!App.auth.signedIn && stack.depth > 1 && !stack.busy)
+        if (App.auth.signedIn)
+            return
+        if (tableOrderDialog)
+            tableOrderDialog.close()
+        if (stack.depth > 1 && !stack.busy)
             stack.pop(null, StackView.Immediate)
     }
     Connections {
@@ -55,7 +108,7 @@ ApplicationWindow {
         id: cashierOverOwner
         CashierMainScreen {
             openedOnTop: true
-            onCloseRequested: stack.pop()
+            onCloseRequested: App.navigator.back()
         }
     }
 

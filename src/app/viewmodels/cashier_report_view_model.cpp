@@ -20,6 +20,7 @@ CashierReportViewModel::CashierReportViewModel(QObject* parent)
     : ViewModel(parent), m_orders(new CashierReportOrderModel(this)),
       m_detailLines(new CashierReportLineModel(this))
 {
+    setLoading(true);
 }
 
 void CashierReportViewModel::contextReady()
@@ -213,14 +214,6 @@ QCoro::Task<> CashierReportViewModel::saveExportAsync(QString path)
         if (busy.alive())
             showError(exceptionMessage(e));
     }
-}
-
-void CashierReportViewModel::setLoading(bool value)
-{
-    if (m_loading == value)
-        return;
-    m_loading = value;
-    emit loadingChanged();
 }
 
 void CashierReportViewModel::setReprintingId(qint64 id)

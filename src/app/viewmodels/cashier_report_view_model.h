@@ -22,7 +22,6 @@ class CashierReportViewModel : public zolvo::ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString period READ period NOTIFY periodChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(zolvo::CashierReportOrderModel* orders READ orders CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY reportChanged)
     Q_PROPERTY(double total READ total NOTIFY reportChanged)
@@ -48,7 +47,6 @@ public:
     explicit CashierReportViewModel(QObject* parent = nullptr);
 
     QString period() const { return SalesReport::optionName(m_period); }
-    bool loading() const { return m_loading; }
     CashierReportOrderModel* orders() const { return m_orders; }
     int count() const { return int(m_orders->rows().size()); }
     double total() const { return m_total; }
@@ -102,7 +100,6 @@ public:
 
 Q_SIGNALS:
     void periodChanged();
-    void loadingChanged();
     void reportChanged();
     void customRangeChanged();
     void reprintingIdChanged();
@@ -117,14 +114,12 @@ protected:
     void contextReady() override;
 
 private:
-    void setLoading(bool value);
     void setReprintingId(qint64 id);
     void setExporting(bool value);
 
     RangeOption m_period = RangeOption::Today;
     std::optional<QDate> m_customStart;
     std::optional<QDate> m_customEnd;
-    bool m_loading = true;
     CashierReportOrderModel* m_orders;
     double m_total = 0;
     qint64 m_reprintingId = -1;

@@ -13,6 +13,7 @@ DashboardViewModel::DashboardViewModel(QObject* parent)
 {
     m_timer.setInterval(kRefreshIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DashboardViewModel::load);
+    setLoading(true);
 }
 
 QString DashboardViewModel::todaySalesText() const
@@ -62,14 +63,13 @@ void DashboardViewModel::load()
         m_topItems.setItems(data.topItems);
         m_recentOrders.setOrders(data.recentOrders);
         m_data = std::move(data);
-        m_loading = false;
-        m_errorText.clear();
         m_lastUpdated = localNow();
+        setErrorText({});
     } catch (...) {
         // The figures on screen stay; the error panel shows this only while there are none.
-        m_loading = false;
-        m_errorText = displayErrorText(describeError(std::current_exception()).message);
+        setErrorText(displayErrorText(describeError(std::current_exception()).message));
     }
+    setLoading(false);
     emit changed();
 }
 

@@ -21,9 +21,7 @@ class DashboardViewModel : public zolvo::ViewModel
     QML_ELEMENT
     /// The top bar's title: the stored shop name, "Zolvo Lite" while no shop is loaded.
     Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString todaySalesText READ todaySalesText NOTIFY changed)
     Q_PROPERTY(QString todayOrdersText READ todayOrdersText NOTIFY changed)
     Q_PROPERTY(QString lastUpdatedText READ lastUpdatedText NOTIFY changed)
@@ -41,9 +39,7 @@ public:
     explicit DashboardViewModel(QObject* parent = nullptr);
 
     QString shopName() const;
-    bool loading() const { return m_loading; }
     bool hasData() const { return m_data.has_value(); }
-    QString errorText() const { return m_errorText; }
     QString todaySalesText() const;
     QString todayOrdersText() const;
     QString lastUpdatedText() const;
@@ -67,8 +63,6 @@ protected:
 
 private:
     std::optional<DashboardData> m_data;
-    bool m_loading = true;
-    QString m_errorText;
     QDateTime m_lastUpdated;
     QTimer m_timer;
     DashboardTopItemModel m_topItems;

@@ -13,14 +13,6 @@ Q_LOGGING_CATEGORY(lcFirstRun, "zolvo.firstrun")
 
 FirstRunViewModel::FirstRunViewModel(QObject* parent) : ViewModel(parent) {}
 
-void FirstRunViewModel::setErrorText(const QString& text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    Q_EMIT errorTextChanged();
-}
-
 bool FirstRunViewModel::submit(const QString& password, const QString& confirmation)
 {
     // The login screen trims what is typed, so the stored password is trimmed the same way.

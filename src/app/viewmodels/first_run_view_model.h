@@ -8,12 +8,12 @@
 namespace zolvo {
 
 /// The first start without users: asks for the owner's password, then seeds the database with
-/// it. The password is hashed by the seed and otherwise never kept, logged or shown.
+/// it. The password is hashed by the seed and otherwise never kept, logged or shown. A refusal
+/// shows as `errorText`, the red message under the fields.
 class FirstRunViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
     static constexpr int kMinimumLength = 4;
@@ -22,21 +22,12 @@ public:
 
     explicit FirstRunViewModel(QObject* parent = nullptr);
 
-    /// The red message under the fields; empty when there is none.
-    QString errorText() const { return m_errorText; }
-
     /// Checks both entries and seeds the database; true when the owner account now exists.
     Q_INVOKABLE bool submit(const QString& password, const QString& confirmation);
 
 Q_SIGNALS:
     /// The owner account exists now; the gate moves on to the login screen.
     void done();
-    void errorTextChanged();
-
-private:
-    void setErrorText(const QString& text);
-
-    QString m_errorText;
 };
 
 } // namespace zolvo

@@ -51,6 +51,7 @@ MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
                QStringLiteral("imageUrl"), QStringLiteral("isAvailable"), QStringLiteral("station"),
                QStringLiteral("subtitle")})
 {
+    setLoading(true);
 }
 
 void MenuManagementViewModel::contextReady()
@@ -65,14 +66,6 @@ QVariantList MenuManagementViewModel::categoryChoices() const
         choices << QVariantMap{{QStringLiteral("id"), row.value(QStringLiteral("id"))},
                                {QStringLiteral("nameLao"), row.value(QStringLiteral("nameLao"))}};
     return choices;
-}
-
-void MenuManagementViewModel::setLoading(bool value)
-{
-    if (m_loading == value)
-        return;
-    m_loading = value;
-    Q_EMIT loadingChanged();
 }
 
 void MenuManagementViewModel::load()

@@ -18,7 +18,6 @@ class MenuManagementViewModel : public zolvo::ViewModel
     Q_PROPERTY(zolvo::BackOfficeRowModel* items READ items CONSTANT)
     /// { id, nameLao } per category, for the item form's drop-down.
     Q_PROPERTY(QVariantList categoryChoices READ categoryChoices NOTIFY categoriesLoaded)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString kCategoryInUse = QStringLiteral("ລົບບໍ່ໄດ້: ກະລຸນາລຶບສິນຄ້າທັງໝົດໃນໝວດກ່ອນ");
@@ -29,7 +28,6 @@ public:
     BackOfficeRowModel* categories() { return &m_categories; }
     BackOfficeRowModel* items() { return &m_items; }
     QVariantList categoryChoices() const;
-    bool loading() const { return m_loading; }
 
     /// Reads both lists afresh; a failure keeps the old lists and shows its text in red.
     Q_INVOKABLE void load();
@@ -45,18 +43,14 @@ public:
     Q_INVOKABLE bool canAddItem();
 
 Q_SIGNALS:
-    void loadingChanged();
     void categoriesLoaded();
 
 protected:
     void contextReady() override;
 
 private:
-    void setLoading(bool value);
-
     BackOfficeRowModel m_categories;
     BackOfficeRowModel m_items;
-    bool m_loading = true;
 };
 
 } // namespace zolvo

@@ -13,22 +13,22 @@ MessageCenter::MessageCenter(QObject* parent) : QObject(parent)
 
 void MessageCenter::showSuccess(const QString& text)
 {
-    show(text, QStringLiteral("success"), kSuccessMs);
+    show(text, Kind::Success, kSuccessMs);
 }
 
 void MessageCenter::showWarning(const QString& text)
 {
-    show(text, QStringLiteral("warning"), kWarningMs);
+    show(text, Kind::Warning, kWarningMs);
 }
 
 void MessageCenter::showError(const QString& text)
 {
-    show(displayErrorText(text), QStringLiteral("error"), kErrorMs);
+    show(displayErrorText(text), Kind::Error, kErrorMs);
 }
 
 void MessageCenter::showInfo(const QString& text)
 {
-    show(text, QStringLiteral("info"), kErrorMs);
+    show(text, Kind::Info, kErrorMs);
 }
 
 void MessageCenter::dismiss()
@@ -40,7 +40,22 @@ void MessageCenter::dismiss()
     Q_EMIT changed();
 }
 
-void MessageCenter::show(const QString& text, const QString& kind, int ms)
+QString MessageCenter::codeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Success:
+        return QStringLiteral("success");
+    case Kind::Info:
+        return QStringLiteral("info");
+    case Kind::Warning:
+        return QStringLiteral("warning");
+    case Kind::Error:
+        return QStringLiteral("error");
+    }
+    return QStringLiteral("info");
+}
+
+void MessageCenter::show(const QString& text, Kind kind, int ms)
 {
     // A newer message replaces the one on screen and gets its own full time.
     m_text = text;

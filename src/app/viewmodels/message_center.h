@@ -16,10 +16,21 @@ class MessageCenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The application context owns the one message centre: App.messages")
     Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(zolvo::MessageCenter::Kind messageKind READ messageKind NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
 
 public:
+    /// What a message says about the outcome, and so its colour.
+    enum class Kind
+    {
+        Success,
+        Info,
+        Warning,
+        Error,
+    };
+    Q_ENUM(Kind)
+
     static constexpr int kSuccessMs = 3000;
     static constexpr int kWarningMs = 5000;
     static constexpr int kErrorMs = 4000;
@@ -27,8 +38,10 @@ public:
     explicit MessageCenter(QObject* parent = nullptr);
 
     QString text() const { return m_text; }
-    /// "success", "warning", "error" or "info".
-    QString kind() const { return m_kind; }
+    Kind messageKind() const { return m_kind; }
+    /// The kind's code: "success", "warning", "error" or "info".
+    QString kind() const { return codeOf(m_kind); }
+    static QString codeOf(Kind kind);
     bool shown() const { return m_shown; }
     /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
     int durationMs() const { return m_timer.isActive() ? m_timer.interval() : 0; }
@@ -45,10 +58,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void show(const QString& text, const QString& kind, int ms);
+    void show(const QString& text, Kind kind, int ms);
 
     QString m_text;
-    QString m_kind;
+    Kind m_kind = Kind::Info;
     bool m_shown = false;
     QTimer m_timer;
 };

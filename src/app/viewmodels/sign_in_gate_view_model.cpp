@@ -38,23 +38,38 @@ void SignInGateViewModel::firstRunDone()
     update();
 }
 
+QString SignInGateViewModel::codeOf(Page page)
+{
+    switch (page) {
+    case Page::FirstRun:
+        return QStringLiteral("firstRun");
+    case Page::Waiting:
+        return QStringLiteral("waiting");
+    case Page::Login:
+        return QStringLiteral("login");
+    case Page::Owner:
+        return role::kOwner;
+    case Page::Cashier:
+        return role::kCashier;
+    }
+    return QStringLiteral("login");
+}
+
 void SignInGateViewModel::update()
 {
     const AuthService& auth = app().auth();
-    QString next;
+    Page next = Page::Login;
     if (m_firstRunNeeded)
-        next = QStringLiteral("firstRun");
+        next = Page::FirstRun;
     else if (auth.isLoading())
-        next = QStringLiteral("waiting");
-    else if (!auth.signedIn())
-        next = QStringLiteral("login");
-    else if (auth.role() == role::kOwner || auth.role() == role::kCashier)
-        next = auth.role();
-    else
-        next = QStringLiteral("login");
+        next = Page::Waiting;
+    else if (auth.signedIn() && auth.role() == role::kOwner)
+        next = Page::Owner;
+    else if (auth.signedIn() && auth.role() == role::kCashier)
+        next = Page::Cashier;
 
     // A role this program does not know is signed out, so the remembered user is forgotten.
-    if (auth.signedIn() && next == QLatin1String("login"))
+    if (auth.signedIn() && next == Page::Login)
         QTimer::singleShot(0, this, [this] { app().auth().logout(); });
 
     if (next == m_page)

@@ -15,13 +15,28 @@ class SignInGateViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(zolvo::SignInGateViewModel::Page current READ current NOTIFY pageChanged)
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
 
 public:
+    /// What the gate shows.
+    enum class Page
+    {
+        FirstRun,
+        Waiting,
+        Login,
+        Owner,
+        Cashier,
+    };
+    Q_ENUM(Page)
+
     explicit SignInGateViewModel(QObject* parent = nullptr);
 
-    /// "firstRun", "waiting", "login", "owner" or "cashier".
-    QString page() const { return m_page; }
+    Page current() const { return m_page; }
+    /// The page's code, as the start-up log and tests name it: "firstRun", "waiting", "login",
+    /// "owner" or "cashier".
+    QString page() const { return codeOf(m_page); }
+    static QString codeOf(Page page);
 
     /// The first-run screen has seeded the database: restore (nobody) and show the login.
     Q_INVOKABLE void firstRunDone();
@@ -36,7 +51,7 @@ private:
     void update();
 
     bool m_firstRunNeeded = false;
-    QString m_page = QStringLiteral("waiting");
+    Page m_page = Page::Waiting;
 };
 
 } // namespace zolvo

@@ -15,19 +15,12 @@ StaffViewModel::StaffViewModel(QObject* parent)
                                   QStringLiteral("role"), QStringLiteral("isActive"), QStringLiteral("badge"),
                                   QStringLiteral("subtitle")})
 {
+    setLoading(true);
 }
 
 void StaffViewModel::contextReady()
 {
     load();
-}
-
-void StaffViewModel::setLoading(bool value)
-{
-    if (m_loading == value)
-        return;
-    m_loading = value;
-    Q_EMIT loadingChanged();
 }
 
 QString StaffViewModel::badgeOf(const QString& name)

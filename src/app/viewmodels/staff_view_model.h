@@ -14,7 +14,6 @@ class StaffViewModel : public zolvo::ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zolvo::BackOfficeRowModel* users READ users CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString kPasswordTooShort = QStringLiteral("ລະຫັດຜ່ານສັ້ນເກີນ (≥4 ຕົວ)");
@@ -23,7 +22,6 @@ public:
     explicit StaffViewModel(QObject* parent = nullptr);
 
     BackOfficeRowModel* users() { return &m_users; }
-    bool loading() const { return m_loading; }
 
     Q_INVOKABLE void load();
     /// Switches the account to the opposite of its listed state; the last active owner stays on.
@@ -36,16 +34,12 @@ public:
     static QString badgeOf(const QString& name);
 
 Q_SIGNALS:
-    void loadingChanged();
 
 protected:
     void contextReady() override;
 
 private:
-    void setLoading(bool value);
-
     BackOfficeRowModel m_users;
-    bool m_loading = true;
 };
 
 } // namespace zolvo

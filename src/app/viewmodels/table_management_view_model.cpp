@@ -10,19 +10,12 @@ TableManagementViewModel::TableManagementViewModel(QObject* parent)
     : ViewModel(parent), m_tables({QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("label"),
                                    QStringLiteral("isActive")})
 {
+    setLoading(true);
 }
 
 void TableManagementViewModel::contextReady()
 {
     load();
-}
-
-void TableManagementViewModel::setLoading(bool value)
-{
-    if (m_loading == value)
-        return;
-    m_loading = value;
-    Q_EMIT loadingChanged();
 }
 
 void TableManagementViewModel::load()

@@ -13,7 +13,6 @@ class TableManagementViewModel : public zolvo::ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zolvo::BackOfficeRowModel* tables READ tables CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString kNumberNeeded = QStringLiteral("ກະລຸນາໃສ່ເລກໂຕະ");
@@ -21,7 +20,6 @@ public:
     explicit TableManagementViewModel(QObject* parent = nullptr);
 
     BackOfficeRowModel* tables() { return &m_tables; }
-    bool loading() const { return m_loading; }
 
     Q_INVOKABLE void load();
     /// Stores the table dialog's fields (id below 0: a new table); an empty label keeps the
@@ -30,16 +28,12 @@ public:
     Q_INVOKABLE void deleteTable(int id);
 
 Q_SIGNALS:
-    void loadingChanged();
 
 protected:
     void contextReady() override;
 
 private:
-    void setLoading(bool value);
-
     BackOfficeRowModel m_tables;
-    bool m_loading = true;
 };
 
 } // namespace zolvo

@@ -10,6 +10,7 @@ namespace zolvo {
 
 TableOverviewViewModel::TableOverviewViewModel(QObject* parent) : ViewModel(parent)
 {
+    setLoading(true);
     m_timer.setInterval(kRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, &TableOverviewViewModel::load);
 }
@@ -55,22 +56,6 @@ void TableOverviewViewModel::load()
         setLoading(false);
         setErrorText(displayErrorText(exceptionMessage(e)));
     }
-}
-
-void TableOverviewViewModel::setLoading(bool value)
-{
-    if (m_loading == value)
-        return;
-    m_loading = value;
-    Q_EMIT loadingChanged();
-}
-
-void TableOverviewViewModel::setErrorText(const QString& value)
-{
-    if (m_errorText == value)
-        return;
-    m_errorText = value;
-    Q_EMIT errorTextChanged();
 }
 
 } // namespace zolvo

@@ -11,12 +11,12 @@ namespace zolvo {
 
 /// The cashier's home: one card per active table, read on opening and every 10 seconds while the
 /// screen exists (also under dialogs and the order-taking screen), and on every reload request.
+/// `loading` stays set until the first read has ended (later reads keep the cards on screen
+/// meanwhile); `errorText` is the last read's failure, shown instead of the cards.
 class TableOverviewViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(zolvo::TableOverviewCardModel* cards READ cards CONSTANT)
     Q_PROPERTY(QString shopTitle READ shopTitle NOTIFY shopTitleChanged)
     Q_PROPERTY(int refreshIntervalMs READ refreshIntervalMs WRITE setRefreshIntervalMs NOTIFY
@@ -27,10 +27,6 @@ public:
 
     explicit TableOverviewViewModel(QObject* parent = nullptr);
 
-    /// Set until the first read has ended; later reads keep the cards on screen meanwhile.
-    bool loading() const { return m_loading; }
-    /// The last read's failure text, shown instead of the cards; empty after a good read.
-    QString errorText() const { return m_errorText; }
     TableOverviewCardModel* cards() { return &m_cards; }
     /// The shop's name, or "Zolvo Lite" before the shop has one.
     QString shopTitle() const;
@@ -41,8 +37,6 @@ public:
     Q_INVOKABLE void load();
 
 Q_SIGNALS:
-    void loadingChanged();
-    void errorTextChanged();
     void shopTitleChanged();
     void refreshIntervalMsChanged();
 
@@ -50,13 +44,8 @@ protected:
     void contextReady() override;
 
 private:
-    void setLoading(bool value);
-    void setErrorText(const QString& value);
-
     TableOverviewCardModel m_cards;
     QTimer m_timer;
-    bool m_loading = true;
-    QString m_errorText;
 };
 
 } // namespace zolvo

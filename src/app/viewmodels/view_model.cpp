@@ -34,4 +34,28 @@ void ViewModel::showCurrentError() const
     showError(describeError(std::current_exception()).message);
 }
 
+void ViewModel::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    Q_EMIT loadingChanged();
+}
+
+void ViewModel::setErrorText(const QString& text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    Q_EMIT errorTextChanged();
+}
+
+void ViewModel::setBusy(bool value)
+{
+    if (m_busy == value)
+        return;
+    m_busy = value;
+    Q_EMIT busyChanged();
+}
+
 } // namespace zolvo

@@ -10,7 +10,8 @@ namespace zolvo {
 class AppContext;
 
 /// Base of every screen's view-model: holds the application context the screen was given
-/// (`FooViewModel { context: App }` in QML, setContext in C++ tests) and routes errors to the
+/// (`FooViewModel { context: App }` in QML, setContext in C++ tests), the three state flags every
+/// screen shows (loading, an error panel's text, a flow running) and routes errors to the
 /// message bar. Derive as `public zolvo::ViewModel`, spelled out: Qt 6.4's QML type registrar finds
 /// a base class only by its full name, and QML tools would not see `context` otherwise.
 class ViewModel : public QObject
@@ -18,6 +19,9 @@ class ViewModel : public QObject
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(zolvo::AppContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit ViewModel(QObject* parent = nullptr);
@@ -25,9 +29,18 @@ public:
     AppContext* context() const { return m_context; }
     /// Sets the context once; contextReady() runs then. Setting another one later is ignored.
     void setContext(AppContext* context);
+    /// Set while the screen reads what it shows.
+    bool loading() const { return m_loading; }
+    /// The text of the screen's error panel; empty when there is none.
+    QString errorText() const { return m_errorText; }
+    /// Set while a flow that waits runs (one tap, one flow).
+    bool busy() const { return m_busy; }
 
 Q_SIGNALS:
     void contextChanged();
+    void loadingChanged();
+    void errorTextChanged();
+    void busyChanged();
 
 protected:
     /// Runs once, right after the context is set: load what the screen shows here.
@@ -39,9 +52,16 @@ protected:
     void showError(const QString& message) const;
     /// The same for whatever was caught (call inside a catch block).
     void showCurrentError() const;
+    /// The flags' setters signal only on a change.
+    void setLoading(bool value);
+    void setErrorText(const QString& text);
+    void setBusy(bool value);
 
 private:
     QPointer<AppContext> m_context;
+    bool m_loading = false;
+    QString m_errorText;
+    bool m_busy = false;
 };
 
 } // namespace zolvo

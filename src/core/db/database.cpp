@@ -19,14 +19,6 @@ void Row::insert(const QString& column, const QVariant& value)
     m_values.append(value);
 }
 
-QVariantMap Row::toVariantMap() const
-{
-    QVariantMap map;
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        map.insert(m_columns.at(i), m_values.at(i));
-    return map;
-}
-
 Database::Database(const QString& path, Mode mode) : m_path(path)
 {
     const int flags =

@@ -36,7 +36,6 @@ public:
     void insert(const QString& column, const QVariant& value);
     qsizetype size() const { return m_columns.size(); }
     const QStringList& columns() const { return m_columns; }
-    QVariantMap toVariantMap() const;
 
 private:
     QStringList m_columns;

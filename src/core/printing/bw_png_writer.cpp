@@ -334,22 +334,4 @@ QByteArray BwPngWriter::finish()
     return png;
 }
 
-QByteArray encodeBwPng(const QImage& source)
-{
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    BwPngWriter writer(image.width(), image.height());
-    QByteArray packed((image.width() + 7) / 8, '\0');
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        packed.fill('\0');
-        auto* bits = reinterpret_cast<uchar*>(packed.data());
-        for (int x = 0; x < image.width(); ++x) {
-            if (qRed(line[x]) < 128)
-                bits[x >> 3] |= uchar(0x80 >> (x & 7));
-        }
-        writer.addRow(bits);
-    }
-    return writer.finish();
-}
-
 } // namespace zolvo

@@ -28,7 +28,4 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-/// PNG bytes (8-bit RGB, pure black and white) of a picture whose dots are black where red < 128.
-QByteArray encodeBwPng(const QImage& image);
-
 } // namespace zolvo

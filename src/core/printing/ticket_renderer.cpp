@@ -136,14 +136,6 @@ BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order)
     return thresholdToBlackWhite(drawn.pixels, drawn.height);
 }
 
-BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order)
-{
-    const DrawnCanvas drawn = drawTicketCanvas(counterStyle(), lines, order);
-    BwBitmap bitmap = thresholdToBlackWhite(drawn.pixels, drawn.height);
-    logCounterTicket(drawn.height, bitmap.blackPixels);
-    return bitmap;
-}
-
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order)
 {
     return encodePackedPng(kitchenTicketBitmap(lines, order));

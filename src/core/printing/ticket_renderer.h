@@ -18,8 +18,6 @@ PackedBitmap counterTicketBitmap(const QList<OrderItem>& lines, const Order& ord
 
 /// The kitchen ticket of `lines` (already chosen) for `order`, in black and white.
 BwBitmap renderKitchenTicket(const QList<OrderItem>& lines, const Order& order);
-/// The counter ticket of `lines` (already chosen) for `order`, in black and white.
-BwBitmap renderCounterTicket(const QList<OrderItem>& lines, const Order& order);
 
 /// The kitchen ticket as PNG bytes (8-bit RGB, pure black and white), for a file.
 QByteArray buildKitchenTicketBitmap(const QList<OrderItem>& lines, const Order& order);

@@ -1,7 +1,7 @@
 #include "services/sales_report.h"
 
 #include "db/database.h"
-#include "models/codes.h"
+#include "models/payment_method.h"
 #include "models/row_reader.h"
 #include "utils/time_util.h"
 
@@ -101,13 +101,8 @@ QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)
 {
     if (!code)
         return {};
-    if (*code == payment_method::kCash)
-        return QStringLiteral("ເງິນສົດ");
-    if (*code == payment_method::kQr)
-        return QStringLiteral("QR");
-    if (*code == payment_method::kBankTransfer)
-        return QStringLiteral("ໂອນທະນາຄານ");
-    return *code;
+    const std::optional<PaymentMethod::Method> method = PaymentMethod::fromCode(*code);
+    return method ? PaymentMethod::label(*method) : *code;
 }
 
 QString SalesReport::subtitle(const ReportRow& row)

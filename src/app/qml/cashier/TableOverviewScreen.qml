@@ -18,59 +18,18 @@ Page {
         context: App
     }
 
-    // The order-taking screen opens on the window's root stack, above the shell.
-    function rootStack() {
-        let item = screen.parent
-        while (item && item.objectName !== "rootStack")
-            item = item.parent
-        return item
-    }
-
-    /// The order-taking screen: for a table (table mode) or, with a null id, a walk-in sale.
-    function openCashier(tableId, tableNumber) {
-        const stack = rootStack()
-        if (!stack)
-            return
-        // By address rather than by type: the order-taking screen is its own module part, and the
-        // overview must still load (and show the tables) should that screen fail to.
-        const page = stack.push(Qt.resolvedUrl("CashierScreen.qml"), { tableId: tableId, tableNumber: tableNumber })
-        if (!page || page.closed === undefined) {
-            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້: ໂປຣແກຣມຕິດຕັ້ງບໍ່ຄົບ ກະລຸນາຕິດຕັ້ງ Zolvo Lite ຄືນໃໝ່")
-            return
-        }
-        page.closed.connect(function() {
-            if (stack.currentItem === page)
-                stack.pop()
-            if (vm)
-                vm.load()
-        })
-    }
-
-    function openOrder(tableId, tableNumber, orderId) {
-        const popup = orderDialog.createObject(screen)
-        popup.closed.connect(function() {
-            // While the window itself is torn down the popup may already be gone.
-            if (typeof popup.destroy === "function")
-                popup.destroy()
-            if (vm)
-                vm.load()
-        })
-        popup.addItemsRequested.connect(function(id, number) {
-            screen.openCashier(id, number)
-        })
-        popup.start(tableId, tableNumber, orderId)
+    // The order-taking screen and the order dialog open through the navigator, above the shell;
+    // the cards are read afresh when they close.
+    Connections {
+        target: App.navigator
+        function onReturned() { vm.load() }
     }
 
     function onTableTap(tableId, tableNumber, occupied, orderId) {
         if (occupied)
-            openOrder(tableId, tableNumber, orderId)
+            App.navigator.openTableOrder(tableId, tableNumber, orderId)
         else
-            openCashier(tableId, tableNumber)
-    }
-
-    Component {
-        id: orderDialog
-        TableOrderDialog {}
+            App.navigator.openTable(tableId, tableNumber)
     }
 
     header: ScreenHeader {
@@ -90,7 +49,7 @@ Page {
             implicitHeight: 44
             implicitWidth: walkInRow.implicitWidth + 28
             Layout.rightMargin: 4
-            onClicked: screen.openCashier(null, "")
+            onClicked: App.navigator.openWalkIn()
             background: Rectangle {
                 radius: 22
                 color: walkIn.down ? Theme.surfaceWarm : Theme.surface

@@ -4,25 +4,26 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The owner's home: today's dashboard and the menu, staff, table and settings pages, with a side
-// rail when the window is wider than Theme.railBreakpoint and a bottom bar otherwise. The sixth
+// rail when the window is wider than Theme.railBreakpoint and a bottom bar otherwise. The last
 // entry opens the cashier shell on top and leaves the selected page as it is.
 AdaptiveShell {
     id: owner
     objectName: "ownerScreen"
 
-    /// 0 dashboard, 1 menu, 2 staff, 3 tables, 4 settings.
+    /// The index in `entries` of the page shown.
     property int selectedIndex: 0
-    /// One bit per page index that has been shown; only those pages are built.
+    /// One bit per entry index that has been shown; only those pages are built.
     property int visitedPages: 0
     onSelectedIndexChanged: visitedPages |= 1 << selectedIndex
-    signal openCashierRequested()
 
+    // The one list of the owner's pages, in navigation order: each entry's caption and icons, and
+    // the page it shows. An entry without a page is an action.
     entries: [
-        { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled" },
-        { caption: "ເມນູ", icon: "restaurant", selectedIcon: "restaurant" },
-        { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled" },
-        { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled" },
-        { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled" },
+        { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled", page: dashboardPage },
+        { caption: "ເມນູ", icon: "restaurant", selectedIcon: "restaurant", page: menuPage },
+        { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled", page: staffPage },
+        { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled", page: tablesPage },
+        { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled", page: settingsPage },
         { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled", name: "openCashierButton" }
     ]
     currentIndex: selectedIndex
@@ -33,10 +34,10 @@ AdaptiveShell {
     }
 
     function onNavTap(index) {
-        if (index === 5)
-            openCashierRequested()
-        else
+        if (entries[index].page)
             selectedIndex = index
+        else
+            App.navigator.openCashierShell()
     }
 
     // Lives as long as the shell, so its 30-second reload keeps running under the cashier shell.
@@ -85,25 +86,39 @@ AdaptiveShell {
             Layout.fillHeight: true
             currentIndex: owner.selectedIndex
 
-            DashboardPage {
-                viewModel: dashboard
-            }
-            Loader {
-                active: owner.visitedPages & (1 << 1)
-                sourceComponent: MenuManagementScreen {}
-            }
-            Loader {
-                active: owner.visitedPages & (1 << 2)
-                sourceComponent: StaffScreen {}
-            }
-            Loader {
-                active: owner.visitedPages & (1 << 3)
-                sourceComponent: TableManagementScreen {}
-            }
-            Loader {
-                active: owner.visitedPages & (1 << 4)
-                sourceComponent: SettingsScreen {}
+            Repeater {
+                model: owner.entries
+                delegate: Loader {
+                    required property var modelData
+                    required property int index
+
+                    active: owner.visitedPages & (1 << index)
+                    sourceComponent: modelData.page ?? null
+                }
             }
         }
+    }
+
+    Component {
+        id: dashboardPage
+        DashboardPage {
+            viewModel: dashboard
+        }
+    }
+    Component {
+        id: menuPage
+        MenuManagementScreen {}
+    }
+    Component {
+        id: staffPage
+        StaffScreen {}
+    }
+    Component {
+        id: tablesPage
+        TableManagementScreen {}
+    }
+    Component {
+        id: settingsPage
+        SettingsScreen {}
     }
 }
