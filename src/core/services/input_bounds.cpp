@@ -19,6 +19,25 @@ bool isLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// Every kind of line break (a CR LF pair counting as one) becomes `into`; a space is not doubled.
+QString foldLineBreaks(const QString& text, char16_t into)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (!isLineBreak(c)) {
+            out.append(text.at(i));
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        if (into != u' ' || !out.endsWith(u' '))
+            out.append(QChar(into));
+    }
+    return out;
+}
+
 QString tooLong(const QString& what, qsizetype limit)
 {
     return QStringLiteral("%1 ຍາວເກີນໄປ: ບໍ່ເກີນ %2 ຕົວອັກສອນ").arg(what).arg(limit);
@@ -46,20 +65,7 @@ QString InputBounds::withoutDirectionOverrides(const QString& text)
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::singleLine(const QString& text, const QString& what)
 {
-    QString out;
-    out.reserve(text.size());
-    const QString clean = withoutDirectionOverrides(text);
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        const char16_t c = clean.at(i).unicode();
-        if (!isLineBreak(c)) {
-            out.append(clean.at(i));
-            continue;
-        }
-        if (c == u'\r' && i + 1 < clean.size() && clean.at(i + 1) == u'\n')
-            ++i;
-        if (!out.endsWith(u' '))
-            out.append(u' ');
-    }
+    const QString out = foldLineBreaks(withoutDirectionOverrides(text), u' ');
     if (out.size() > kMaxNameChars)
         throw ArgumentError(tooLong(what, kMaxNameChars));
     return out;
@@ -68,19 +74,7 @@ QString InputBounds::singleLine(const QString& text, const QString& what)
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::multiLine(const QString& text, const QString& what)
 {
-    QString out;
-    out.reserve(text.size());
-    const QString clean = withoutDirectionOverrides(text);
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        const char16_t c = clean.at(i).unicode();
-        if (!isLineBreak(c)) {
-            out.append(clean.at(i));
-            continue;
-        }
-        if (c == u'\r' && i + 1 < clean.size() && clean.at(i + 1) == u'\n')
-            ++i;
-        out.append(u'\n');
-    }
+    const QString out = foldLineBreaks(withoutDirectionOverrides(text), u'\n');
     if (out.size() > kMaxNoteChars)
         throw ArgumentError(tooLong(what, kMaxNoteChars));
     return out;
