@@ -65,7 +65,7 @@ QString InputBounds::withoutDirectionOverrides(const QString& text)
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::singleLine(const QString& text, const QString& what)
 {
-    const QString out = foldLineBreaks(withoutDirectionOverrides(text), u' ');
+    QString out = foldLineBreaks(withoutDirectionOverrides(text), u' ');
     if (out.size() > kMaxNameChars)
         throw ArgumentError(tooLong(what, kMaxNameChars));
     return out;
@@ -74,7 +74,7 @@ QString InputBounds::singleLine(const QString& text, const QString& what)
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the field's name for the message
 QString InputBounds::multiLine(const QString& text, const QString& what)
 {
-    const QString out = foldLineBreaks(withoutDirectionOverrides(text), u'\n');
+    QString out = foldLineBreaks(withoutDirectionOverrides(text), u'\n');
     if (out.size() > kMaxNoteChars)
         throw ArgumentError(tooLong(what, kMaxNoteChars));
     return out;
