@@ -299,6 +299,29 @@ private slots:
         QCOMPARE(status(orderId), before);
         QCOMPARE(m_spooler->runs().size(), spooled + 1); // no bill, no receipt
     }
+
+    void aTableIsPaidOverAllItsSendsWithOneReceipt()
+    {
+        const qint64 table = tableFive();
+        QList<qint64> sends;
+        for (const QString& key :
+             {QStringLiteral("send-1"), QStringLiteral("send-2"), QStringLiteral("send-3")})
+            sends << awaited(m_checkout->sendToKitchen(sale(key, table))).order.id.toLongLong();
+        const qsizetype spooled = m_spooler->runs().size();
+
+        QVERIFY(awaited(m_checkout->printBill(sends, shop())).success);
+        const CheckoutResult paid =
+            awaited(m_checkout->payOrders(QStringLiteral("pay-table"), sends, 1, cash(200000, true)));
+        for (const qint64 id : sends)
+            QCOMPARE(status(id), QStringLiteral("paid"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(DISTINCT paid_at) FROM orders")).toLongLong(), 1);
+        // One receipt with every line of the three sends and the change from the whole bill.
+        QCOMPARE(paid.order.items.size(), 6);
+        QCOMPARE(paid.order.total, 180000.0);
+        QVERIFY(paid.receipt && paid.receipt->success);
+        QCOMPARE(paid.receipt->change, std::optional<double>(20000));
+        QCOMPARE(m_spooler->runs().size(), spooled + 2); // the bill, then the receipt
+    }
 };
 
 QTEST_MAIN(CheckoutServiceTest)

@@ -29,7 +29,8 @@ private slots:
     void initTestCase() { qputenv("TZ", "Asia/Vientiane"); }
     void noActiveTablesGiveNoCards();
     void freeTablesAreFreeCards();
-    void newestPendingOrderOfATableWins();
+    void aCardSumsEveryPendingOrderOfItsTable();
+    void aTableBillHoldsEverySendAndPaysAllOrNone();
     void ordersOfInactiveTablesAndWalkInsShowNowhere();
     void cancelledLinesAreNotCounted();
     void findPendingOnlyAnswersPendingOrders();
@@ -65,7 +66,7 @@ void TableOverviewTest::freeTablesAreFreeCards()
     }
 }
 
-void TableOverviewTest::newestPendingOrderOfATableWins()
+void TableOverviewTest::aCardSumsEveryPendingOrderOfItsTable()
 {
     TempDataFolder folder;
     Database& db = folder.seededDatabase();
@@ -79,17 +80,65 @@ void TableOverviewTest::newestPendingOrderOfATableWins()
     clock.set(localTime(2026, 3, 2, 11, 0));
     orders.createOrder({cartLine(kNoodles, 1)}, std::nullopt, 5, 1, 0);
 
+    // Each send to the kitchen is its own order; the card owes them all.
     TableInfo card = TableOverview::load(db).at(4);
     QVERIFY(card.occupied);
     QCOMPARE(card.orderId, idOf(newer));
-    QCOMPARE(card.lineCount, 3);
-    QCOMPARE(card.total, 115000.0);
+    QCOMPARE(card.orderCount, 3);
+    QCOMPARE(card.lineCount, 5);
+    QCOMPARE(card.total, 170000.0);
 
     QVERIFY(orders.payOrder(idOf(newer), QStringLiteral("cash"), 1));
     card = TableOverview::load(db).at(4);
     QCOMPARE(card.orderId, idOf(older));
-    QCOMPARE(card.lineCount, 1);
-    QCOMPARE(card.total, 30000.0);
+    QCOMPARE(card.orderCount, 2);
+    QCOMPARE(card.lineCount, 2);
+    QCOMPARE(card.total, 55000.0);
+}
+
+void TableOverviewTest::aTableBillHoldsEverySendAndPaysAllOrNone()
+{
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    FixedClock clock(localTime(2026, 3, 2, 12, 0));
+    const Order first = orders.createOrder({cartLine(kCoffee, 2)}, std::nullopt, 2, 1, 0);
+    clock.set(localTime(2026, 3, 2, 12, 5));
+    const Order second =
+        orders.createOrder({cartLine(kNoodles, 1), cartLine(kCoffee, 1)}, std::nullopt, 2, 1, 5000);
+    clock.set(localTime(2026, 3, 2, 12, 9));
+    const Order third = orders.createOrder({cartLine(kNoodles, 2)}, std::nullopt, 2, 1, 0);
+    orders.createOrder({cartLine(kNoodles, 9)}, std::nullopt, 3, 1, 0);            // another table
+    orders.createOrder({cartLine(kNoodles, 9)}, std::nullopt, std::nullopt, 1, 0); // take-away
+
+    const QList<Order> sends = TableOverview::pendingOfTable(db, 2);
+    QCOMPARE(sends.size(), 3);
+    QCOMPARE(sends[0].orderNumber, first.orderNumber);
+    QCOMPARE(sends[2].orderNumber, third.orderNumber);
+
+    const Order bill = TableOverview::combinedBill(sends);
+    QCOMPARE(bill.items.size(), 4);
+    QCOMPARE(bill.subtotal, 30000.0 + 40000.0 + 50000.0);
+    QCOMPARE(bill.discount, 5000.0);
+    QCOMPARE(bill.total, 115000.0);
+    QCOMPARE(bill.tableNumber, QStringLiteral("2"));
+    QVERIFY(bill.orderNumber.contains(first.orderNumber) && bill.orderNumber.contains(third.orderNumber));
+
+    // One of the three paid elsewhere meanwhile: the bill is not what was shown, nothing is paid.
+    QVERIFY(orders.payOrder(idOf(second), QStringLiteral("qr"), 1));
+    QVERIFY(!orders.payOrders({idOf(first), idOf(second), idOf(third)}, QStringLiteral("cash"), 1));
+    QCOMPARE(orders.fetchOrderById(idOf(first)).status, QStringLiteral("pending"));
+    QCOMPARE(orders.fetchOrderById(idOf(third)).status, QStringLiteral("pending"));
+
+    clock.set(localTime(2026, 3, 2, 13, 0));
+    QVERIFY(orders.payOrders({idOf(first), idOf(third)}, QStringLiteral("cash"), 1));
+    const Order paidFirst = orders.fetchOrderById(idOf(first));
+    const Order paidThird = orders.fetchOrderById(idOf(third));
+    QCOMPARE(paidFirst.status, QStringLiteral("paid"));
+    QCOMPARE(paidThird.paymentMethod, QStringLiteral("cash"));
+    QCOMPARE(paidFirst.paidAt, paidThird.paidAt);
+    QVERIFY(TableOverview::pendingOfTable(db, 2).isEmpty());
+    QVERIFY(!TableOverview::load(db).at(1).occupied);
 }
 
 void TableOverviewTest::ordersOfInactiveTablesAndWalkInsShowNowhere()
@@ -165,10 +214,10 @@ void TableOverviewTest::buildKeepsTableOrderAndMatchesByNumber()
         pending(12, QStringLiteral("Z"), 3000), pending(13, QStringLiteral("B"), 4000)};
     const QList<TableInfo> cards = TableOverview::build(tables, orders);
     QCOMPARE(cards.size(), 3);
-    QCOMPARE(cards[0], (TableInfo{9, QStringLiteral("A"), false, 0, 0, std::nullopt}));
-    QCOMPARE(cards[1], (TableInfo{3, QStringLiteral("B"), true, 4000, 2, 13}));
+    QCOMPARE(cards[0], (TableInfo{9, QStringLiteral("A"), false, 0, 0, 0, std::nullopt}));
+    QCOMPARE(cards[1], (TableInfo{3, QStringLiteral("B"), true, 5000, 4, 2, 13}));
     QCOMPARE(cards[2],
-             (TableInfo{4, QStringLiteral(" B"), false, 0, 0, std::nullopt})); // numbers match exactly
+             (TableInfo{4, QStringLiteral(" B"), false, 0, 0, 0, std::nullopt})); // numbers match exactly
 }
 
 QTEST_GUILESS_MAIN(TableOverviewTest)

@@ -2,6 +2,7 @@
 
 #include "services/order_service.h"
 #include "services/print_service.h"
+#include "services/table_overview.h"
 
 #include <QDebug>
 
@@ -116,23 +117,34 @@ QCoro::Task<CheckoutResult> CheckoutService::payPendingOrder(QString key, qint64
                                                              std::optional<qint64> userId,
                                                              PaymentRequest payment)
 {
+    QList<qint64> ids;
+    ids << orderId;
+    co_return co_await payOrders(std::move(key), std::move(ids), userId, std::move(payment));
+}
+
+QCoro::Task<CheckoutResult> CheckoutService::payOrders(QString key, QList<qint64> orderIds,
+                                                       std::optional<qint64> userId, PaymentRequest payment)
+{
     const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(key);
     if (attempt->running() || attempt->succeeded())
         co_return co_await CheckoutAttempt::join(attempt);
     attempt->start();
     CheckoutResult result;
     try {
-        if (!OrderService(m_db).payOrder(orderId, payment.method, userId))
+        if (!OrderService(m_db).payOrders(orderIds, payment.method, userId))
             throw OrderNotPendingError(); // nothing was paid here
     } catch (...) {
         attempt->fail(std::current_exception());
         throw;
     }
     try {
-        result.order = OrderService(m_db).fetchOrderById(orderId);
+        QList<Order> paid;
+        for (const qint64 id : std::as_const(orderIds))
+            paid.append(OrderService(m_db).fetchOrderById(id));
+        result.order = TableOverview::combinedBill(paid);
     } catch (const std::exception& e) {
         // The payment is stored whatever happens to its receipt.
-        result.order.id = QString::number(orderId);
+        result.order.id = QString::number(orderIds.constLast());
         result.order.status = order_status::kPaid;
         result.order.paymentMethod = payment.method;
         if (payment.withReceipt)
@@ -151,13 +163,26 @@ QCoro::Task<CheckoutResult> CheckoutService::payPendingOrder(QString key, qint64
 
 QCoro::Task<PrintResult> CheckoutService::printBill(qint64 orderId, std::optional<ShopSettings> shop)
 {
-    Order order = OrderService(m_db).fetchOrderById(orderId);
-    // A bill for an order that is no longer open would ask the guests to pay again.
-    if (order.status != order_status::kPending)
+    QList<qint64> ids;
+    ids << orderId;
+    co_return co_await printBill(std::move(ids), std::move(shop));
+}
+
+QCoro::Task<PrintResult> CheckoutService::printBill(QList<qint64> orderIds, std::optional<ShopSettings> shop)
+{
+    QList<Order> orders;
+    for (const qint64 id : std::as_const(orderIds)) {
+        Order order = OrderService(m_db).fetchOrderById(id);
+        // A bill for an order that is no longer open would ask the guests to pay again.
+        if (order.status != order_status::kPending)
+            throw OrderNotPendingError();
+        orders.append(std::move(order));
+    }
+    if (orders.isEmpty())
         throw OrderNotPendingError();
     ReceiptOptions options;
     options.notYetPaid = true;
-    co_return co_await m_print.printReceipt(std::move(order), std::move(shop), options);
+    co_return co_await m_print.printReceipt(TableOverview::combinedBill(orders), std::move(shop), options);
 }
 
 QCoro::Task<PrintResult> CheckoutService::reprint(qint64 orderId, std::optional<ShopSettings> shop)

@@ -73,9 +73,17 @@ public:
     /// when it was paid or cancelled meanwhile.
     QCoro::Task<CheckoutResult> payPendingOrder(QString key, qint64 orderId, std::optional<qint64> userId,
                                                 PaymentRequest payment);
+    /// Pays several pending orders (a table's sends) in one transaction, all with the same method
+    /// and time, and prints one receipt listing every line when asked; the result's order is
+    /// that combined bill. Throws OrderNotPendingError, and pays none, when any of them was paid
+    /// or cancelled meanwhile.
+    QCoro::Task<CheckoutResult> payOrders(QString key, QList<qint64> orderIds, std::optional<qint64> userId,
+                                          PaymentRequest payment);
     /// Prints the bill of a pending order, marked as not yet paid; stores nothing. Throws
     /// OrderNotPendingError for an order that is no longer pending.
     QCoro::Task<PrintResult> printBill(qint64 orderId, std::optional<ShopSettings> shop);
+    /// The same for several orders of one table on one bill.
+    QCoro::Task<PrintResult> printBill(QList<qint64> orderIds, std::optional<ShopSettings> shop);
     /// Prints the receipt of a stored order again, with the reprint mark.
     QCoro::Task<PrintResult> reprint(qint64 orderId, std::optional<ShopSettings> shop);
 

@@ -141,6 +141,28 @@ bool OrderService::payOrder(qint64 orderId, const QString& paymentMethod, std::o
     return changed > 0;
 }
 
+bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
+                             std::optional<qint64> paidByUserId)
+{
+    if (orderIds.isEmpty())
+        return false;
+    Transaction tx(m_db);
+    const QString paidAt = localNowText();
+    for (const qint64 id : orderIds) {
+        const int changed =
+            m_db.execute(QStringLiteral("UPDATE orders SET status = 'paid', payment_method = ?, "
+                                        "paid_by_user_id = ?, paid_at = ? "
+                                        "WHERE id = ? AND status = 'pending'"),
+                         {paymentMethod, optionalValue(paidByUserId), paidAt, id});
+        // One order paid or cancelled meanwhile (or listed twice): the guests' bill is no longer
+        // what the cashier saw, so none of it is paid.
+        if (changed == 0)
+            return false;
+    }
+    tx.commit();
+    return true;
+}
+
 CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
 {
     Transaction tx(m_db);

@@ -44,6 +44,10 @@ public:
                       std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount);
     /// Marks a pending order paid; any other order stays as it is. True when the order was paid now.
     bool payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId);
+    /// Marks every order paid with the same method, payer and time in one transaction: a table's
+    /// bill over all its sends. False, and nothing paid, when any of them is no longer pending.
+    bool payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
+                   std::optional<qint64> paidByUserId);
     /// Cancels one line and recomputes the order's amounts in one transaction; a line already
     /// cancelled changes nothing and answers the order as it stands.
     CancelResult cancelOrderItem(qint64 orderItemId);

@@ -4,6 +4,7 @@
 #include "services/tables_service.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace zolvo {
 
@@ -19,13 +20,18 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
             tableByNumber.insert(table.number, table.id);
     }
 
-    QHash<qint64, const PendingOrderSummary*> shown;
+    QHash<qint64, TableInfo> sums;
     for (const PendingOrderSummary& order : pendingOrders) {
         if (order.tableNumber.isEmpty())
             continue;
         const auto table = tableByNumber.constFind(order.tableNumber);
-        if (table != tableByNumber.cend())
-            shown.insert(*table, &order);
+        if (table == tableByNumber.cend())
+            continue;
+        TableInfo& sum = sums[*table];
+        sum.total += order.total;
+        sum.lineCount += order.lineCount;
+        sum.orderCount += 1;
+        sum.orderId = order.id; // oldest first: the last one seen is the newest
     }
 
     QList<TableInfo> cards;
@@ -34,11 +40,12 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
         TableInfo card;
         card.id = table.id;
         card.number = table.number;
-        if (const PendingOrderSummary* order = shown.value(card.id)) {
+        if (const auto sum = sums.constFind(card.id); sum != sums.cend()) {
             card.occupied = true;
-            card.total = order->total;
-            card.lineCount = order->lineCount;
-            card.orderId = order->id;
+            card.total = sum->total;
+            card.lineCount = sum->lineCount;
+            card.orderCount = sum->orderCount;
+            card.orderId = sum->orderId;
         }
         cards.append(card);
     }
@@ -81,6 +88,46 @@ std::optional<Order> TableOverview::findPending(Database& db, qint64 orderId)
         QStringLiteral("SELECT * FROM order_items WHERE order_id = ? AND is_cancelled = 0 ORDER BY id"),
         {orderId});
     return Order::fromRowWithItems(*row, lines);
+}
+
+QList<Order> TableOverview::pendingOfTable(Database& db, qint64 tableId)
+{
+    const QList<Row> rows = db.query(
+        OrderService::orderSelect() +
+            QStringLiteral("WHERE o.status = 'pending' AND t.number = "
+                           "(SELECT number FROM tables WHERE id = ?) ORDER BY o.created_at ASC, o.id ASC"),
+        {tableId});
+    QList<Order> orders;
+    orders.reserve(rows.size());
+    for (const Row& row : rows) {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        const QList<Row> lines = db.query(
+            QStringLiteral("SELECT * FROM order_items WHERE order_id = ? AND is_cancelled = 0 ORDER BY id"),
+            {id});
+        orders.append(Order::fromRowWithItems(row, lines));
+    }
+    return orders;
+}
+
+Order TableOverview::combinedBill(const QList<Order>& orders)
+{
+    Q_ASSERT(!orders.isEmpty());
+    Order bill = orders.constFirst();
+    if (orders.size() == 1)
+        return bill;
+    QStringList numbers;
+    bill.items.clear();
+    bill.subtotal = bill.discount = bill.total = 0;
+    for (const Order& order : orders) {
+        numbers << order.orderNumber;
+        bill.items += order.items;
+        bill.subtotal += order.subtotal;
+        bill.discount += order.discount;
+        bill.total += order.total;
+    }
+    bill.orderNumber = numbers.join(QStringLiteral(", "));
+    bill.id = orders.constLast().id;
+    return bill;
 }
 
 } // namespace zolvo

@@ -10,15 +10,17 @@
 
 namespace zolvo {
 
-/// One card of the table overview: an active dining table and the pending order it shows.
+/// One card of the table overview: an active dining table and what its pending orders (one per
+/// send to the kitchen) add up to.
 struct TableInfo
 {
     qint64 id = 0;
     QString number;
     bool occupied = false;
-    double total = 0;              // the shown order's stored total, without VAT; 0 when free
-    qint64 lineCount = 0;          // its lines that are not cancelled; 0 when free
-    std::optional<qint64> orderId; // absent when free
+    double total = 0;              // the pending orders' stored totals, without VAT; 0 when free
+    qint64 lineCount = 0;          // their lines that are not cancelled; 0 when free
+    qint64 orderCount = 0;         // how many pending orders (sends) the table has
+    std::optional<qint64> orderId; // the newest pending order; absent when free
 
     bool operator==(const TableInfo&) const = default;
 };
@@ -36,9 +38,9 @@ struct PendingOrderSummary
 class TableOverview
 {
 public:
-    /// One card per active table, in the tables' order. Pending orders come oldest first, so a
-    /// later order of the same table replaces an earlier one and the newest is the one shown.
-    /// Orders without a table, or whose table is not among the active ones, show nowhere.
+    /// One card per active table, in the tables' order, summing every pending order of the table.
+    /// Pending orders come oldest first, so the newest is the card's order id. Orders without a
+    /// table, or whose table is not among the active ones, show nowhere.
     static QList<TableInfo> build(const QList<DiningTable>& activeTables,
                                   const QList<PendingOrderSummary>& pendingOrders);
     /// The pending orders, oldest first (ties by id), as the cards need them.
@@ -49,6 +51,12 @@ public:
     /// The order with this id while it is still pending, with its lines that are not cancelled;
     /// absent once it was paid or cancelled (or never existed). Throws what the read throws.
     static std::optional<Order> findPending(Database& db, qint64 orderId);
+    /// Every pending order of the table with this id (matched by its number, as the cards are),
+    /// oldest first, each with its lines that are not cancelled. Throws what the read throws.
+    static QList<Order> pendingOfTable(Database& db, qint64 tableId);
+    /// One bill over several orders of one table: their lines in order, their amounts summed, the
+    /// order numbers joined. The orders must not be empty.
+    static Order combinedBill(const QList<Order>& orders);
 };
 
 } // namespace zolvo
