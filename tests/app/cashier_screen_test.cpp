@@ -25,8 +25,8 @@ private Q_SLOTS:
     void discountDialog();
     void noteIsTrimmedAndLimited();
     void tableModeKeepsItsTableAfterClearing();
-    void walkInAssignsTheFirstTable_data();
-    void walkInAssignsTheFirstTable();
+    void walkInIsTakeAwayUntilATableIsChosen_data();
+    void walkInIsTakeAwayUntilATableIsChosen();
     void sendingTwiceStoresOneOrderAndReportsTheKitchen();
     void failedStoreKeepsTheCart();
     void everyControlHasAnAccessibleName();
@@ -253,27 +253,23 @@ void CashierScreenTest::tableModeKeepsItsTableAfterClearing()
              run.tables[1]);
 }
 
-void CashierScreenTest::walkInAssignsTheFirstTable_data()
+void CashierScreenTest::walkInIsTakeAwayUntilATableIsChosen_data()
 {
     QTest::addColumn<int>("tables");
     QTest::addRow("three tables") << 3;
     QTest::addRow("no tables") << 0;
 }
 
-void CashierScreenTest::walkInAssignsTheFirstTable()
+void CashierScreenTest::walkInIsTakeAwayUntilATableIsChosen()
 {
     QFETCH(int, tables);
     SalesRun run(QSize(1280, 800), tables);
     QVERIFY(openCashierScreen(run.app));
     QCOMPARE(run.app.text(QStringLiteral("screenTitle")), QStringLiteral("My Restaurant"));
     QVERIFY(control(run.app, QStringLiteral("ອອກຈາກລະບົບ")));
-    if (tables > 0) {
-        QVERIFY(control(run.app, QStringLiteral("ໂຕະ: ໂຕະ 1")));
-        QCOMPARE(run.cart()->property("tableNumber").toString(), QStringLiteral("1"));
-    } else {
-        QVERIFY(showsText(run.app, QStringLiteral("ບໍ່ມີໂຕະ")));
-        QCOMPARE(run.cart()->property("tableNumber").toString(), QStringLiteral("\u2014"));
-    }
+    // Take-away, no table, whether or not there are tables to choose from.
+    QVERIFY(control(run.app, QStringLiteral("ໂຕະ: ກັບບ້ານ")));
+    QCOMPARE(run.cart()->property("tableNumber").toString(), QStringLiteral("\u2014"));
 }
 
 void CashierScreenTest::sendingTwiceStoresOneOrderAndReportsTheKitchen()

@@ -61,13 +61,13 @@ void CounterSalesEndToEndTest::walkInSalePaidInCashWithReceipt()
     QCOMPARE(run.app.text(QStringLiteral("changeAmount")), QStringLiteral("3,750 ກີບ"));
     QVERIFY(!run.app.find(QStringLiteral("changeWarning")));
 
-    // One paid order on the table the selector showed, by the signed-in cashier.
+    // One paid take-away order (the selector's default), by the signed-in cashier.
     const QList<Row> orders = rows(run.fixture.db, QStringLiteral("SELECT * FROM orders"));
     QCOMPARE(orders.size(), 1);
     const Row& order = orders.first();
     QCOMPARE(order.value(QStringLiteral("status")).toString(), QStringLiteral("paid"));
     QCOMPARE(order.value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
-    QCOMPARE(order.value(QStringLiteral("table_id")).toLongLong(), run.tables[0]);
+    QVERIFY(order.value(QStringLiteral("table_id")).isNull());
     QCOMPARE(order.value(QStringLiteral("subtotal")).toDouble(), 62500.0);
     QCOMPARE(order.value(QStringLiteral("discount")).toDouble(), 6250.0);
     QCOMPARE(order.value(QStringLiteral("total")).toDouble(), 56250.0);
@@ -99,10 +99,10 @@ void CounterSalesEndToEndTest::walkInSalePaidInCashWithReceipt()
     QVERIFY(printers.kitchen().received().first().startsWith("\x1b@")); // ESC/POS initialise
     QCOMPARE(printers.spooler().runs().size(), 2);
 
-    // The screen stays for the next sale, with an empty cart on the table shown.
+    // The screen stays for the next sale, with an empty take-away cart.
     QVERIFY(run.app.find(QStringLiteral("cashierScreen")));
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 0);
-    QVERIFY(control(run.app, QStringLiteral("ໂຕະ: ໂຕະ 1")));
+    QVERIFY(control(run.app, QStringLiteral("ໂຕະ: ກັບບ້ານ")));
 }
 
 void CounterSalesEndToEndTest::tableOrderSentToTheKitchen()

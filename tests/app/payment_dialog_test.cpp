@@ -55,7 +55,7 @@ void PaymentDialogTest::cashMustCoverTheAmountDue_data()
 
     QTest::addRow("no VAT, change 15,000") << false << "100,000" << true << "15,000 ກີບ";
     QTest::addRow("no VAT, one kip short") << false << "84999" << false << "";
-    QTest::addRow("no VAT, empty field") << false << "" << false << "";
+    QTest::addRow("no VAT, empty field: the exact amount") << false << "" << true << "0 ກີບ";
     QTest::addRow("no VAT, letters") << false << "abc" << false << "";
     QTest::addRow("VAT, 105,000 short") << true << "105,000" << false << "";
     QTest::addRow("VAT, exact") << true << "110000" << true << "0 ກີບ";
@@ -135,7 +135,7 @@ void PaymentDialogTest::quickAmountAndEnterConfirm()
     openPayment(run);
     // Cash is chosen and its field has the keyboard.
     QTRY_VERIFY(run.app.find(QStringLiteral("cashField"))->hasActiveFocus());
-    QVERIFY(control(run.app, QStringLiteral("45,000 ກີບ")));
+    QVERIFY(control(run.app, QStringLiteral("ພໍດີ 45,000 ກີບ"))); // the exact amount first
     QVERIFY(control(run.app, QStringLiteral("50,000 ກີບ")));
     tap(run.app, QStringLiteral("100,000 ກີບ"));
     QCOMPARE(run.app.text(QStringLiteral("cashField")), QStringLiteral("100000"));

@@ -12,8 +12,10 @@
 #include "services/table_overview.h"
 #include "viewmodels/message_center.h"
 #include "viewmodels/table_order_dialog_view_model.h"
+#include "viewmodels/table_payment_view_model.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -94,7 +96,7 @@ struct DialogFixture
         auto vm = std::make_unique<TableOrderDialogViewModel>();
         checkModels(vm.get());
         vm->setContext(context.get());
-        vm->open(1, order.tableNumber, order.id.toLongLong());
+        vm->open(order.tableNumber.toLongLong(), order.tableNumber);
         return vm;
     }
 };
@@ -108,6 +110,7 @@ class TableOrderDialogTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void showsTheOrderWithAmountDue();
+    void everySendOfTheTableIsOnOneBillAndPaidTogether();
     void cashCheck_data();
     void cashCheck();
     void cancellingEveryLineLeavesNothingToPay();
@@ -132,9 +135,40 @@ void TableOrderDialogTest::showsTheOrderWithAmountDue()
     QCOMPARE(first.data(TableOrderDialogLineModel::AmountTextRole).toString(), QStringLiteral("20,000 ກີບ"));
     QCOMPARE(vm->amountDue(), 66000.0); // 60,000 plus 10 % VAT
     QCOMPARE(vm->amountDueText(), QStringLiteral("66,000 ກີບ"));
-    QCOMPARE(vm->method(), QStringLiteral("cash"));
-    vm->setMethod(QStringLiteral("card")); // not a method of this program
-    QCOMPARE(vm->method(), QStringLiteral("cash"));
+    QCOMPARE(vm->payment()->method(), QStringLiteral("cash"));
+    vm->payment()->selectMethod(QStringLiteral("card")); // not a method of this program
+    QCOMPARE(vm->payment()->method(), QStringLiteral("cash"));
+    QCOMPARE(vm->payment()->amountDue(), 66000.0);
+}
+
+void TableOrderDialogTest::everySendOfTheTableIsOnOneBillAndPaidTogether()
+{
+    DialogFixture f;
+    const QList<Order> sends = {f.order(4, 2), f.order(4, 1), f.order(4, 3)};
+    f.order(5, 1); // another table's order stays out of the bill
+    auto vm = f.open(sends[0]);
+    QCOMPARE(vm->orderCount(), 3);
+    QCOMPARE(vm->lines()->count(), 6);
+    QCOMPARE(vm->amountDue(), 120000.0);
+    QVERIFY(vm->title().contains(QStringLiteral("3")));
+    // Each line carries its send, so the list shows the three sends apart.
+    QSet<QString> sections;
+    for (int row = 0; row < vm->lines()->count(); ++row)
+        sections << vm->lines()->index(row).data(TableOrderDialogLineModel::SendRole).toString();
+    QCOMPARE(sections.size(), 3);
+    QVERIFY(sections.contains(u'#' + sends[1].orderNumber + QStringLiteral(" · ") +
+                              sends[1].createdAt.toString(QStringLiteral("HH:mm"))));
+
+    QSignalSpy closes(vm.get(), &TableOrderDialogViewModel::closeRequested);
+    QCoro::waitFor(vm->payment()->confirmAsync(true)); // cash, empty field: the exact amount
+    for (const Order& order : sends)
+        QCOMPARE(f.status(order), QStringLiteral("paid"));
+    QCOMPARE(
+        f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE status = 'pending'")).toLongLong(),
+        1);
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(f.spooler->jobs(), 1); // one receipt for the whole table
+    QVERIFY(!TableOverview::load(f.db()).at(3).occupied);
 }
 
 void TableOrderDialogTest::cashCheck_data()
@@ -154,8 +188,8 @@ void TableOrderDialogTest::cashCheck_data()
                                  << "66,000" << true;
     QTest::addRow("letters") << false << "cash"
                              << "abc" << false;
-    QTest::addRow("empty") << false << "cash"
-                           << "" << false;
+    QTest::addRow("empty: the exact amount") << false << "cash"
+                                             << "" << true;
     QTest::addRow("QR without cash") << true << "qr"
                                      << "" << true;
     QTest::addRow("bank transfer without cash") << false << "bank_transfer"
@@ -172,14 +206,21 @@ void TableOrderDialogTest::cashCheck()
     const Order order = f.order(2, 3, 20000);
     auto vm = f.open(order);
     QSignalSpy closes(vm.get(), &TableOrderDialogViewModel::closeRequested);
-    vm->setMethod(method);
-    vm->setCashText(cash);
-    QCoro::waitFor(vm->payAsync(false));
+    QSignalSpy change(vm->payment(), &PaymentViewModel::changeDialogRequested);
+    vm->payment()->selectMethod(method);
+    vm->payment()->setCashText(cash);
+    QCoro::waitFor(vm->payment()->confirmAsync(false));
 
     QCOMPARE(f.status(order), paid ? QStringLiteral("paid") : QStringLiteral("pending"));
     QCOMPARE(closes.count(), paid ? 1 : 0);
-    QCOMPARE(f.messages().text(), paid ? QStringLiteral("✓ ຊຳລະສຳເລັດ") : QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ"));
-    QCOMPARE(f.messages().kind(), paid ? QStringLiteral("success") : QStringLiteral("error"));
+    // Cash ends on the change screen; the other methods say so in green.
+    const bool cashPaid = paid && method == QStringLiteral("cash");
+    QCOMPARE(change.count(), cashPaid ? 1 : 0);
+    if (!cashPaid) {
+        QCOMPARE(f.messages().text(),
+                 paid ? QStringLiteral("✓ ຊຳລະສຳເລັດ") : QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ"));
+        QCOMPARE(f.messages().kind(), paid ? QStringLiteral("success") : QStringLiteral("error"));
+    }
     QVERIFY(!vm->processing());
     QCOMPARE(f.spooler->jobs(), 0); // no ticket or receipt without asking
     if (paid) {
@@ -207,22 +248,22 @@ void TableOrderDialogTest::cancellingEveryLineLeavesNothingToPay()
     QCOMPARE(vm->lines()->count(), 0);
     QVERIFY(!vm->hasOrder());
     QCOMPARE(vm->amountDue(), 0.0);
-    QCOMPARE(vm->orderNumber(), QString());
     QCOMPARE(vm->title(), QStringLiteral("ໂຕະ 3"));
     QCOMPARE(f.status(order), QStringLiteral("cancelled"));
     QVERIFY(!TableOverview::load(f.db()).at(2).occupied);
 
     // Nothing held: neither payment nor bill does anything, and nothing claims success.
     f.messages().dismiss();
-    vm->setMethod(QStringLiteral("qr"));
-    QCoro::waitFor(vm->payAsync(true));
+    vm->payment()->selectMethod(QStringLiteral("qr"));
+    QCoro::waitFor(vm->payment()->confirmAsync(true));
     QCoro::waitFor(vm->printBillAsync());
     QVERIFY(!f.messages().shown());
     QCOMPARE(f.status(order), QStringLiteral("cancelled"));
     QCOMPARE(f.spooler->jobs(), 0);
 
     // A line that is gone says so and changes nothing.
-    vm->open(3, QStringLiteral("3"), order.id.toLongLong());
+    f.order(3, 1);
+    vm->open(3, QStringLiteral("3"));
     vm->cancelLine(QStringLiteral("999"));
     QCOMPARE(f.messages().kind(), QStringLiteral("error"));
 }
@@ -236,8 +277,8 @@ void TableOrderDialogTest::orderPaidElsewhereIsNotReportedAsPaid()
     OrderService(f.db()).payOrder(order.id.toLongLong(), QStringLiteral("qr"), 1);
 
     QSignalSpy closes(vm.get(), &TableOrderDialogViewModel::closeRequested);
-    vm->setCashText(QStringLiteral("20000"));
-    QCoro::waitFor(vm->payAsync(true));
+    vm->payment()->setCashText(QStringLiteral("20000"));
+    QCoro::waitFor(vm->payment()->confirmAsync(true));
     QCOMPARE(closes.count(), 0);
     QCOMPARE(f.messages().kind(), QStringLiteral("error"));
     QCOMPARE(f.messages().text(), TableOrderDialogViewModel::kNoLongerPending);
@@ -281,23 +322,27 @@ void TableOrderDialogTest::receiptFailureStillPays()
     auto vm = f.open(order);
     f.spooler->exitCode = 2;
     QSignalSpy closes(vm.get(), &TableOrderDialogViewModel::closeRequested);
-    vm->setCashText(QStringLiteral("50,000"));
-    QCoro::waitFor(vm->payAsync(true));
+    QSignalSpy change(vm->payment(), &PaymentViewModel::changeDialogRequested);
+    vm->payment()->setCashText(QStringLiteral("50,000"));
+    QCoro::waitFor(vm->payment()->confirmAsync(true));
     QCOMPARE(f.status(order), QStringLiteral("paid"));
     QCOMPARE(closes.count(), 1);
     QCOMPARE(f.messages().kind(), QStringLiteral("warning"));
-    QVERIFY2(f.messages().text().startsWith(TableOrderDialogViewModel::kReceiptFailedPrefix),
-             qPrintable(f.messages().text()));
+    QVERIFY2(f.messages().text().contains(QStringLiteral("ໃບບິນ: ")), qPrintable(f.messages().text()));
+    // The change is still handed back, with the warning on its screen.
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(change.first().at(0).toDouble(), 30000.0);
+    QVERIFY(!change.first().at(1).toString().isEmpty());
 
     // And with a working printer the receipt prints and the payment is reported.
     const Order next = f.order(2, 1);
     auto second = f.open(next);
     f.spooler->exitCode = 0;
-    second->setMethod(QStringLiteral("bank_transfer"));
-    QCoro::waitFor(second->payAsync(true));
+    second->payment()->selectMethod(QStringLiteral("bank_transfer"));
+    QCoro::waitFor(second->payment()->confirmAsync(true));
     QCOMPARE(f.status(next), QStringLiteral("paid"));
     QCOMPARE(f.spooler->jobs(), 2); // the failed job's data was still copied
-    QCOMPARE(f.messages().text(), QStringLiteral("✓ ຊຳລະສຳເລັດ"));
+    QCOMPARE(f.messages().kind(), QStringLiteral("success"));
 }
 
 void TableOrderDialogTest::closingMidPaymentStillCompletesSilently()
@@ -308,8 +353,8 @@ void TableOrderDialogTest::closingMidPaymentStillCompletesSilently()
     f.spooler->pause = 0.5;
     f.messages().dismiss();
     QPointer<TableOrderDialogViewModel> guard = vm.get();
-    vm->setMethod(QStringLiteral("qr"));
-    vm->pay(true);
+    vm->payment()->selectMethod(QStringLiteral("qr"));
+    vm->payment()->confirm(true);
     QVERIFY(vm->processing());
     QCOMPARE(f.status(order), QStringLiteral("paid")); // stored before the receipt starts
     vm.reset();                                        // the dialog was tapped away and destroyed

@@ -135,30 +135,48 @@ void TableOverviewScreenTest::dialogPaysAndFreesTheTable()
     app.click(QStringLiteral("tableCard_2"));
     QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton")));
     QCOMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("60,000 ກີບ"));
-    QVERIFY(app.find(QStringLiteral("tableOrderCashField")));
     const QStringList names = app.accessibleNames();
-    for (const QString& name :
-         {QStringLiteral("ຍົກເລີກ Dish 0 (ລາວ)"), QStringLiteral("ເງິນສົດ"), QStringLiteral("QR"),
-          QStringLiteral("ໂອນທະນາຄານ"), QStringLiteral("ເງິນທີ່ຮັບ (ກີບ)"), QStringLiteral("ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)"),
-          QStringLiteral("ຊຳລະ"), QStringLiteral("ຊຳລະ + ພິມໃບບິນ"), QStringLiteral("ເພີ່ມລາຍການ"),
-          QStringLiteral("ປິດ")})
+    for (const QString& name : {QStringLiteral("ຍົກເລີກ Dish 0 (ລາວ)"), QStringLiteral("ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)"),
+                                QStringLiteral("ຊຳລະເງິນ"), QStringLiteral("ເພີ່ມລາຍການ"), QStringLiteral("ປິດ")})
         QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" not in ") + names.join(u'|')));
     QVERIFY2(!names.join(u'|').contains(u'['), qPrintable(names.join(u'|')));
-    app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("100,000"));
-    app.shoot(QStringLiteral("dialog-cash-1280"));
-    app.click(QStringLiteral("tableOrderMethod_qr"));
-    QTRY_VERIFY(!app.find(QStringLiteral("tableOrderCashField")));
-    app.shoot(QStringLiteral("dialog-qr-1280"));
-    app.resize(QSize(800, 600));
-    app.click(QStringLiteral("tableOrderMethod_bank_transfer"));
-    app.shoot(QStringLiteral("dialog-bank-800"));
-    app.click(QStringLiteral("tableOrderMethod_cash"));
-    QTRY_COMPARE(app.text(QStringLiteral("tableOrderCashField")),
-                 QStringLiteral("100,000")); // kept across methods
-    app.shoot(QStringLiteral("dialog-cash-800"));
-    app.click(QStringLiteral("tableOrderMethod_qr"));
 
+    // Cancelling a line already sent asks first; "ຍົກເລີກ" keeps it, and the buttons stay put.
+    app.click(QStringLiteral("tableOrderCancelLine"));
+    QTRY_VERIFY(app.find(QStringLiteral("confirmCancelButton")));
+    app.shoot(QStringLiteral("dialog-cancel-line-1280"));
+    app.click(QStringLiteral("confirmCancelButton"));
+    QTRY_VERIFY(!app.find(QStringLiteral("confirmCancelButton")));
+    QCOMPARE(
+        fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items WHERE is_cancelled = 1")).toInt(),
+        0);
+    // The question's closing transition keeps the dialog under it from input for a moment.
+    QTRY_VERIFY(app.find(QStringLiteral("tableOrderCancelLine"))->isEnabled());
+    QTest::qWait(400);
+    const qreal payY = app.find(QStringLiteral("tableOrderPayButton"))->mapToScene({0, 0}).y();
+    app.click(QStringLiteral("tableOrderCancelLine"));
+    QTRY_VERIFY(app.find(QStringLiteral("confirmActionButton")));
+    app.click(QStringLiteral("confirmActionButton"));
+    QTRY_COMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("30,000 ກີບ"));
+    QCOMPARE(app.find(QStringLiteral("tableOrderPayButton"))->mapToScene({0, 0}).y(), payY);
+    app.shoot(QStringLiteral("dialog-1280"));
+
+    // The till's one payment dialog, over the table's dialog.
+    QTest::qWait(400); // the question's closing transition
     app.click(QStringLiteral("tableOrderPayButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("cashField")));
+    QCOMPARE(app.text(QStringLiteral("payAmountDue")), QStringLiteral("30,000 ກີບ"));
+    app.setText(QStringLiteral("cashField"), QStringLiteral("100,000"));
+    QCOMPARE(app.text(QStringLiteral("payChange")), QStringLiteral("70,000 ກີບ"));
+    app.shoot(QStringLiteral("payment-cash-1280"));
+    app.click(QStringLiteral("method_qr"));
+    QTRY_VERIFY(!app.find(QStringLiteral("cashField")));
+    app.resize(QSize(800, 600));
+    app.click(QStringLiteral("method_cash"));
+    QTRY_COMPARE(app.text(QStringLiteral("cashField")), QStringLiteral("100,000")); // kept across methods
+    app.shoot(QStringLiteral("payment-cash-800"));
+    app.click(QStringLiteral("method_qr"));
+    app.click(QStringLiteral("confirmButton"));
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderDialog")) &&
                 !app.find(QStringLiteral("tableOrderPayButton")));
     QTRY_COMPARE(app.text(QStringLiteral("messageText")), QStringLiteral("✓ ຊຳລະສຳເລັດ"));
@@ -228,12 +246,28 @@ void TableOverviewScreenTest::keyboardOpensAndClosesTheDialog()
     QTest::keyClick(app.window(), Qt::Key_Return);
     QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton")));
     // Tab walks the dialog's controls with a visible ring; Enter presses the focused one.
-    QQuickItem* qr = app.find(QStringLiteral("tableOrderMethod_qr"));
-    qr->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(app.window(), Qt::Key_Return);
-    QTRY_VERIFY(!app.find(QStringLiteral("tableOrderCashField")));
     QTest::keyClick(app.window(), Qt::Key_Tab);
     app.shoot(QStringLiteral("dialog-keyboard-focus"));
+    QQuickItem* pay = app.find(QStringLiteral("tableOrderPayButton"));
+    pay->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    // The payment dialog opens with the cash field in focus: Enter there pays the exact amount.
+    QTRY_VERIFY(app.find(QStringLiteral("cashField")) &&
+                app.find(QStringLiteral("cashField"))->hasActiveFocus());
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changeAmount")), 10000);
+    QCOMPARE(app.text(QStringLiteral("changeAmount")), QStringLiteral("0 ກີບ"));
+    QTRY_VERIFY(!app.find(QStringLiteral("tableOrderPayButton")));
+    QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT status FROM orders")).toString(),
+             QStringLiteral("paid"));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("changeAmount")));
+    // An occupied table's dialog closes on Escape.
+    orderOn(fixture.db, 3, 1);
+    app.click(QStringLiteral("reloadButton"));
+    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))).size(), 3);
+    app.click(QStringLiteral("tableCard_3"));
+    QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton")));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderPayButton")));
     // A free table's card opens the order-taking screen for that table.
@@ -261,12 +295,12 @@ void TableOverviewScreenTest::addItemsAndWalkInOpenTheOrderTakingScreen()
     QCOMPARE(cashier->property("tableId").toLongLong(), 4);
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderDialog")));
 
-    // What the order-taking screen sends shows on the card once it closes.
+    // What the order-taking screen sends adds to the card once it closes (1 + 3 units).
     orderOn(fixture.db, 4, 3);
     QVERIFY(QMetaObject::invokeMethod(cashier, "closed", Q_ARG(bool, true)));
     QTRY_COMPARE(topPage(app), shell);
     QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_4"))).value(1),
-                 QStringLiteral("3 ລາຍການ"));
+                 QStringLiteral("4 ລາຍການ"));
 
     app.click(QStringLiteral("walkInButton"));
     QTRY_VERIFY(topPage(app) && topPage(app) != shell);

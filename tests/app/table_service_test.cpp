@@ -23,6 +23,18 @@ QObject* topPage(const RunningApp& app)
 }
 
 // Taps the named menu items on the open order-taking screen and sends them to the kitchen.
+/// How many visible items under `item` carry this object name (the section headers of a list).
+int countNamed(QQuickItem* item, const QString& name)
+{
+    if (!item || !item->isVisible())
+        return 0;
+    int count = item->objectName() == name ? 1 : 0;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        count += countNamed(child, name);
+    return count;
+}
+
 void sendItems(RunningApp& app, const QStringList& namesLao)
 {
     // Taps land where things are once the screen has slid in.
@@ -78,57 +90,61 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     QCOMPARE(spooler.runs().size(), 0);             // no counter lines, no counter ticket
     QTRY_COMPARE(
         RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
-        (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("2 ລາຍການ"), QStringLiteral("95,000 ກີບ")}));
+        (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("3 ລາຍການ"), QStringLiteral("95,000 ກີບ")}));
     app.shoot(QStringLiteral("service-occupied"));
 
-    // More items later: a tea, stored as a second order of the same table; the card shows it.
-    app.click(QStringLiteral("tableCard_3"));
-    QTRY_VERIFY(app.find(QStringLiteral("tableOrderAddItemsButton")));
-    app.click(QStringLiteral("tableOrderAddItemsButton"));
-    QTRY_VERIFY(showsText(app, QStringLiteral("ໂຕະ 3 — ເພີ່ມລາຍການ")));
-    sendItems(app, {QStringLiteral("ຊາ")});
-    QTRY_COMPARE(spooler.runs().size(), 1); // the counter ticket for the tea
+    // More items later, twice: a tea each time, stored as further orders of the same table. The
+    // card owes them all; the order-taking screen shows what the table already has.
+    for (int send = 2; send <= 3; ++send) {
+        QTRY_VERIFY(topPage(app) && !app.find(QStringLiteral("cashierScreen")));
+        app.click(QStringLiteral("tableCard_3"));
+        QTRY_VERIFY(app.find(QStringLiteral("tableOrderAddItemsButton")));
+        app.click(QStringLiteral("tableOrderAddItemsButton"));
+        QTRY_VERIFY(showsText(app, QStringLiteral("ໂຕະ 3 — ເພີ່ມລາຍການ")));
+        QTRY_VERIFY(app.find(QStringLiteral("existingLinesPanel")));
+        QCOMPARE(app.text(QStringLiteral("existingTotal")),
+                 send == 2 ? QStringLiteral("95,000 ກີບ") : QStringLiteral("107,500 ກີບ"));
+        if (send == 3)
+            app.shoot(QStringLiteral("service-adding-to-occupied"));
+        sendItems(app, {QStringLiteral("ຊາ")});
+        QTRY_COMPARE(spooler.runs().size(), send - 1); // the counter ticket for the tea
+    }
     QCOMPARE(kitchen.received().size(), 1); // nothing more for the kitchen
     QTRY_COMPARE(
         RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
-        (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("1 ລາຍການ"), QStringLiteral("12,500 ກີບ")}));
+        (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("5 ລາຍການ"), QStringLiteral("120,000 ກີບ")}));
 
-    // The bill before payment, then cash with the receipt.
+    // The table's bill over the three sends, then cash with the receipt.
     QTRY_VERIFY(topPage(app) && !app.find(QStringLiteral("cashierScreen")));
     app.click(QStringLiteral("tableCard_3"));
     QTRY_VERIFY(app.find(QStringLiteral("tableOrderBillButton")));
-    QCOMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("12,500 ກີບ"));
+    QCOMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("120,000 ກີບ"));
+    QTRY_COMPARE(countNamed(app.window()->contentItem(), QStringLiteral("tableOrderSend")), 3);
     app.click(QStringLiteral("tableOrderBillButton"));
-    QTRY_COMPARE(spooler.runs().size(), 2);
-    QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayPrintButton"))->isEnabled()); // the bill has printed
+    QTRY_COMPARE(spooler.runs().size(), 3);
+    QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton"))->isEnabled()); // the bill has printed
     QVERIFY(app.text(QStringLiteral("messageText")).startsWith(QStringLiteral("✓ ")));
     QCOMPARE(
-        fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE status = 'pending'")).toInt(), 2);
-    app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("20,000"));
+        fixture.db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE status = 'pending'")).toInt(), 3);
     app.shoot(QStringLiteral("service-dialog"));
-    app.click(QStringLiteral("tableOrderPayPrintButton"));
-    QTRY_VERIFY2(!app.find(QStringLiteral("tableOrderPayPrintButton")),
-                 qPrintable(app.text(QStringLiteral("messageText"))));
-    QTRY_COMPARE(app.text(QStringLiteral("messageText")), QStringLiteral("✓ ຊຳລະສຳເລັດ"));
-    QCOMPARE(spooler.runs().size(), 3);
-    for (const QString& run : spooler.runs())
-        QCOMPARE(spooler.arguments(run).mid(0, 2),
-                 (QStringList{QStringLiteral("-d"), QStringLiteral("Counter")}));
-
-    // The older order comes back into view; paid in cash without a receipt, the table is free.
-    QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))).value(2),
-                 QStringLiteral("95,000 ກີບ"));
-    app.click(QStringLiteral("tableCard_3"));
-    QTRY_VERIFY(app.find(QStringLiteral("tableOrderPayButton")));
-    app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("90,000"));
     app.click(QStringLiteral("tableOrderPayButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("cashField")));
+    QCOMPARE(app.text(QStringLiteral("payAmountDue")), QStringLiteral("120,000 ກີບ"));
+    app.setText(QStringLiteral("cashField"), QStringLiteral("100,000"));
+    app.click(QStringLiteral("confirmReceiptButton"));
     QTRY_COMPARE(app.text(QStringLiteral("messageText")), QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ"));
-    app.setText(QStringLiteral("tableOrderCashField"), QStringLiteral("100000"));
-    app.click(QStringLiteral("tableOrderPayButton"));
+    app.setText(QStringLiteral("cashField"), QStringLiteral("150000"));
+    app.shoot(QStringLiteral("service-payment"));
+    app.click(QStringLiteral("confirmReceiptButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changeAmount")), 15000);
+    QCOMPARE(app.text(QStringLiteral("changeAmount")), QStringLiteral("30,000 ກີບ"));
     QTRY_VERIFY(!app.find(QStringLiteral("tableOrderPayButton")));
     QTRY_COMPARE(RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
                  (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("ວ່າງ")}));
-    QCOMPARE(spooler.runs().size(), 3);
+    QCOMPARE(spooler.runs().size(), 4); // one receipt for the whole table
+    for (const QString& run : spooler.runs())
+        QCOMPARE(spooler.arguments(run).mid(0, 2),
+                 (QStringList{QStringLiteral("-d"), QStringLiteral("Counter")}));
     QCOMPARE(kitchen.received().size(), 1);
     app.shoot(QStringLiteral("service-free-again"));
 
@@ -139,9 +155,9 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     const QList<Row> orders = file.query(QStringLiteral(
         "SELECT id, table_id, status, subtotal, discount, total, payment_method, created_by_user_id, "
         "paid_by_user_id, created_at, paid_at FROM orders ORDER BY id"));
-    QCOMPARE(orders.size(), 2);
-    const double totals[] = {95000, 12500};
-    for (int i = 0; i < 2; ++i) {
+    QCOMPARE(orders.size(), 3);
+    const double totals[] = {95000, 12500, 12500};
+    for (int i = 0; i < 3; ++i) {
         const Row& o = orders[i];
         QCOMPARE(o.value(QStringLiteral("table_id")).toLongLong(), 3);
         QCOMPARE(o.value(QStringLiteral("status")).toString(), QStringLiteral("paid"));
@@ -153,18 +169,18 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
         QCOMPARE(o.value(QStringLiteral("paid_by_user_id")).toLongLong(), noy);
         QVERIFY(o.value(QStringLiteral("paid_at")).toString() >=
                 o.value(QStringLiteral("created_at")).toString());
+        // Paid together: one time for the whole table.
+        QCOMPARE(o.value(QStringLiteral("paid_at")), orders[0].value(QStringLiteral("paid_at")));
     }
     const QList<Row> lines = file.query(QStringLiteral("SELECT order_id, name_lao_snapshot, price_snapshot, "
                                                        "quantity, station, is_cancelled FROM order_items "
                                                        "ORDER BY id"));
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     auto line = [&](int i) {
         const Row& r = lines[i];
         return QStringLiteral("%1 %2 %3x%4 %5 %6")
-            .arg(r.value(QStringLiteral("order_id")).toLongLong() ==
-                         orders[0].value(QStringLiteral("id")).toLongLong()
-                     ? 1
-                     : 2)
+            .arg(r.value(QStringLiteral("order_id")).toLongLong() -
+                 orders[0].value(QStringLiteral("id")).toLongLong() + 1)
             .arg(r.value(QStringLiteral("name_lao_snapshot")).toString())
             .arg(r.value(QStringLiteral("quantity")).toLongLong())
             .arg(r.value(QStringLiteral("price_snapshot")).toDouble())
@@ -174,6 +190,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     QCOMPARE(line(0), QStringLiteral("1 ກາເຟ 2x25000 kitchen 0"));
     QCOMPARE(line(1), QStringLiteral("1 ເຂົ້າຜັດ 1x45000 kitchen 0"));
     QCOMPARE(line(2), QStringLiteral("2 ຊາ 1x12500 counter 0"));
+    QCOMPARE(line(3), QStringLiteral("3 ຊາ 1x12500 counter 0"));
 }
 
 QTEST_MAIN(TableServiceTest)

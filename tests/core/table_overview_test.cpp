@@ -61,7 +61,7 @@ void TableOverviewTest::freeTablesAreFreeCards()
         QCOMPARE(cards[i].number, QString::number(i + 1));
         QVERIFY(!cards[i].occupied);
         QCOMPARE(cards[i].total, 0.0);
-        QCOMPARE(cards[i].lineCount, 0);
+        QCOMPARE(cards[i].itemCount, 0);
         QVERIFY(!cards[i].orderId);
     }
 }
@@ -85,14 +85,14 @@ void TableOverviewTest::aCardSumsEveryPendingOrderOfItsTable()
     QVERIFY(card.occupied);
     QCOMPARE(card.orderId, idOf(newer));
     QCOMPARE(card.orderCount, 3);
-    QCOMPARE(card.lineCount, 5);
+    QCOMPARE(card.itemCount, 8); // units, as the cart counts them
     QCOMPARE(card.total, 170000.0);
 
     QVERIFY(orders.payOrder(idOf(newer), QStringLiteral("cash"), 1));
     card = TableOverview::load(db).at(4);
     QCOMPARE(card.orderId, idOf(older));
     QCOMPARE(card.orderCount, 2);
-    QCOMPARE(card.lineCount, 2);
+    QCOMPARE(card.itemCount, 3);
     QCOMPARE(card.total, 55000.0);
 }
 
@@ -169,7 +169,7 @@ void TableOverviewTest::cancelledLinesAreNotCounted()
         {cartLine(kCoffee, 1), cartLine(kNoodles, 2), cartLine(kCoffee, 4)}, std::nullopt, 1, 1, 0);
     orders.cancelOrderItem(order.items[1].id->toLongLong());
     const TableInfo card = TableOverview::load(db).at(0);
-    QCOMPARE(card.lineCount, 2);
+    QCOMPARE(card.itemCount, 5);
     QCOMPARE(card.total, 75000.0);
 
     // Cancelling the rest cancels the order and frees the table.

@@ -77,12 +77,22 @@ ApplicationWindow {
             App.navigator.reportReturned()
         })
         popup.addItemsRequested.connect(function(id, number) { App.navigator.openTable(id, number) })
-        popup.start(tableId, tableNumber, orderId)
+        popup.changeToHandBack.connect(function(changeText, warning) {
+            tableChangeDialog.warning = warning
+            tableChangeDialog.changeText = changeText
+            tableChangeDialog.open()
+        })
+        popup.start(tableId, tableNumber)
     }
 
     Component {
         id: tableOrderComponent
         TableOrderDialog {}
+    }
+    /// The change of a table paid in cash; the table's dialog is gone by then.
+    ChangeDialog {
+        id: tableChangeDialog
+        objectName: "tableChangeDialog"
     }
 
     // Signing out anywhere shows the login at once, whatever was opened over the gate (also while

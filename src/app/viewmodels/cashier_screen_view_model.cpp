@@ -7,6 +7,7 @@
 #include "services/menu_service.h"
 #include "services/payment_rules.h"
 #include "services/shop_settings_service.h"
+#include "services/table_overview.h"
 #include "services/tables_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
@@ -15,6 +16,7 @@
 #include "viewmodels/cashier_payment_view_model.h"
 #include "viewmodels/message_center.h"
 
+#include <QDebug>
 #include <QUuid>
 
 namespace zolvo {
@@ -26,10 +28,10 @@ const QString kNoTitle = QStringLiteral("Zolvo Lite");
 CashierScreenViewModel::CashierScreenViewModel(QObject* parent)
     : ViewModel(parent), m_cart(new CartProvider(this)), m_menu(new CashierMenuModel(this)),
       m_categories(new CashierCategoryModel(this)), m_lines(new CashierCartModel(m_cart, this)),
-      m_payment(new CashierPaymentViewModel(m_cart, this))
+      m_payment(new CashierPaymentViewModel(m_cart, this)), m_existing(new TableOrderDialogLineModel(this))
 {
+    setLoading(true);
     connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::selectedTableIndexChanged);
-    connect(m_cart, &CartProvider::changed, this, &CashierScreenViewModel::keepWalkInTable);
 }
 
 void CashierScreenViewModel::contextReady()
@@ -105,14 +107,37 @@ void CashierScreenViewModel::start()
         Q_EMIT titleChanged();
     }
     loadMenu();
-    if (!m_tableId)
+    if (m_tableId)
+        loadExisting();
+    else
         loadTables();
+}
+
+void CashierScreenViewModel::loadExisting()
+{
+    QList<Order> orders;
+    try {
+        orders = TableOverview::pendingOfTable(app().database(), *m_tableId);
+    } catch (const std::exception& e) {
+        // Only a view of what was sent before; the new lines can still be sent.
+        qWarning().noquote() << "[Cashier] earlier orders of the table:" << exceptionMessage(e);
+    }
+    m_existingTotal = 0;
+    for (const Order& order : std::as_const(orders))
+        m_existingTotal += order.total;
+    m_existing->setOrders(orders);
+    Q_EMIT existingChanged();
+}
+
+QString CashierScreenViewModel::existingTotalText() const
+{
+    return Formatter::currency(m_existingTotal);
 }
 
 void CashierScreenViewModel::loadMenu()
 {
-    m_loading = true;
-    m_errorText.clear();
+    setLoading(true);
+    setErrorText(QString());
     Q_EMIT menuStateChanged();
     try {
         MenuService menu(app().database());
@@ -121,9 +146,9 @@ void CashierScreenViewModel::loadMenu()
         m_categories->setCategories(std::move(categories));
         m_menu->setItems(std::move(items));
     } catch (const std::exception& e) {
-        m_errorText = displayErrorText(exceptionMessage(e));
+        setErrorText(displayErrorText(exceptionMessage(e)));
     }
-    m_loading = false;
+    setLoading(false);
     Q_EMIT menuStateChanged();
 }
 
@@ -141,21 +166,14 @@ void CashierScreenViewModel::loadTables()
     }
     m_tablesLoading = false;
     Q_EMIT tablesChanged();
-    keepWalkInTable();
     Q_EMIT selectedTableIndexChanged();
-}
-
-void CashierScreenViewModel::keepWalkInTable()
-{
-    // A cleared cart (after a sale or "ລ້າງ") takes the table the selector shows again, so the
-    // next sale is stored against the table the cashier sees.
-    if (!m_tableId && !m_tablesLoading && !m_tables.isEmpty() && !m_cart->tableId())
-        m_cart->setTable(m_tables.first().first, m_tables.first().second);
 }
 
 QStringList CashierScreenViewModel::tableLabels() const
 {
-    QStringList labels;
+    // A walk-in sale is take-away unless the cashier picks a table: a cleared cart (after a sale
+    // or "ລ້າງ") goes back to it, so no sale lands on a table nobody chose.
+    QStringList labels{kTakeAway};
     for (const auto& table : m_tables)
         labels << QStringLiteral("ໂຕະ ") + table.second;
     return labels;
@@ -163,20 +181,22 @@ QStringList CashierScreenViewModel::tableLabels() const
 
 int CashierScreenViewModel::selectedTableIndex() const
 {
-    if (m_tables.isEmpty())
-        return -1;
     if (const std::optional<qint64> id = m_cart->tableId())
         for (qsizetype i = 0; i < m_tables.size(); ++i)
             if (m_tables[i].first == *id)
-                return int(i);
+                return int(i) + 1;
     return 0;
 }
 
 void CashierScreenViewModel::selectTable(int index)
 {
-    if (index < 0 || index >= m_tables.size())
+    if (index == 0) {
+        m_cart->clearTable();
         return;
-    m_cart->setTable(m_tables[index].first, m_tables[index].second);
+    }
+    if (index < 1 || index > m_tables.size())
+        return;
+    m_cart->setTable(m_tables[index - 1].first, m_tables[index - 1].second);
 }
 
 void CashierScreenViewModel::addItem(const QString& itemId)

@@ -4,6 +4,7 @@
 #include "viewmodels/cashier_cart_model.h"
 #include "viewmodels/cashier_menu_model.h"
 #include "viewmodels/cashier_payment_view_model.h"
+#include "viewmodels/table_order_dialog_line_model.h"
 #include "viewmodels/view_model.h"
 
 #include <QCoroTask>
@@ -35,18 +36,22 @@ class CashierScreenViewModel : public zolvo::ViewModel, public QQmlParserStatus
     Q_PROPERTY(zolvo::CashierCategoryModel* categories READ categories CONSTANT)
     Q_PROPERTY(zolvo::CashierCartModel* lines READ lines CONSTANT)
     Q_PROPERTY(zolvo::CashierPaymentViewModel* payment READ payment CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY menuStateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY menuStateChanged)
     /// The error panel replaces the menu only while no items are held.
-    Q_PROPERTY(bool showError READ showError NOTIFY menuStateChanged)
+    Q_PROPERTY(bool showError READ errorPanelShown NOTIFY menuStateChanged)
     Q_PROPERTY(bool tablesLoading READ tablesLoading NOTIFY tablesChanged)
-    /// "ໂຕະ " + number, one per active table, for the walk-in selector.
+    /// "ກັບບ້ານ" (take-away, no table) first, then "ໂຕະ " + number per active table, for the
+    /// walk-in selector.
     Q_PROPERTY(QStringList tableLabels READ tableLabels NOTIFY tablesChanged)
-    /// The selector's entry: the cart's table, else the first table; -1 without tables.
+    /// The selector's entry: the cart's table, else take-away (0).
     Q_PROPERTY(int selectedTableIndex READ selectedTableIndex NOTIFY selectedTableIndexChanged)
+    /// Table mode: what the table already has (its earlier sends), shown above the new lines.
+    Q_PROPERTY(zolvo::TableOrderDialogLineModel* existingLines READ existingLines CONSTANT)
+    Q_PROPERTY(QString existingTotalText READ existingTotalText NOTIFY existingChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
 public:
+    static inline const QString kTakeAway = QStringLiteral("ກັບບ້ານ");
+
     explicit CashierScreenViewModel(QObject* parent = nullptr);
     ~CashierScreenViewModel() override;
 
@@ -62,13 +67,13 @@ public:
     CashierCategoryModel* categories() const { return m_categories; }
     CashierCartModel* lines() const { return m_lines; }
     CashierPaymentViewModel* payment() const { return m_payment; }
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
-    bool showError() const { return !m_errorText.isEmpty() && m_menu->allItems().isEmpty(); }
+    bool errorPanelShown() const { return !errorText().isEmpty() && m_menu->allItems().isEmpty(); }
     bool tablesLoading() const { return m_tablesLoading; }
     QStringList tableLabels() const;
     int selectedTableIndex() const;
     bool sending() const { return m_sending; }
+    TableOrderDialogLineModel* existingLines() const { return m_existing; }
+    QString existingTotalText() const;
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -105,6 +110,7 @@ Q_SIGNALS:
     void tablesChanged();
     void selectedTableIndexChanged();
     void sendingChanged();
+    void existingChanged();
     /// The screen's work is done: close it (an order was sent to the kitchen).
     void closeRequested(bool orderSent);
 
@@ -113,7 +119,7 @@ protected:
 
 private:
     void loadTables();
-    void keepWalkInTable();
+    void loadExisting();
     void setSending(bool on);
     std::optional<qint64> signedInUserId() const;
 
@@ -125,8 +131,8 @@ private:
     std::optional<qint64> m_tableId;
     QString m_tableNumber;
     bool m_started = false;
-    bool m_loading = true;
-    QString m_errorText;
+    TableOrderDialogLineModel* m_existing;
+    double m_existingTotal = 0;
     bool m_tablesLoading = true;
     QList<std::pair<qint64, QString>> m_tables;
     bool m_sending = false;

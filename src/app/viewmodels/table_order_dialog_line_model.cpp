@@ -15,7 +15,7 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const OrderItem& line = m_lines.at(index.row());
+    const OrderItem& line = m_lines.at(index.row()).item;
     switch (role) {
     case LineIdRole:
         return line.id.value_or(QString());
@@ -25,6 +25,8 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
         return QStringLiteral("%1 × %2").arg(line.quantity).arg(Formatter::currency(line.priceSnapshot));
     case AmountTextRole:
         return Formatter::currency(line.priceSnapshot * static_cast<double>(line.quantity));
+    case SendRole:
+        return m_lines.at(index.row()).send;
     default:
         return {};
     }
@@ -35,14 +37,22 @@ QHash<int, QByteArray> TableOrderDialogLineModel::roleNames() const
     return {{LineIdRole, "lineId"},
             {TitleRole, "title"},
             {SubtitleRole, "subtitle"},
-            {AmountTextRole, "amountText"}};
+            {AmountTextRole, "amountText"},
+            {SendRole, "send"}};
 }
 
-void TableOrderDialogLineModel::setLines(const QList<OrderItem>& lines)
+void TableOrderDialogLineModel::setOrders(const QList<Order>& orders)
 {
+    QList<Line> lines;
+    for (const Order& order : orders) {
+        const QString send = u'#' + order.orderNumber + QStringLiteral(" · ") +
+                             order.createdAt.toString(QStringLiteral("HH:mm"));
+        for (const OrderItem& item : order.items)
+            lines.append(Line{item, send});
+    }
     const bool countChanges = lines.size() != m_lines.size();
     beginResetModel();
-    m_lines = lines;
+    m_lines = std::move(lines);
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();

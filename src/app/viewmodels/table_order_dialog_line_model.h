@@ -7,7 +7,8 @@
 
 namespace zolvo {
 
-/// The lines of the order the table order dialog shows.
+/// The lines of a table's pending orders the table order dialog shows, each with the send it
+/// came with (one pending order per send to the kitchen), oldest first.
 class TableOrderDialogLineModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
         TitleRole,      // the Lao name as sold
         SubtitleRole,   // quantity × price
         AmountTextRole, // price × quantity as money text
+        SendRole,       // "#20260302-0001 · 12:05": the send the line came with, for sections
     };
 
     explicit TableOrderDialogLineModel(QObject* parent = nullptr);
@@ -31,13 +33,18 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return static_cast<int>(m_lines.size()); }
-    void setLines(const QList<OrderItem>& lines);
+    void setOrders(const QList<Order>& orders);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<OrderItem> m_lines;
+    struct Line
+    {
+        OrderItem item;
+        QString send;
+    };
+    QList<Line> m_lines;
 };
 
 } // namespace zolvo

@@ -24,7 +24,7 @@ QVariant TableOverviewCardModel::data(const QModelIndex& index, int role) const
     case OccupiedRole:
         return card.occupied;
     case LineCountTextRole:
-        return QStringLiteral("%1 ລາຍການ").arg(card.lineCount);
+        return QStringLiteral("%1 ລາຍການ").arg(card.itemCount);
     case TotalTextRole:
         return Formatter::currency(card.total);
     case OrderIdRole:

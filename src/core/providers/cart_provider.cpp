@@ -98,6 +98,15 @@ void CartProvider::setTable(qint64 tableId, const QString& tableNumber)
     emit changed();
 }
 
+void CartProvider::clearTable()
+{
+    if (!m_tableId)
+        return;
+    m_tableId.reset();
+    m_tableNumber = kNoTable;
+    emit changed();
+}
+
 void CartProvider::clear()
 {
     m_items.clear();

@@ -58,6 +58,8 @@ public:
     void setDiscount(double amount = 0, double percent = 0);
     void clearDiscount();
     void setTable(qint64 tableId, const QString& tableNumber);
+    /// No table: a take-away sale.
+    void clearTable();
     /// Back to the created state: no lines, no discount, no table.
     void clear();
 

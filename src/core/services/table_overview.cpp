@@ -29,7 +29,7 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
             continue;
         TableInfo& sum = sums[*table];
         sum.total += order.total;
-        sum.lineCount += order.lineCount;
+        sum.itemCount += order.itemCount;
         sum.orderCount += 1;
         sum.orderId = order.id; // oldest first: the last one seen is the newest
     }
@@ -43,7 +43,7 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
         if (const auto sum = sums.constFind(card.id); sum != sums.cend()) {
             card.occupied = true;
             card.total = sum->total;
-            card.lineCount = sum->lineCount;
+            card.itemCount = sum->itemCount;
             card.orderCount = sum->orderCount;
             card.orderId = sum->orderId;
         }
@@ -55,19 +55,20 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
 QList<PendingOrderSummary> TableOverview::pendingSummaries(Database& db)
 {
     // The cards refresh every few seconds with every table's orders on screen: one statement that
-    // counts the lines in SQL, instead of reading each order with all its lines and times.
-    const QList<Row> rows = db.query(QStringLiteral(
-        "SELECT o.id, t.number AS table_number, o.total, "
-        "(SELECT COUNT(*) FROM order_items i WHERE i.order_id = o.id AND i.is_cancelled = 0) AS line_count "
-        "FROM orders o LEFT JOIN tables t ON t.id = o.table_id "
-        "WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
+    // counts the units in SQL, instead of reading each order with all its lines and times.
+    const QList<Row> rows =
+        db.query(QStringLiteral("SELECT o.id, t.number AS table_number, o.total, "
+                                "(SELECT COALESCE(SUM(i.quantity), 0) FROM order_items i "
+                                "WHERE i.order_id = o.id AND i.is_cancelled = 0) AS item_count "
+                                "FROM orders o LEFT JOIN tables t ON t.id = o.table_id "
+                                "WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
     QList<PendingOrderSummary> orders;
     orders.reserve(rows.size());
     for (const Row& row : rows)
         orders.append(PendingOrderSummary{row.value(QStringLiteral("id")).toLongLong(),
                                           row.value(QStringLiteral("table_number")).toString(),
                                           row.value(QStringLiteral("total")).toDouble(),
-                                          row.value(QStringLiteral("line_count")).toLongLong()});
+                                          row.value(QStringLiteral("item_count")).toLongLong()});
     return orders;
 }
 

@@ -17,9 +17,9 @@ struct TableInfo
     qint64 id = 0;
     QString number;
     bool occupied = false;
-    double total = 0;              // the pending orders' stored totals, without VAT; 0 when free
-    qint64 lineCount = 0;          // their lines that are not cancelled; 0 when free
-    qint64 orderCount = 0;         // how many pending orders (sends) the table has
+    double total = 0;      // the pending orders' stored totals, without VAT; 0 when free
+    qint64 itemCount = 0;  // units on their lines that are not cancelled, as the cart counts; 0 when free
+    qint64 orderCount = 0; // how many pending orders (sends) the table has
     std::optional<qint64> orderId; // the newest pending order; absent when free
 
     bool operator==(const TableInfo&) const = default;
@@ -31,7 +31,7 @@ struct PendingOrderSummary
     qint64 id = 0;
     QString tableNumber; // empty when the order has no table
     double total = 0;
-    qint64 lineCount = 0; // lines that are not cancelled
+    qint64 itemCount = 0; // units on the lines that are not cancelled
 };
 
 /// What the table overview and the table order dialog read; holds no state between calls.

@@ -75,6 +75,65 @@ Rectangle {
             }
         }
 
+        // What the table already has (its earlier sends): read-only, above the new lines.
+        Rectangle {
+            objectName: "existingLinesPanel"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(existingList.contentHeight + 36, panel.height * 0.35)
+            visible: panel.tableMode && panel.model && panel.model.existingLines.count > 0
+            color: Theme.surfaceMuted
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "ສັ່ງແລ້ວ"
+                        font.bold: true
+                        color: Theme.textSoft
+                        font.pixelSize: Theme.fontCaption
+                    }
+                    Label {
+                        objectName: "existingTotal"
+                        text: panel.model ? panel.model.existingTotalText : ""
+                        color: Theme.textSoft
+                        font.pixelSize: Theme.fontCaption
+                    }
+                }
+                ListView {
+                    id: existingList
+                    objectName: "existingLines"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    interactive: contentHeight > height
+                    model: panel.model ? panel.model.existingLines : null
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: RowLayout {
+                        id: earlier
+                        required property string title
+                        required property string subtitle
+                        width: ListView.view.width
+                        spacing: 6
+                        Label {
+                            Layout.fillWidth: true
+                            text: earlier.title
+                            elide: Text.ElideRight
+                            color: Theme.textSoft
+                            font.pixelSize: Theme.fontCaption
+                        }
+                        Label {
+                            text: earlier.subtitle
+                            color: Theme.muted
+                            font.pixelSize: Theme.fontTiny
+                        }
+                    }
+                }
+            }
+        }
+
         // Lines
         Item {
             Layout.fillWidth: true

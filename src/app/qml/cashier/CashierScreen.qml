@@ -46,7 +46,8 @@ Page {
         titleSize: Theme.fontTitle
         subtitle: vm.userName
         subtitleName: "screenUser"
-        onBackRequested: screen.close(false)
+        // Lines not yet sent or paid would be lost: ask first.
+        onBackRequested: cartPanel.hasLines ? discardDialog.open() : screen.close(false)
 
         IconButton {
             objectName: "refreshButton"
@@ -120,7 +121,6 @@ Page {
     PaymentDialog {
         id: paymentDialog
         model: vm.payment
-        screen: vm
     }
     ChangeDialog {
         id: changeDialog
@@ -132,6 +132,14 @@ Page {
             changeDialog.changeText = vm.currency(change)
             changeDialog.open()
         }
+    }
+    SalesConfirmDialog {
+        id: discardDialog
+        objectName: "discardCartDialog"
+        title: "ອອກຈາກໜ້ານີ້"
+        message: "ລາຍການໃນຕະກ້າຍັງບໍ່ໄດ້ສົ່ງ ຫຼື ຊຳລະ. ອອກ ແລະ ຖິ້ມລາຍການບໍ?"
+        actionText: "ຖິ້ມລາຍການ"
+        onConfirmed: screen.close(false)
     }
     SalesConfirmDialog {
         id: logoutDialog

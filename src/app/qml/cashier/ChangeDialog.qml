@@ -10,7 +10,9 @@ Dialog {
     property string warning
     property string changeText
 
-    modal: true
+    // Not modal: the next sale's first tap (a menu item, a table) closes it and counts, so the
+    // change screen costs the cashier no extra tap.
+    modal: false
     anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 32)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -4,18 +4,20 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// The walk-in payment: what is due, how the customer pays, the cash and the change; confirming
-// stores, pays and prints the sale in one go.
+// The one payment dialog of the till, for a walk-in cart and for a table's bill: what is due, how
+// the guest pays, the cash and the change. Confirming pays (and prints) in one go; an empty cash
+// field is the exact amount, and Enter in it confirms.
 Dialog {
     id: dialog
     objectName: "paymentDialog"
-    property CashierPaymentViewModel model
-    property CashierScreenViewModel screen
+    property PaymentViewModel model
+    /// What is paid, under the title ("ໂຕະ 5"); empty for a walk-in sale.
+    property string subject
     readonly property bool busy: model && model.processing
     // Short windows get a tighter summary and tiles so the cash field stays in view.
     readonly property bool compact: Overlay.overlay && Overlay.overlay.height < 700
 
-    title: "ຊຳລະເງິນ"
+    title: subject === "" ? "ຊຳລະເງິນ" : "ຊຳລະເງິນ — " + subject
     modal: true
     anchors.centerIn: Overlay.overlay
     // Wide enough on a small screen for the quick amounts on one line and the change below them.
@@ -48,7 +50,7 @@ Dialog {
             flick.contentY = top
     }
 
-    function money(amount) { return dialog.screen ? dialog.screen.currency(amount) : "" }
+    function money(amount) { return dialog.model ? dialog.model.currency(amount) : "" }
 
     contentItem: ScrollView {
         id: scroller
@@ -116,11 +118,7 @@ Dialog {
                 Layout.fillWidth: true
                 spacing: 8
                 Repeater {
-                    model: [
-                        { code: "cash", label: "ເງິນສົດ", symbol: "cash" },
-                        { code: "qr", label: "ສະແກນ QR", symbol: "qr" },
-                        { code: "bank_transfer", label: "ໂອນທະນາຄານ", symbol: "bank" }
-                    ]
+                    model: dialog.model ? dialog.model.methods : []
                     delegate: PayMethodBtn {
                         required property var modelData
                         objectName: "method_" + modelData.code
@@ -148,7 +146,8 @@ Dialog {
                         id: cashField
                         objectName: "cashField"
                         Layout.fillWidth: true
-                        placeholderText: "ໃສ່ຈຳນວນເງິນ..."
+                        // Left empty, the guest pays the exact amount.
+                        placeholderText: "ພໍດີ " + dialog.money(dialog.model ? dialog.model.amountDue : 0)
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: "ເງິນທີ່ຮັບ (ກີບ)"
                         text: dialog.model ? dialog.model.cashText : ""
@@ -166,8 +165,10 @@ Dialog {
                         model: dialog.model ? dialog.model.quickAmounts : []
                         delegate: SalesButton {
                             required property var modelData
+                            required property int index
                             objectName: "quickAmount"
-                            text: dialog.screen ? dialog.screen.currency(modelData) : ""
+                            // The first chip is the exact amount due.
+                            text: (index === 0 ? "ພໍດີ " : "") + dialog.money(modelData)
                             implicitHeight: 44
                             flat: true
                             enabled: !dialog.busy

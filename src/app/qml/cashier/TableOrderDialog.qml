@@ -4,15 +4,18 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// One pending order of a table: its lines (each cancellable at once), the amount due, the payment
-// method, the bill before payment and the payment itself. A tap outside or Escape closes it at
-// any time; a payment or bill already under way still completes, silently.
+// A table's bill: every pending order of the table (one per send to the kitchen) with its lines,
+// each cancellable after a question, the total over all of them, the bill before payment and the
+// payment of the whole table through the till's one payment dialog. A tap outside or Escape closes
+// it at any time; a payment or bill already under way still completes, silently.
 Dialog {
     id: dialog
     objectName: "tableOrderDialog"
 
     /// The user chose "ເພີ່ມລາຍການ": the dialog closes and the opener starts the order-taking screen.
     signal addItemsRequested(var tableId, string tableNumber)
+    /// A cash payment ended with change to hand back (or a print warning): the opener shows it.
+    signal changeToHandBack(string changeText, string warning)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -25,9 +28,14 @@ Dialog {
     title: vm.loading ? "" : vm.title
     font.family: Theme.fontFamily
 
-    /// Opens the dialog on a card's table and its order.
-    function start(tableId, tableNumber, orderId) {
-        vm.open(tableId, tableNumber, orderId)
+    /// The list keeps the height it opened with, so the buttons under it stay where they were
+    /// when a line is cancelled.
+    property real listHeight: 0
+
+    /// Opens the dialog on a card's table and every pending order of it.
+    function start(tableId, tableNumber) {
+        listHeight = 0
+        vm.open(tableId, tableNumber)
         open()
     }
 
@@ -37,6 +45,10 @@ Dialog {
         id: vm
         context: App
         onCloseRequested: dialog.close()
+    }
+    Connections {
+        target: vm.payment
+        function onChangeDialogRequested(change, warning) { dialog.changeToHandBack(vm.payment.currency(change), warning) }
     }
 
     BusyIndicator {
@@ -64,11 +76,25 @@ Dialog {
                 id: lineList
                 objectName: "tableOrderLines"
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(contentHeight, 200)
+                Layout.preferredHeight: dialog.listHeight
+                onContentHeightChanged: dialog.listHeight = Math.max(dialog.listHeight, Math.min(contentHeight, 260))
                 clip: true
                 model: vm.lines
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                // Each send to the kitchen under its own number and time.
+                section.property: "send"
+                section.delegate: Label {
+                    required property string section
+                    objectName: "tableOrderSend"
+                    width: lineList.width
+                    topPadding: 6
+                    bottomPadding: 2
+                    text: section
+                    color: Theme.muted
+                    font.bold: true
+                    font.pixelSize: Theme.fontCaption
+                }
                 delegate: RowLayout {
                     required property string lineId
                     required property string title
@@ -114,7 +140,14 @@ Dialog {
                                 size: 20
                             }
                         }
-                        onClicked: vm.cancelLine(lineId)
+                        onClicked: {
+                            cancelLineDialog.lineId = lineId
+                            // The last line of the table takes its order with it: say so.
+                            cancelLineDialog.message = vm.lines.count === 1
+                                ? "ຍົກເລີກ " + title + " ບໍ? ນີ້ແມ່ນລາຍການສຸດທ້າຍ: ອໍເດີຂອງໂຕະນີ້ຈະຖືກຍົກເລີກທັງໝົດ."
+                                : "ຍົກເລີກ " + title + " ອອກຈາກອໍເດີທີ່ສົ່ງແລ້ວບໍ?"
+                            cancelLineDialog.open()
+                        }
                     }
                 }
             }
@@ -146,60 +179,6 @@ Dialog {
                     font.bold: true
                     font.pixelSize: Theme.fontDisplay
                 }
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Repeater {
-                    model: [{ code: "cash", label: "ເງິນສົດ" }, { code: "qr", label: "QR" },
-                            { code: "bank_transfer", label: "ໂອນທະນາຄານ" }]
-                    delegate: Button {
-                        required property var modelData
-                        objectName: "tableOrderMethod_" + modelData.code
-                        text: modelData.label
-                        checkable: true
-                        checked: vm.method === modelData.code
-                        focusPolicy: Qt.StrongFocus
-                        implicitHeight: 48
-                        topInset: 2
-                        bottomInset: 2
-                        Accessible.role: Accessible.RadioButton
-                        Accessible.name: text
-                        Accessible.checked: checked
-                        Material.background: checked ? Theme.lineWarm : Theme.surfaceMuted
-                        Material.elevation: 0
-                        Material.foreground: checked ? Theme.primary : Theme.textBody
-                        font.bold: checked
-                        icon.source: ""
-                        leftPadding: 14
-                        rightPadding: 14
-                        // Choosing the marked chip again keeps it marked.
-                        onClicked: {
-                            vm.method = modelData.code
-                            checked = Qt.binding(() => vm.method === modelData.code)
-                        }
-                    }
-                }
-                Item { Layout.fillWidth: true }
-            }
-
-            Label {
-                visible: vm.method === "cash"
-                text: "ເງິນທີ່ຮັບ (ກີບ)"
-                color: Theme.muted
-                font.pixelSize: Theme.fontCaption
-                Layout.bottomMargin: -6
-            }
-            LabeledField {
-                id: cashField
-                objectName: "tableOrderCashField"
-                visible: vm.method === "cash"
-                Layout.fillWidth: true
-                label: "ເງິນທີ່ຮັບ (ກີບ)"
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
-                text: vm.cashText
-                onTextChanged: vm.cashText = text
             }
 
             Button {
@@ -240,30 +219,14 @@ Dialog {
                 onClicked: vm.printBill()
             }
 
-            RowLayout {
+            BusyButton {
+                objectName: "tableOrderPayButton"
                 Layout.fillWidth: true
-                spacing: 10
-                BusyButton {
-                    objectName: "tableOrderPayButton"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: "ຊຳລະ"
-                    fill: Theme.secondary
-                    busy: vm.processing
-                    enabled: vm.hasOrder && !vm.processing
-                    focusPolicy: Qt.StrongFocus
-                    onClicked: vm.pay(false)
-                }
-                BusyButton {
-                    objectName: "tableOrderPayPrintButton"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 2
-                    text: "ຊຳລະ + ພິມໃບບິນ"
-                    busy: vm.processing
-                    enabled: vm.hasOrder && !vm.processing
-                    focusPolicy: Qt.StrongFocus
-                    onClicked: vm.pay(true)
-                }
+                text: "ຊຳລະເງິນ"
+                busy: vm.processing
+                enabled: vm.hasOrder && !vm.processing
+                focusPolicy: Qt.StrongFocus
+                onClicked: payDialog.open()
             }
         }
     }
@@ -295,5 +258,19 @@ Dialog {
             Accessible.name: text
             onClicked: dialog.close()
         }
+    }
+
+    PaymentDialog {
+        id: payDialog
+        model: vm.payment
+        subject: "ໂຕະ " + vm.tableNumber
+    }
+    SalesConfirmDialog {
+        id: cancelLineDialog
+        objectName: "cancelLineDialog"
+        property string lineId
+        title: "ຍົກເລີກລາຍການ"
+        actionText: "ຍົກເລີກລາຍການ"
+        onConfirmed: vm.cancelLine(lineId)
     }
 }
