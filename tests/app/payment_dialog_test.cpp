@@ -44,7 +44,30 @@ private Q_SLOTS:
     void failingKitchenPrinterStillPays();
     void retryAfterAFailedPaymentPaysTheSameOrder();
     void cancelStoresNothing();
+    void aCashSaleInFourTaps();
 };
+
+// Two items, cash, the exact amount: four taps from the order-taking screen, and the change
+// screen costs none, since the next sale's first tap both closes it and counts.
+void PaymentDialogTest::aCashSaleInFourTaps()
+{
+    SalesRun run;
+    SalesPrinters printers;
+    QVERIFY(openCashierScreen(run.app));
+    run.addToCart(QStringLiteral("ກາເຟ"));  // 1
+    run.addToCart(QStringLiteral("ເຂົ້າຜັດ")); // 2
+    openPayment(run);                       // 3
+    tap(run.app, QStringLiteral("ຢືນຢັນ"));   // 4
+    QTRY_VERIFY_WITH_TIMEOUT(run.app.find(QStringLiteral("changeAmount")), 10000);
+    QCOMPARE(run.app.text(QStringLiteral("changeAmount")), QStringLiteral("0 ກີບ"));
+    QCOMPARE(status(run), QStringLiteral("paid"));
+    QCOMPARE(run.fixture.db.scalar(QStringLiteral("SELECT total FROM orders")).toDouble(), 70000.0);
+
+    QTest::qWait(500); // the payment dialog's closing transition still holds input meanwhile
+    run.addToCart(QStringLiteral("ຊາ"));
+    QTRY_VERIFY(!run.app.find(QStringLiteral("changeAmount")));
+    QCOMPARE(run.cart()->property("itemCount").toLongLong(), 1);
+}
 
 void PaymentDialogTest::cashMustCoverTheAmountDue_data()
 {

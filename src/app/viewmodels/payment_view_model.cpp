@@ -216,8 +216,12 @@ QCoro::Task<> PaymentViewModel::confirmAsync(bool withReceipt)
         app.messages().showWarning(QStringLiteral("⚠ ໃບສ່ົງພິມບໍ່ໄດ້ — ") + joined);
         warning = QStringLiteral("⚠ ພິມບໍ່ອອກ — ") + joined;
     }
-    if (cash)
+    if (cash) {
+        // The change screen says it went well; a red "not enough" from a try before must not stay.
+        if (failures.isEmpty())
+            app.messages().dismiss();
         Q_EMIT changeDialogRequested(changeShown, warning);
+    }
     else if (failures.isEmpty())
         app.messages().showSuccess(status);
 }

@@ -125,6 +125,11 @@ Page {
     ChangeDialog {
         id: changeDialog
     }
+    // The next sale has begun: the change of the last one has been handed back.
+    Connections {
+        target: cartPanel
+        function onHasLinesChanged() { if (cartPanel.hasLines) changeDialog.close() }
+    }
     Connections {
         target: vm.payment
         function onChangeDialogRequested(change, warning) {

@@ -10,9 +10,10 @@ Dialog {
     property string warning
     property string changeText
 
-    // Not modal: the next sale's first tap (a menu item, a table) closes it and counts, so the
-    // change screen costs the cashier no extra tap.
+    // Not modal: the next sale's first tap (a menu item, a table card) closes it and still reaches
+    // the screen, so the change screen costs the cashier no extra tap.
     modal: false
+    dim: false
     anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 32)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

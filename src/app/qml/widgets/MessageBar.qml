@@ -6,9 +6,9 @@ import QtQuick.Controls
 Rectangle {
     id: bar
     objectName: "messageBar"
-    readonly property color tone: App.messages.kind === "success" ? Theme.success
-                                : App.messages.kind === "warning" ? Theme.warning
-                                : App.messages.kind === "info" ? Theme.snackbar : Theme.error
+    readonly property color tone: App.messages.messageKind === MessageCenter.Success ? Theme.success
+                                : App.messages.messageKind === MessageCenter.Warning ? Theme.warning
+                                : App.messages.messageKind === MessageCenter.Info ? Theme.snackbar : Theme.error
 
     visible: App.messages.shown
     height: messageText.implicitHeight + 28
