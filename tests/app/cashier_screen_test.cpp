@@ -30,6 +30,8 @@ private Q_SLOTS:
     void sendingTwiceStoresOneOrderAndReportsTheKitchen();
     void failedStoreKeepsTheCart();
     void everyControlHasAnAccessibleName();
+    void twelveItemsFitWithoutScrolling_data();
+    void twelveItemsFitWithoutScrolling();
     void screenshots_data();
     void screenshots();
 };
@@ -329,6 +331,53 @@ void CashierScreenTest::everyControlHasAnAccessibleName()
     tap(run.app, QStringLiteral("ຊຳລະເງິນ"));
     QTRY_VERIFY(run.app.find(QStringLiteral("cashField")));
     check("payment");
+}
+
+namespace {
+// A café's menu of 16: the four the sales menu has and twelve more, some with long names.
+void addTwelveItems(SalesRun& run)
+{
+    MenuService menu(run.fixture.db);
+    const QStringList names = {
+        QStringLiteral("ກາເຟເຢັນ"),  QStringLiteral("ຊາຂຽວນົມສົດ"),   QStringLiteral("ໂກໂກ້"),
+        QStringLiteral("ນ້ຳໝາກພ້າວ"), QStringLiteral("ສະມູດຕີ້ໝາກມ່ວງ"), QStringLiteral("ນ້ຳດື່ມ"),
+        QStringLiteral("ເຝີ"),       QStringLiteral("ເຂົ້າປຽກເສັ້ນ"),   QStringLiteral("ລາບໄກ່"),
+        QStringLiteral("ຕຳໝາກຫຸ່ງ"),  QStringLiteral("ເຂົ້າຈີ່ປາເຕ້"),    QStringLiteral("ປີ້ງໄກ່")};
+    for (int i = 0; i < names.size(); ++i)
+        menu.createItem(QString::number(i < 6 ? run.menu.drinks : run.menu.food), std::nullopt,
+                        QStringLiteral("Item %1").arg(i), names[i], QStringLiteral("kitchen"),
+                        15000 + 5000 * i);
+}
+} // namespace
+
+void CashierScreenTest::twelveItemsFitWithoutScrolling_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("atLeast");
+    QTest::addRow("1366x768") << QSize(1366, 768) << 16;
+    QTest::addRow("1024x768") << QSize(1024, 768) << 16;
+    QTest::addRow("800x600") << QSize(800, 600) << 6;
+}
+
+void CashierScreenTest::twelveItemsFitWithoutScrolling()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, atLeast);
+    SalesRun run(size);
+    addTwelveItems(run);
+    QVERIFY(openCashierScreen(run.app));
+    QQuickItem* grid = run.app.find(QStringLiteral("menuItems"));
+    QVERIFY(grid);
+    QTRY_COMPARE(allNamed(run.app, QStringLiteral("menuItemCard")).size() >= 4, true);
+    int whole = 0;
+    for (QQuickItem* card : allNamed(run.app, QStringLiteral("menuItemCard"))) {
+        const QRectF box = card->mapRectToItem(grid, QRectF(0, 0, card->width(), card->height()));
+        if (box.top() >= 0 && box.bottom() <= grid->height() + 0.5 && box.right() <= grid->width() + 0.5)
+            ++whole;
+    }
+    QVERIFY2(whole >= atLeast, qPrintable(QStringLiteral("%1 whole cards").arg(whole)));
+    run.app.shoot(QStringLiteral("cashier-16-items-") +
+                  QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
 }
 
 void CashierScreenTest::screenshots_data()

@@ -9,8 +9,8 @@ Item {
     objectName: "menuGrid"
     property CashierScreenViewModel model
     // As many columns as cards of at least minCardWidth fit: a counter screen shows 12 to 20
-    // items without scrolling. The picture takes half the card's width in height; the names
-    // and the price sit under it.
+    // items without scrolling. The picture is a wide strip (about a third of the card's width in
+    // height); the names and the price sit under it, readable at arm's length.
     readonly property int minCardWidth: 150
     readonly property int columns: Math.max(2, Math.floor((width - 8) / minCardWidth))
     readonly property int textHeight: 92
@@ -86,7 +86,7 @@ Item {
                 anchors.rightMargin: 0
                 anchors.bottomMargin: 0
                 cellWidth: Math.floor((grid.width - 8) / grid.columns)
-                cellHeight: Math.floor((cellWidth - 8) / 2) + grid.textHeight + 8
+                cellHeight: Math.floor((cellWidth - 8) * 0.36) + grid.textHeight + 8
                 cacheBuffer: cellHeight * 2
                 keyNavigationEnabled: true
                 boundsBehavior: Flickable.StopAtBounds
