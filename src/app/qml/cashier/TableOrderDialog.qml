@@ -28,8 +28,8 @@ Dialog {
     title: vm.loading ? "" : vm.title
     font.family: Theme.fontFamily
 
-    /// The list keeps the height it opened with, so the buttons under it stay where they were
-    /// when a line is cancelled.
+    /// Once a line was cancelled the list keeps the height it had, so the buttons under it stay
+    /// where they were; 0 while it follows its content.
     property real listHeight: 0
 
     /// Opens the dialog on a card's table and every pending order of it.
@@ -76,8 +76,7 @@ Dialog {
                 id: lineList
                 objectName: "tableOrderLines"
                 Layout.fillWidth: true
-                Layout.preferredHeight: dialog.listHeight
-                onContentHeightChanged: dialog.listHeight = Math.max(dialog.listHeight, Math.min(contentHeight, 260))
+                Layout.preferredHeight: dialog.listHeight > 0 ? dialog.listHeight : Math.min(contentHeight, 260)
                 clip: true
                 model: vm.lines
                 boundsBehavior: Flickable.StopAtBounds
@@ -271,6 +270,9 @@ Dialog {
         property string lineId
         title: "ຍົກເລີກລາຍການ"
         actionText: "ຍົກເລີກລາຍການ"
-        onConfirmed: vm.cancelLine(lineId)
+        onConfirmed: {
+            dialog.listHeight = lineList.height
+            vm.cancelLine(lineId)
+        }
     }
 }
