@@ -66,7 +66,50 @@ private Q_SLOTS:
     void keyboardOpensAndClosesTheDialog();
     void addItemsAndWalkInOpenTheOrderTakingScreen();
     void pullingTheGridDownReloads();
+    void mergeThenMoveATable();
 };
+
+void TableOverviewScreenTest::mergeThenMoveATable()
+{
+    ScreenFixture fixture;
+    orderOn(fixture.db, 1, 2, 20000);
+    orderOn(fixture.db, 2, 1, 30000);
+    RunningApp app;
+    signIn(app);
+    QTRY_VERIFY(app.find(QStringLiteral("tableCard_1")));
+    app.click(QStringLiteral("tableCard_1"));
+    QTRY_VERIFY(app.find(QStringLiteral("tableOrderMoveButton")));
+    QTest::qWait(300);
+    app.click(QStringLiteral("tableOrderMoveButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("mergeFrom_2")));
+    QVERIFY(app.find(QStringLiteral("moveTo_3")));
+    QVERIFY(!app.find(QStringLiteral("moveTo_1")) && !app.find(QStringLiteral("mergeFrom_1")));
+    app.shoot(QStringLiteral("dialog-move-1280"));
+    app.resize(QSize(800, 600));
+    QTest::qWait(300);
+    app.shoot(QStringLiteral("dialog-move-800"));
+
+    // Table 2's guests join table 1: one bill over both.
+    app.click(QStringLiteral("mergeFrom_2"));
+    QTRY_COMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("70,000 ກີບ"));
+    QCOMPARE(app.text(QStringLiteral("messageText")), QStringLiteral("✓ ລວມໂຕະ 2 ເຂົ້າມາແລ້ວ"));
+
+    // Then the whole party moves to table 3; the kitchen is not asked again.
+    QTest::qWait(800); // the table chooser's closing transition
+    app.click(QStringLiteral("tableOrderMoveButton"));
+    QTRY_VERIFY(app.find(QStringLiteral("moveTo_3")));
+    QVERIFY(app.find(QStringLiteral("moveTo_2"))); // free again since the merge
+    app.click(QStringLiteral("moveTo_3"));
+    QTRY_VERIFY(!app.find(QStringLiteral("tableOrderMoveButton")));
+    QTRY_COMPARE(
+        RunningApp::visibleTexts(app.find(QStringLiteral("tableCard_3"))),
+        (QStringList{QStringLiteral("ໂຕະ 3"), QStringLiteral("3 ລາຍການ"), QStringLiteral("70,000 ກີບ")}));
+    for (const QString& free : {QStringLiteral("tableCard_1"), QStringLiteral("tableCard_2")})
+        QCOMPARE(RunningApp::visibleTexts(app.find(free)).value(1), QStringLiteral("ວ່າງ"));
+    QCOMPARE(
+        fixture.db.scalar(QStringLiteral("SELECT group_concat(DISTINCT table_id) FROM orders")).toString(),
+        QStringLiteral("3"));
+}
 
 void TableOverviewScreenTest::noTablesSaysSo()
 {

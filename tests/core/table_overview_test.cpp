@@ -5,6 +5,7 @@
 #include "services/table_overview.h"
 #include "services/tables_service.h"
 #include "test_env.h"
+#include "utils/errors.h"
 
 #include <QtTest>
 
@@ -31,6 +32,8 @@ private slots:
     void freeTablesAreFreeCards();
     void aCardSumsEveryPendingOrderOfItsTable();
     void aTableBillHoldsEverySendAndPaysAllOrNone();
+    void movingAndMergingKeepEveryLineAndTotal_data();
+    void movingAndMergingKeepEveryLineAndTotal();
     void ordersOfInactiveTablesAndWalkInsShowNowhere();
     void cancelledLinesAreNotCounted();
     void findPendingOnlyAnswersPendingOrders();
@@ -139,6 +142,65 @@ void TableOverviewTest::aTableBillHoldsEverySendAndPaysAllOrNone()
     QCOMPARE(paidFirst.paidAt, paidThird.paidAt);
     QVERIFY(TableOverview::pendingOfTable(db, 2).isEmpty());
     QVERIFY(!TableOverview::load(db).at(1).occupied);
+}
+
+void TableOverviewTest::movingAndMergingKeepEveryLineAndTotal_data()
+{
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::addColumn<QString>("refused"); // empty: the move goes through
+    QTest::addRow("move to a free table") << qint64(2) << qint64(4) << QString();
+    QTest::addRow("merge into an occupied table") << qint64(2) << qint64(3) << QString();
+    QTest::addRow("the same table") << qint64(2) << qint64(2) << QStringLiteral("ກະລຸນາເລືອກໂຕະອື່ນ");
+    QTest::addRow("a closed table") << qint64(2) << qint64(5) << QStringLiteral("ບໍ່ພົບໂຕະນີ້ ກະລຸນາໂຫລດໃໝ່");
+    QTest::addRow("nothing open") << qint64(1) << qint64(4) << QStringLiteral("ໂຕະ 1 ບໍ່ມີອໍເດີທີ່ຍັງບໍ່ຊຳລະ");
+}
+
+void TableOverviewTest::movingAndMergingKeepEveryLineAndTotal()
+{
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QFETCH(QString, refused);
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    OrderService orders(db);
+    orders.createOrder({cartLine(kCoffee, 2)}, std::nullopt, 2, 1, 0);
+    orders.createOrder({cartLine(kNoodles, 1), cartLine(kCoffee, 1)}, std::nullopt, 2, 1, 5000);
+    orders.createOrder({cartLine(kNoodles, 3)}, std::nullopt, 3, 1, 0);
+    const Order paid = orders.createOrder({cartLine(kNoodles, 1)}, std::nullopt, 2, 1, 0);
+    orders.payOrder(idOf(paid), QStringLiteral("cash"), 1);
+    db.execute(QStringLiteral("UPDATE tables SET is_active = 0 WHERE id = 5"));
+    const QList<TableInfo> before = TableOverview::load(db);
+    const auto card = [](const QList<TableInfo>& cards, qint64 id) {
+        for (const TableInfo& c : cards)
+            if (c.id == id)
+                return c;
+        return TableInfo{};
+    };
+    const auto lines = [&] {
+        return db.scalar(QStringLiteral("SELECT group_concat(order_id || ':' || quantity) FROM order_items"));
+    };
+    const QVariant linesBefore = lines();
+
+    try {
+        QCOMPARE(orders.moveOpenOrders(from, to), 2);
+        QVERIFY2(refused.isEmpty(), "moved");
+    } catch (const StateError& e) {
+        QCOMPARE(e.message(), refused);
+        QCOMPARE(TableOverview::load(db), before); // nothing moved
+        return;
+    }
+    const QList<TableInfo> after = TableOverview::load(db);
+    QVERIFY(!card(after, from).occupied);
+    const TableInfo target = card(after, to);
+    const TableInfo was = card(before, to);
+    QCOMPARE(target.total, card(before, from).total + was.total);
+    QCOMPARE(target.itemCount, card(before, from).itemCount + was.itemCount);
+    QCOMPARE(target.orderCount, card(before, from).orderCount + was.orderCount);
+    QCOMPARE(lines(), linesBefore); // no line added, dropped or changed
+    // The paid sale stays where it was sold.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT table_id FROM orders WHERE id = ?"), {idOf(paid)}).toLongLong(),
+             2);
 }
 
 void TableOverviewTest::ordersOfInactiveTablesAndWalkInsShowNowhere()

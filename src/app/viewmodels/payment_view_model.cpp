@@ -221,8 +221,7 @@ QCoro::Task<> PaymentViewModel::confirmAsync(bool withReceipt)
         if (failures.isEmpty())
             app.messages().dismiss();
         Q_EMIT changeDialogRequested(changeShown, warning);
-    }
-    else if (failures.isEmpty())
+    } else if (failures.isEmpty())
         app.messages().showSuccess(status);
 }
 

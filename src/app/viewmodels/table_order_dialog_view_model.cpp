@@ -12,6 +12,7 @@
 #include "viewmodels/message_center.h"
 
 #include <QDebug>
+#include <QVariantMap>
 
 namespace zolvo {
 
@@ -86,6 +87,63 @@ void TableOrderDialogViewModel::cancelLine(const QString& lineId)
         readOrders();
     } catch (const std::exception& e) {
         reportError(e);
+    }
+}
+
+QVariantList TableOrderDialogViewModel::otherTables() const
+{
+    QVariantList out;
+    if (!hasContext())
+        return out;
+    try {
+        const QList<TableInfo> cards = TableOverview::load(app().database());
+        for (const TableInfo& card : cards)
+            if (card.id != m_tableId)
+                out << QVariantMap{{QStringLiteral("tableId"), card.id},
+                                   {QStringLiteral("number"), card.number},
+                                   {QStringLiteral("occupied"), card.occupied}};
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Tables] tables for moving:" << exceptionMessage(e);
+        app().messages().showError(displayErrorText(exceptionMessage(e)));
+    }
+    return out;
+}
+
+void TableOrderDialogViewModel::moveTo(qint64 tableId)
+{
+    if (!hasContext() || processing() || m_orders.isEmpty())
+        return;
+    try {
+        OrderService(app().database()).moveOpenOrders(m_tableId, tableId);
+        const QString number =
+            app()
+                .database()
+                .scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {tableId})
+                .toString();
+        app().messages().showSuccess(QStringLiteral("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number));
+        Q_EMIT closeRequested();
+    } catch (const std::exception& e) {
+        reportError(e);
+        loadDetail();
+    }
+}
+
+void TableOrderDialogViewModel::mergeFrom(qint64 tableId)
+{
+    if (!hasContext() || processing())
+        return;
+    try {
+        const QString number =
+            app()
+                .database()
+                .scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {tableId})
+                .toString();
+        OrderService(app().database()).moveOpenOrders(tableId, m_tableId);
+        readOrders();
+        app().messages().showSuccess(QStringLiteral("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number));
+    } catch (const std::exception& e) {
+        reportError(e);
+        loadDetail();
     }
 }
 

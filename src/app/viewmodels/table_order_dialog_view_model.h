@@ -10,6 +10,7 @@
 #include <QList>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantList>
 
 namespace zolvo {
 
@@ -62,6 +63,12 @@ public:
     Q_INVOKABLE void cancelLine(const QString& lineId);
     /// Prints the bill of every pending order before payment; they stay pending.
     Q_INVOKABLE void printBill();
+    /// The other active tables for moving and merging: {tableId, number, occupied} each.
+    Q_INVOKABLE QVariantList otherTables() const;
+    /// Moves every open order of this table to a free table; the dialog closes.
+    Q_INVOKABLE void moveTo(qint64 tableId);
+    /// Brings every open order of another occupied table onto this one's bill.
+    Q_INVOKABLE void mergeFrom(qint64 tableId);
     /// The dialog was closed: a flow still under way completes, but shows nothing more.
     Q_INVOKABLE void dismiss() { m_open = false; }
 

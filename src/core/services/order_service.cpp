@@ -163,6 +163,28 @@ bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& payme
     return true;
 }
 
+int OrderService::moveOpenOrders(qint64 fromTableId, qint64 toTableId)
+{
+    Transaction tx(m_db);
+    const auto number = [this](qint64 id) {
+        return m_db.scalar(QStringLiteral("SELECT number FROM tables WHERE id = ? AND is_active = 1"), {id});
+    };
+    const QVariant from = number(fromTableId);
+    const QVariant to = number(toTableId);
+    if (from.isNull() || to.isNull())
+        throw StateError(QStringLiteral("ບໍ່ພົບໂຕະນີ້ ກະລຸນາໂຫລດໃໝ່"));
+    if (from.toString() == to.toString())
+        throw StateError(QStringLiteral("ກະລຸນາເລືອກໂຕະອື່ນ"));
+    const int moved =
+        m_db.execute(QStringLiteral("UPDATE orders SET table_id = ? WHERE status = 'pending' AND "
+                                    "table_id IN (SELECT id FROM tables WHERE number = ?)"),
+                     {toTableId, from});
+    if (moved == 0)
+        throw StateError(QStringLiteral("ໂຕະ %1 ບໍ່ມີອໍເດີທີ່ຍັງບໍ່ຊຳລະ").arg(from.toString()));
+    tx.commit();
+    return moved;
+}
+
 CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
 {
     Transaction tx(m_db);

@@ -48,6 +48,12 @@ public:
     /// bill over all its sends. False, and nothing paid, when any of them is no longer pending.
     bool payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
                    std::optional<qint64> paidByUserId);
+    /// Moves every pending order of one table (its number, as the cards match them) to another
+    /// active table in one transaction: a party that changes tables, or two tables merged into
+    /// one. Nothing is cooked again. Returns how many orders moved; throws StateError (nothing
+    /// moved) for the same table, a target that is not an active table, or a table with nothing
+    /// open.
+    int moveOpenOrders(qint64 fromTableId, qint64 toTableId);
     /// Cancels one line and recomputes the order's amounts in one transaction; a line already
     /// cancelled changes nothing and answers the order as it stands.
     CancelResult cancelOrderItem(qint64 orderItemId);

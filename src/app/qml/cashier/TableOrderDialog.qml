@@ -233,6 +233,19 @@ Dialog {
     footer: DialogButtonBox {
         visible: !vm.loading
         Button {
+            objectName: "tableOrderMoveButton"
+            text: "ຍ້າຍ / ລວມໂຕະ"
+            flat: true
+            implicitHeight: 48
+            enabled: vm.hasOrder && !vm.processing
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: text
+            onClicked: {
+                moveDialog.tables = vm.otherTables()
+                moveDialog.open()
+            }
+        }
+        Button {
             objectName: "tableOrderAddItemsButton"
             text: "ເພີ່ມລາຍການ"
             flat: true
@@ -263,6 +276,92 @@ Dialog {
         id: payDialog
         model: vm.payment
         subject: "ໂຕະ " + vm.tableNumber
+    }
+    // Move this table's orders to a free table, or merge an occupied table's orders into this one.
+    Dialog {
+        id: moveDialog
+        objectName: "tableMoveDialog"
+        property var tables: []
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: Math.min(440, (parent ? parent.width : 440) - 32)
+        contentHeight: moveBody.implicitHeight
+        height: Math.min(implicitHeight, (parent ? parent.height : 600) - 32)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: "ໂຕະ " + vm.tableNumber + ": ຍ້າຍ ຫຼື ລວມ"
+        font.family: Theme.fontFamily
+
+        Flickable {
+            anchors.fill: parent
+            contentHeight: moveBody.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ColumnLayout {
+                id: moveBody
+                width: parent.width
+                spacing: 8
+                Repeater {
+                    model: [{ occupied: false, caption: "ຍ້າຍໄປໂຕະວ່າງ", empty: "ບໍ່ມີໂຕະວ່າງ" },
+                            { occupied: true, caption: "ລວມໂຕະອື່ນເຂົ້າມາໂຕະນີ້", empty: "ບໍ່ມີໂຕະອື່ນທີ່ມີອໍເດີ" }]
+                    delegate: ColumnLayout {
+                        id: group
+                        required property var modelData
+                        readonly property var entries: moveDialog.tables.filter(t => t.occupied === group.modelData.occupied)
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            text: group.modelData.caption
+                            font.bold: true
+                            color: Theme.textSoft
+                        }
+                        Label {
+                            visible: group.entries.length === 0
+                            text: group.modelData.empty
+                            color: Theme.muted
+                            font.pixelSize: Theme.fontCaption
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Repeater {
+                                model: group.entries
+                                delegate: SalesButton {
+                                    id: tableChoice
+                                    required property var modelData
+                                    objectName: (modelData.occupied ? "mergeFrom_" : "moveTo_") + modelData.number
+                                    text: "ໂຕະ " + modelData.number
+                                    implicitWidth: 96
+                                    implicitHeight: 48
+                                    filled: !modelData.occupied
+                                    background: Rectangle {
+                                        radius: 8
+                                        color: tableChoice.filled ? Theme.primary : "transparent"
+                                        border.width: tableChoice.filled ? 0 : 1
+                                        border.color: Theme.primary
+                                    }
+                                    onClicked: {
+                                        moveDialog.close()
+                                        if (modelData.occupied)
+                                            vm.mergeFrom(modelData.tableId)
+                                        else
+                                            vm.moveTo(modelData.tableId)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            SalesButton {
+                objectName: "tableMoveCancel"
+                text: "ຍົກເລີກ"
+                flat: true
+                onClicked: moveDialog.close()
+            }
+        }
     }
     SalesConfirmDialog {
         id: cancelLineDialog
