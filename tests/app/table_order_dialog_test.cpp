@@ -238,19 +238,33 @@ void TableOrderDialogTest::cancellingEveryLineLeavesNothingToPay()
     DialogFixture f;
     const Order order = f.order(3, 2);
     auto vm = f.open(order);
-    vm->cancelLine(QStringLiteral("x1")); // not a line id: nothing happens
+    vm->cancelLine(QStringLiteral("x1"), QStringLiteral("ສັ່ງຜິດ")); // not a line id: nothing happens
     QCOMPARE(vm->lines()->count(), 2);
+    // Without a reason nothing is cancelled, and the dialog says why.
+    vm->cancelLine(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString(),
+                   QStringLiteral(" "));
+    QCOMPARE(vm->lines()->count(), 2);
+    QCOMPARE(f.messages().text(), OrderService::kVoidReasonMissing);
 
-    vm->cancelLine(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString());
+    vm->cancelLine(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString(),
+                   QStringLiteral("ສັ່ງຜິດ"));
     QCOMPARE(vm->lines()->count(), 1);
     QCOMPARE(vm->amountDue(), 20000.0);
-    vm->cancelLine(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString());
+    vm->cancelLine(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString(),
+                   QStringLiteral("ສັ່ງຜິດ"));
     QCOMPARE(vm->lines()->count(), 0);
     QVERIFY(!vm->hasOrder());
     QCOMPARE(vm->amountDue(), 0.0);
     QCOMPARE(vm->title(), QStringLiteral("ໂຕະ 3"));
     QCOMPARE(f.status(order), QStringLiteral("cancelled"));
     QVERIFY(!TableOverview::load(f.db()).at(2).occupied);
+    // Each void is on record with its reason and the signed-in cashier.
+    QCOMPARE(f.db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM order_voids WHERE reason = 'ສັ່ງຜິດ' AND "
+                                        "voided_by_user_id = ?"),
+                         {f.context->auth().userId()})
+                 .toLongLong(),
+             2);
 
     // Nothing held: neither payment nor bill does anything, and nothing claims success.
     f.messages().dismiss();
@@ -264,7 +278,7 @@ void TableOrderDialogTest::cancellingEveryLineLeavesNothingToPay()
     // A line that is gone says so and changes nothing.
     f.order(3, 1);
     vm->open(3, QStringLiteral("3"));
-    vm->cancelLine(QStringLiteral("999"));
+    vm->cancelLine(QStringLiteral("999"), QStringLiteral("ສັ່ງຜິດ"));
     QCOMPARE(f.messages().kind(), QStringLiteral("error"));
 }
 

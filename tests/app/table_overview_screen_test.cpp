@@ -199,9 +199,15 @@ void TableOverviewScreenTest::dialogPaysAndFreesTheTable()
     const qreal payY = app.find(QStringLiteral("tableOrderPayButton"))->mapToScene({0, 0}).y();
     app.click(QStringLiteral("tableOrderCancelLine"));
     QTRY_VERIFY(app.find(QStringLiteral("confirmActionButton")));
+    QVERIFY(!app.find(QStringLiteral("confirmActionButton"))->isEnabled()); // a reason first
+    app.click(QStringLiteral("voidReason_1"));
+    QTRY_VERIFY(app.find(QStringLiteral("confirmActionButton"))->isEnabled());
+    app.shoot(QStringLiteral("dialog-void-reason-1280"));
     app.click(QStringLiteral("confirmActionButton"));
     QTRY_COMPARE(app.text(QStringLiteral("tableOrderAmountDue")), QStringLiteral("30,000 ກີບ"));
     QCOMPARE(app.find(QStringLiteral("tableOrderPayButton"))->mapToScene({0, 0}).y(), payY);
+    QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT reason FROM order_voids")).toString(),
+             QStringLiteral("ສັ່ງຜິດ"));
     app.shoot(QStringLiteral("dialog-1280"));
 
     // The till's one payment dialog, over the table's dialog.

@@ -35,6 +35,8 @@ class OrderServiceTest : public QObject
     Q_OBJECT
 
 private slots:
+    void aVoidRecordsWhyWhoAndWhen_data();
+    void aVoidRecordsWhyWhoAndWhen();
     void createOrderStoresAmountsAndSnapshots_data();
     void createOrderStoresAmountsAndSnapshots();
     void createOrderRefusesAnEmptyCart();
@@ -186,6 +188,49 @@ void OrderServiceTest::failedCreateLeavesNothingBehind()
     // A table that does not exist fails as well; the day's numbering is untouched by both.
     QVERIFY_THROWS_EXCEPTION(DatabaseError, service.createOrder(coffeeAndTea(), {}, 77, 1, 0));
     QCOMPARE(service.createOrder(coffeeAndTea(), {}, 1, 1, 0).orderNumber, QStringLiteral("20250307-0001"));
+}
+
+void OrderServiceTest::aVoidRecordsWhyWhoAndWhen_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("stored"); // empty: refused, nothing cancelled
+    QTest::addRow("a reason") << QStringLiteral("ລູກຄ້າປ່ຽນໃຈ") << QStringLiteral("ລູກຄ້າປ່ຽນໃຈ");
+    QTest::addRow("spaces around it") << QStringLiteral("  ສັ່ງຜິດ \n") << QStringLiteral("ສັ່ງຜິດ");
+    QTest::addRow("no reason") << QString() << QString();
+    QTest::addRow("only spaces") << QStringLiteral("   ") << QString();
+}
+
+void OrderServiceTest::aVoidRecordsWhyWhoAndWhen()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, stored);
+    TempDataFolder folder;
+    Database& db = folder.seededDatabase();
+    FixedClock clock(localTime(2026, 3, 2, 19, 30));
+    OrderService service(db);
+    const Order order = service.createOrder(coffeeAndTea(), {}, 1, 1, 0);
+    const qint64 teaLine = order.items[1].id->toLongLong();
+    try {
+        service.voidOrderItem(teaLine, reason, 1);
+        QVERIFY2(!stored.isEmpty(), "voided without a reason");
+    } catch (const ArgumentError& e) {
+        QVERIFY(stored.isEmpty());
+        QCOMPARE(e.message(), OrderService::kVoidReasonMissing);
+        QCOMPARE(count(db, QStringLiteral("SELECT is_cancelled FROM order_items WHERE id = ?"), {teaLine}),
+                 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM order_voids")), 0);
+        return;
+    }
+    QCOMPARE(count(db, QStringLiteral("SELECT is_cancelled FROM order_items WHERE id = ?"), {teaLine}), 1);
+    const Row row = *db.queryOne(QStringLiteral("SELECT * FROM order_voids"));
+    QCOMPARE(row.value(QStringLiteral("order_id")).toLongLong(), order.id.toLongLong());
+    QCOMPARE(row.value(QStringLiteral("order_item_id")).toLongLong(), teaLine);
+    QCOMPARE(row.value(QStringLiteral("reason")).toString(), stored);
+    QCOMPARE(row.value(QStringLiteral("voided_by_user_id")).toLongLong(), 1);
+    QCOMPARE(row.value(QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-02 19:30:00"));
+    // Voiding it again (a double tap) records nothing more.
+    service.voidOrderItem(teaLine, reason, 1);
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM order_voids")), 1);
 }
 
 void OrderServiceTest::cancellingLinesRecomputesAndFinallyCancels()

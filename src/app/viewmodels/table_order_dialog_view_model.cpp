@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "checkout/checkout_service.h"
+#include "services/auth_service.h"
 #include "services/id_text.h"
 #include "services/order_service.h"
 #include "services/table_overview.h"
@@ -75,7 +76,13 @@ void TableOrderDialogViewModel::loadDetail()
     }
 }
 
-void TableOrderDialogViewModel::cancelLine(const QString& lineId)
+QStringList TableOrderDialogViewModel::voidReasons()
+{
+    return {QStringLiteral("ລູກຄ້າປ່ຽນໃຈ"), QStringLiteral("ສັ່ງຜິດ"), QStringLiteral("ອາຫານໝົດ"),
+            QStringLiteral("ລໍຖ້າດົນເກີນໄປ")};
+}
+
+void TableOrderDialogViewModel::cancelLine(const QString& lineId, const QString& reason)
 {
     if (!hasContext() || processing())
         return;
@@ -83,7 +90,9 @@ void TableOrderDialogViewModel::cancelLine(const QString& lineId)
     if (!id)
         return;
     try {
-        OrderService(app().database()).cancelOrderItem(*id);
+        const std::optional<User>& user = app().auth().currentUser();
+        OrderService(app().database())
+            .voidOrderItem(*id, reason, user ? std::optional<qint64>(user->id) : std::nullopt);
         readOrders();
     } catch (const std::exception& e) {
         reportError(e);

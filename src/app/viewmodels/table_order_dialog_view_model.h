@@ -10,6 +10,7 @@
 #include <QList>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace zolvo {
@@ -59,8 +60,11 @@ public:
     Q_INVOKABLE void open(qint64 tableId, const QString& tableNumber);
     /// Reads the table again; a failed read leaves the view as it was and says why.
     Q_INVOKABLE void loadDetail();
-    /// Cancels one line (the screen asks first) and reads the table again.
-    Q_INVOKABLE void cancelLine(const QString& lineId);
+    /// Cancels one line already sent, recording the reason and who cancelled it, and reads the
+    /// table again. A line without a reason is not cancelled.
+    Q_INVOKABLE void cancelLine(const QString& lineId, const QString& reason);
+    /// The reasons offered as one tap each; any other can be typed.
+    Q_INVOKABLE static QStringList voidReasons();
     /// Prints the bill of every pending order before payment; they stay pending.
     Q_INVOKABLE void printBill();
     /// The other active tables for moving and merging: {tableId, number, occupied} each.

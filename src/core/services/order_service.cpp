@@ -163,6 +163,26 @@ bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& payme
     return true;
 }
 
+CancelResult OrderService::voidOrderItem(qint64 orderItemId, const QString& reason,
+                                         std::optional<qint64> userId)
+{
+    const QString why = InputBounds::singleLine(reason, QStringLiteral("ເຫດຜົນ")).trimmed();
+    if (why.isEmpty())
+        throw ArgumentError(kVoidReasonMissing);
+    Transaction tx(m_db);
+    const bool wasCancelled =
+        m_db.scalar(QStringLiteral("SELECT is_cancelled FROM order_items WHERE id = ?"), {orderItemId})
+            .toLongLong() == 1;
+    const CancelResult result = cancelOrderItem(orderItemId);
+    if (!wasCancelled)
+        m_db.execute(
+            QStringLiteral("INSERT INTO order_voids(order_id, order_item_id, reason, voided_by_user_id, "
+                           "created_at) VALUES (?, ?, ?, ?, ?)"),
+            {result.orderId, orderItemId, why, optionalValue(userId), localNowText()});
+    tx.commit();
+    return result;
+}
+
 int OrderService::moveOpenOrders(qint64 fromTableId, qint64 toTableId)
 {
     Transaction tx(m_db);

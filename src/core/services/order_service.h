@@ -36,6 +36,8 @@ struct CancelResult
 class OrderService
 {
 public:
+    static inline const QString kVoidReasonMissing = QStringLiteral("ກະລຸນາໃສ່ເຫດຜົນທີ່ຍົກເລີກ");
+
     explicit OrderService(Database& db);
 
     /// Stores a pending order with its lines and the day's next number in one transaction and
@@ -57,6 +59,10 @@ public:
     /// Cancels one line and recomputes the order's amounts in one transaction; a line already
     /// cancelled changes nothing and answers the order as it stands.
     CancelResult cancelOrderItem(qint64 orderItemId);
+    /// Cancels a line already sent, as cancelOrderItem, and records why, by whom and when in the
+    /// same transaction. Throws ArgumentError (nothing cancelled) without a reason; a line already
+    /// cancelled records nothing again.
+    CancelResult voidOrderItem(qint64 orderItemId, const QString& reason, std::optional<qint64> userId);
     /// The pending orders, oldest first, each with its lines that are not cancelled.
     QList<Order> fetchActiveOrders();
     /// One order with all its lines, cancelled ones included; throws StateError when missing.

@@ -363,15 +363,94 @@ Dialog {
             }
         }
     }
-    SalesConfirmDialog {
+    // Cancelling a line already sent says why: a tap on a usual reason, or one typed.
+    Dialog {
         id: cancelLineDialog
         objectName: "cancelLineDialog"
         property string lineId
+        property string message
+        property string reason
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: Math.min(440, (parent ? parent.width : 440) - 32)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "ຍົກເລີກລາຍການ"
-        actionText: "ຍົກເລີກລາຍການ"
-        onConfirmed: {
-            dialog.listHeight = lineList.height
-            vm.cancelLine(lineId)
+        font.family: Theme.fontFamily
+        onAboutToShow: { reason = ""; otherReason.text = "" }
+        onOpened: cancelReasonCancel.forceActiveFocus()
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 8
+            Label {
+                Layout.fillWidth: true
+                text: cancelLineDialog.message
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontMedium
+            }
+            Label {
+                text: "ເຫດຜົນ"
+                font.bold: true
+                color: Theme.textSoft
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6
+                Repeater {
+                    model: vm.voidReasons()
+                    delegate: SalesButton {
+                        id: reasonChip
+                        required property string modelData
+                        required property int index
+                        objectName: "voidReason_" + index
+                        text: modelData
+                        implicitHeight: 44
+                        flat: true
+                        readonly property bool chosen: cancelLineDialog.reason === modelData
+                        background: Rectangle {
+                            radius: 22
+                            color: reasonChip.chosen ? Theme.primary : Theme.surfaceWarm
+                        }
+                        contentItem: Label {
+                            text: reasonChip.text
+                            color: reasonChip.chosen ? Theme.textOnPrimary : Theme.textBody
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: { otherReason.text = ""; cancelLineDialog.reason = modelData }
+                    }
+                }
+            }
+            TextField {
+                id: otherReason
+                objectName: "voidReasonText"
+                Layout.fillWidth: true
+                placeholderText: "ຫຼື ພິມເຫດຜົນອື່ນ..."
+                maximumLength: 200
+                onTextEdited: cancelLineDialog.reason = text.trim()
+            }
+        }
+        footer: DialogButtonBox {
+            SalesButton {
+                id: cancelReasonCancel
+                objectName: "confirmCancelButton"
+                text: "ຍົກເລີກ"
+                flat: true
+                onClicked: cancelLineDialog.close()
+            }
+            SalesButton {
+                objectName: "confirmActionButton"
+                text: "ຍົກເລີກລາຍການ"
+                filled: true
+                tone: Theme.error
+                enabled: cancelLineDialog.reason !== ""
+                onClicked: {
+                    dialog.listHeight = lineList.height
+                    vm.cancelLine(cancelLineDialog.lineId, cancelLineDialog.reason)
+                    cancelLineDialog.close()
+                }
+            }
         }
     }
 }
