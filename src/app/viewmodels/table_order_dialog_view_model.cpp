@@ -82,6 +82,7 @@ QStringList TableOrderDialogViewModel::voidReasons()
             QStringLiteral("ລໍຖ້າດົນເກີນໄປ")};
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): QML's one call passes the dialog's named fields
 void TableOrderDialogViewModel::cancelLine(const QString& lineId, const QString& reason)
 {
     if (!hasContext() || processing())
