@@ -1,10 +1,14 @@
 #include "pos_application.h"
 
 #include "utils/error_hooks.h"
+#include "viewmodels/clean_exit_marker.h"
 
 namespace zolvo {
 
-PosApplication::PosApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
+PosApplication::PosApplication(int& argc, char** argv) : QGuiApplication(argc, argv)
+{
+    CleanExitMarker::watch(*this);
+}
 
 bool PosApplication::notify(QObject* receiver, QEvent* event)
 {

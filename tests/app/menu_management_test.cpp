@@ -5,6 +5,7 @@
 #include "model_checks.h"
 #include "png_fixture.h"
 #include "services/menu_service.h"
+#include "services/readable_errors.h"
 #include "utils/app_paths.h"
 #include "viewmodels/menu_management_item_form_view_model.h"
 #include "viewmodels/menu_management_view_model.h"
@@ -20,6 +21,7 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
+
 const QString kInfo = QStringLiteral("info:");
 const QString kError = QStringLiteral("error:");
 
@@ -73,6 +75,10 @@ private Q_SLOTS:
     void unsuitablePicturesAreRefused();
     void categoriesOnScreen();
     void itemsOnScreen();
+    void newItemStation_data();
+    void newItemStation();
+    void itemDialogScrollsAndAsks_data();
+    void itemDialogScrollsAndAsks();
 };
 
 void MenuManagementTest::categoriesAreNamedAndSorted()
@@ -154,14 +160,16 @@ void MenuManagementTest::priceField()
     vm.load();
     const QVariantMap row = itemNamed(vm, QStringLiteral("ນ້ຳໝາກພ້າວ"));
     if (stored.isNull()) {
-        QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kBadPrice);
+        QCOMPARE(form.formError(), MenuManagementItemFormViewModel::kBadPrice);
+        QCOMPARE(form.errorField(), QStringLiteral("priceText"));
         QCOMPARE(saved.count(), 0);
         QVERIFY(row.isEmpty());
         return;
     }
     QCOMPARE(saved.count(), 1);
     QCOMPARE(row.value(QStringLiteral("price")).toDouble(), stored.toDouble());
-    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("kitchen"));
+    // The first category holds the drinks, which print at the counter.
+    QCOMPARE(row.value(QStringLiteral("station")).toString(), QStringLiteral("counter"));
     QCOMPARE(row.value(QStringLiteral("isAvailable")).toBool(), true);
     QCOMPARE(row.value(QStringLiteral("categoryId")).toString(),
              vm.categories()->at(0).value(QStringLiteral("id")).toString());
@@ -189,11 +197,13 @@ void MenuManagementTest::itemsNeedALaoNameAndACategory()
     form.setNameLao(QStringLiteral("   "));
     form.setPriceText(QStringLiteral("100"));
     form.save();
-    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    QCOMPARE(form.formError(), MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    QCOMPARE(form.errorField(), QStringLiteral("nameLao"));
     form.setNameLao(QStringLiteral("ເຝີ"));
     form.setCategoryId({});
     form.save();
-    QCOMPARE(f.message(), kInfo + MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    QCOMPARE(form.formError(), MenuManagementItemFormViewModel::kNameAndCategoryNeeded);
+    QCOMPARE(form.errorField(), QStringLiteral("categoryId"));
     vm.load();
     QCOMPARE(vm.items()->count(), 0);
 }
@@ -264,7 +274,7 @@ void MenuManagementTest::availabilitySwitchStoresOrSaysWhy()
     f.db.execute(QStringLiteral("CREATE TRIGGER refuse_toggle BEFORE UPDATE OF is_available ON menu_items "
                                 "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
     vm.setAvailability(tea, true);
-    QCOMPARE(f.message(), kError + QStringLiteral("disk I/O error"));
+    QCOMPARE(f.message(), kError + ReadableErrors::kCannotWrite); // the technical text goes to the log
     QCOMPARE(itemNamed(vm, QStringLiteral("ຊາເຢັນ")).value(QStringLiteral("isAvailable")).toBool(), false);
 }
 
@@ -305,7 +315,8 @@ void MenuManagementTest::failedPictureCopyIsShown()
     form.startNew({});
 
     form.choosePicture(QUrl::fromLocalFile(f.folder.appData() + QStringLiteral("/gone.png")));
-    QVERIFY(f.message().startsWith(kError));
+    QCOMPARE(form.errorField(), QStringLiteral("imagePath"));
+    QVERIFY2(!form.formError().contains(QLatin1String("gone.png")), qPrintable(form.formError()));
     QCOMPARE(form.imagePath(), QString());
 
     // The picture folder cannot take files: the copy fails and says so.
@@ -314,7 +325,7 @@ void MenuManagementTest::failedPictureCopyIsShown()
     QVERIFY(QDir(images).removeRecursively());
     QVERIFY(!writeFile(QFileInfo(images).path(), QStringLiteral("images"), "not a folder").isEmpty());
     form.choosePicture(QUrl::fromLocalFile(source));
-    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.formError(), ReadableErrors::kFolderProblem);
     QCOMPARE(form.imagePath(), QString());
 }
 
@@ -343,7 +354,8 @@ void MenuManagementTest::unsuitablePicturesAreRefused()
     form.setContext(f.context.get());
     form.startNew({});
     form.choosePicture(QUrl::fromLocalFile(source));
-    QVERIFY2(f.message().startsWith(kError), qPrintable(f.message()));
+    QCOMPARE(form.errorField(), QStringLiteral("imagePath"));
+    QVERIFY(!form.formError().isEmpty());
     QCOMPARE(form.imagePath(), QString());
     QCOMPARE(imagesOnDisk(), QStringList()); // nothing copied
 
@@ -451,7 +463,8 @@ void MenuManagementTest::itemsOnScreen()
     app.setText(QStringLiteral("itemPriceField"), QStringLiteral("18,000"));
     app.shoot(QStringLiteral("menu-item-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
-    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18,000 ກີບ · ຄົວ")); }));
+    // A new drink prints at the counter, like the drinks before it.
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ເຄື່ອງດື່ມ · 18,000 ກີບ · ໜ້າຮ້ານ")); }));
     QVERIFY(!f.db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE name = 'Coconut juice'"))
                  .isNull());
     app.shoot(QStringLiteral("menu-items-added-1280"));
@@ -463,13 +476,147 @@ void MenuManagementTest::itemsOnScreen()
     QCOMPARE(app.text(QStringLiteral("itemPriceField")), QStringLiteral("35000"));
     app.setText(QStringLiteral("itemPriceField"), QStringLiteral("lots"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
-    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == MenuManagementItemFormViewModel::kBadPrice; }));
+    QVERIFY(QTest::qWaitFor([&] { return showsText(app, MenuManagementItemFormViewModel::kBadPrice); }));
     QVERIFY(showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")));
     app.resize({800, 600});
     app.shoot(QStringLiteral("menu-item-dialog-800"));
+    // Escape with a changed price asks first.
     QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ຍົກເລີກການແກ້ໄຂ")) != nullptr; }));
+    app.click(control(app, QStringLiteral("ຍົກເລີກການແກ້ໄຂ")));
     QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ແກ້ໄຂລາຍການ")); }));
     app.shoot(QStringLiteral("menu-items-800"));
+}
+
+void MenuManagementTest::newItemStation_data()
+{
+    QTest::addColumn<QString>("category");  // the category's Lao name
+    QTest::addColumn<QString>("lastAdded"); // station of an item added to it last; "" none
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("drinks with counter items")
+        << QStringLiteral("ເຄື່ອງດື່ມ") << QString() << QStringLiteral("counter");
+    QTest::addRow("food with kitchen items")
+        << QStringLiteral("ອາຫານ") << QString() << QStringLiteral("kitchen");
+    QTest::addRow("empty coffee category")
+        << QStringLiteral("ກາເຟສົດ") << QString() << QStringLiteral("counter");
+    QTest::addRow("empty juice category")
+        << QStringLiteral("ນ້ຳໝາກໄມ້") << QString() << QStringLiteral("counter");
+    QTest::addRow("empty English drinks")
+        << QStringLiteral("Cold drinks") << QString() << QStringLiteral("counter");
+    QTest::addRow("empty desserts") << QStringLiteral("ຂອງຫວານ") << QString() << QStringLiteral("kitchen");
+    QTest::addRow("desserts sold at the counter")
+        << QStringLiteral("ຂອງຫວານ") << QStringLiteral("counter") << QStringLiteral("counter");
+    QTest::addRow("drinks made in the kitchen")
+        << QStringLiteral("ນ້ຳປັ່ນ") << QStringLiteral("kitchen") << QStringLiteral("kitchen");
+}
+
+void MenuManagementTest::newItemStation()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, lastAdded);
+    QFETCH(QString, expected);
+    BackOfficeFixture f;
+    MenuManagementViewModel vm;
+    vm.setContext(f.context.get());
+    MenuService menu(f.db);
+    QString id;
+    for (const MenuCategory& c : menu.fetchCategories())
+        if (c.nameLao == category)
+            id = c.id;
+    if (id.isEmpty())
+        id = QString::number(menu.createCategory({}, category, 9));
+    if (!lastAdded.isEmpty()) {
+        const QString other =
+            lastAdded == QLatin1String("counter") ? QStringLiteral("kitchen") : QStringLiteral("counter");
+        menu.createItem(id, std::nullopt, {}, QStringLiteral("ກ່ອນ"), other, 1000);
+        menu.createItem(id, std::nullopt, {}, QStringLiteral("ຫຼ້າສຸດ"), lastAdded, 1000);
+    }
+    vm.load();
+
+    MenuManagementItemFormViewModel form;
+    form.setContext(f.context.get());
+    form.startNew(vm.categoryChoices());
+    form.setCategoryId(id);
+    QCOMPARE(form.station(), expected);
+    // Another category than the one it opened with is a change to ask about.
+    QCOMPARE(form.dirty(), id != vm.categoryChoices().first().toMap().value(QStringLiteral("id")).toString());
+
+    // Once the owner picks the station, a change of category leaves it alone.
+    const QString picked =
+        expected == QLatin1String("counter") ? QStringLiteral("kitchen") : QStringLiteral("counter");
+    form.setStation(picked);
+    form.setCategoryId(vm.categoryChoices().first().toMap().value(QStringLiteral("id")).toString());
+    QCOMPARE(form.station(), picked);
+}
+
+void MenuManagementTest::itemDialogScrollsAndAsks_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("1024x768") << QSize(1024, 768);
+    QTest::addRow("800x600") << QSize(800, 600);
+}
+
+void MenuManagementTest::itemDialogScrollsAndAsks()
+{
+    QFETCH(QSize, size);
+    const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    BackOfficeFixture f;
+    RunningApp app(size);
+    QVERIFY(openOwnerPage(app, QStringLiteral("MenuManagementScreen.qml"),
+                          QStringLiteral("menuManagementScreen")));
+    app.click(control(app, QStringLiteral("ລາຍການ")));
+    app.click(control(app, QStringLiteral("ເພີ່ມລາຍການ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("itemLaoField")) != nullptr; }));
+    QTest::qWait(400); // the dialog's opening animation
+    app.shoot(QStringLiteral("menu-item-dialog-top-") + suffix);
+
+    auto* scroller = qobject_cast<QQuickItem*>(app.find(QStringLiteral("formScroller")));
+    QVERIFY(scroller);
+    QQuickItem* station = app.find(QStringLiteral("itemStationBox"));
+    QVERIFY(station);
+    const auto inView = [&] {
+        const QRectF box =
+            station->mapRectToItem(scroller, QRectF(0, 0, station->width(), station->height()));
+        return box.top() >= 0 && box.bottom() <= scroller->height() + 0.5;
+    };
+    const bool scrolls = scroller->property("contentHeight").toReal() > scroller->height();
+    if (size.height() <= 768)
+        QVERIFY(scrolls); // the form is taller than the dialog can be here
+
+    // The wheel scrolls the form (over a field, too).
+    QQuickItem* lao = app.find(QStringLiteral("itemLaoField"));
+    const QPoint over = lao->mapToScene(QPointF(lao->width() / 2, lao->height() / 2)).toPoint();
+    QWheelEvent wheel(over, app.window()->mapToGlobal(over), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(app.window(), &wheel);
+    QVERIFY(QTest::qWaitFor([&] { return !scrolls || scroller->property("contentY").toReal() > 0; }));
+    scroller->setProperty("contentY", 0);
+    QVERIFY(!scrolls || !inView());
+
+    // Focus moving onto the station box (as Tab does) brings it into view.
+    station->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor(inView));
+    app.shoot(QStringLiteral("menu-item-dialog-station-") + suffix);
+
+    // A tap outside with something typed asks; "ແກ້ໄຂຕໍ່" goes back with the input.
+    app.setText(QStringLiteral("itemLaoField"), QStringLiteral("ນ້ຳມັ່ງປັ່ນ"));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ແກ້ໄຂຕໍ່")) != nullptr; }));
+    QVERIFY(showsText(app, QStringLiteral("ຍົກເລີກການແກ້ໄຂບໍ?")));
+    app.shoot(QStringLiteral("menu-item-discard-question-") + suffix);
+    app.click(control(app, QStringLiteral("ແກ້ໄຂຕໍ່")));
+    QVERIFY(QTest::qWaitFor([&] { return control(app, QStringLiteral("ແກ້ໄຂຕໍ່")) == nullptr; }));
+    QCOMPARE(app.text(QStringLiteral("itemLaoField")), QStringLiteral("ນ້ຳມັ່ງປັ່ນ"));
+    QVERIFY(app.find(QStringLiteral("itemStationBox")));
+
+    // Nothing typed: a tap outside just closes.
+    QVERIFY(QTest::qWaitFor([&] { return !showsText(app, QStringLiteral("ຍົກເລີກການແກ້ໄຂບໍ?")); }));
+    QTest::qWait(300); // the question's closing animation
+    app.setText(QStringLiteral("itemLaoField"), QString());
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(popupsGone(app));
+    QVERIFY(!showsText(app, QStringLiteral("ຍົກເລີກການແກ້ໄຂບໍ?")));
 }
 
 QTEST_MAIN(MenuManagementTest)

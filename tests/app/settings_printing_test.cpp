@@ -8,6 +8,7 @@
 #include "local_cups.h"
 #include "platform/cups_spooler.h"
 #include "services/printer_settings.h"
+#include "services/readable_errors.h"
 #include "viewmodels/settings_printer_view_model.h"
 #include "viewmodels/settings_view_model.h"
 
@@ -115,8 +116,8 @@ private slots:
         card.testPrint();
         QTRY_VERIFY_WITH_TIMEOUT(!card.testPrinting(), 30000);
         QCOMPARE(m_context->messages().kind(), QStringLiteral("error"));
-        QVERIFY2(m_context->messages().text().contains(QStringLiteral("Print failed: ")),
-                 qPrintable(m_context->messages().text()));
+        // Said in Lao, with what to check; the spooler's own words go to the log.
+        QCOMPARE(m_context->messages().text(), ReadableErrors::kPrintFailed);
         QVERIFY(card.canTestPrint()); // the button is free again
     }
 };

@@ -8,6 +8,7 @@
 #include "png_fixture.h"
 #include "services/print_service.h"
 #include "services/printer_settings.h"
+#include "services/readable_errors.h"
 #include "utils/errors.h"
 #include "viewmodels/settings_printer_view_model.h"
 #include "viewmodels/settings_view_model.h"
@@ -298,7 +299,8 @@ void SettingsScreenTest::failedSaveKeepsTheEditsAndSaysWhy()
     vm.setShopName(QStringLiteral("ຮ້ານໃໝ່"));
     vm.saveShopInfo();
     QCOMPARE(messageKind(), QStringLiteral("error"));
-    QVERIFY2(message().contains(QStringLiteral("disk is full")), qPrintable(message()));
+    // Said in Lao, with what to do; SQLite's own words go to the log.
+    QCOMPARE(message(), ReadableErrors::kDiskFull);
     QVERIFY(!vm.savingShop());
     QCOMPARE(vm.shopName(), QStringLiteral("ຮ້ານໃໝ່"));
     QCOMPARE(stored(), before);

@@ -3,6 +3,7 @@
 #include "back_office_screen.h"
 #include "db/password_hasher.h"
 #include "model_checks.h"
+#include "services/readable_errors.h"
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
 #include "viewmodels/staff_user_form_view_model.h"
@@ -69,7 +70,9 @@ void StaffTest::newCashierNeedsFourCharacters()
     form.setUsername(QStringLiteral(" bee "));
     form.setPassword(QStringLiteral("abc"));
     form.save();
-    QCOMPARE(f.message(), kError + StaffUserFormViewModel::kUsernameAndPasswordNeeded);
+    QCOMPARE(form.formError(), StaffUserFormViewModel::kUsernameAndPasswordNeeded);
+    QCOMPARE(form.errorField(), QStringLiteral("password"));
+    QCOMPARE(f.message(), QString()); // said in the dialog, not under its backdrop
     QCOMPARE(saved.count(), 0);
     QCOMPARE(form.username(), QStringLiteral(" bee ")); // the input stays for another try
 
@@ -101,15 +104,20 @@ void StaffTest::newUserNeedsANameAndAUsername()
     form.setUsername(QStringLiteral("kham"));
     form.setPassword(QStringLiteral("pass-1"));
     form.save();
-    QCOMPARE(f.message(), kError + StaffUserFormViewModel::kNameNeeded);
+    QCOMPARE(form.formError(), StaffUserFormViewModel::kNameNeeded);
+    QCOMPARE(form.errorField(), QStringLiteral("name"));
     form.setName(QStringLiteral("Kham"));
+    QCOMPARE(form.formError(), QString()); // mending the field takes the reason away
     form.setUsername(QStringLiteral("  "));
     form.save();
-    QCOMPARE(f.message(), kError + StaffUserFormViewModel::kUsernameAndPasswordNeeded);
-    // A taken username: the database's reason, the dialog stays with its input.
+    QCOMPARE(form.formError(), StaffUserFormViewModel::kUsernameAndPasswordNeeded);
+    // A taken username: said in Lao beside the field, the dialog stays with its input.
     form.setUsername(QStringLiteral("noy"));
     form.save();
-    QVERIFY2(f.message().contains(QStringLiteral("UNIQUE")), qPrintable(f.message()));
+    QCOMPARE(form.formError(), ReadableErrors::kDuplicateUsername);
+    QCOMPARE(form.errorField(), QStringLiteral("username"));
+    QCOMPARE(form.username(), QStringLiteral("noy"));
+    QCOMPARE(f.message(), QString());
     QVERIFY(!form.saving());
     QCOMPARE(saved.count(), 0);
 }
@@ -206,7 +214,7 @@ void StaffTest::lastActiveOwnerStaysOn()
     form.startEdit(owner);
     form.setRole(QStringLiteral("cashier"));
     form.save();
-    QCOMPARE(f.message(), kError + StaffService::kLastOwnerDemoteRefused);
+    QCOMPARE(form.formError(), StaffService::kLastOwnerDemoteRefused);
     QCOMPARE(saved.count(), 0);
     vm.load();
     QCOMPARE(userNamed(vm, QStringLiteral("owner")).value(QStringLiteral("role")).toString(),
@@ -284,8 +292,9 @@ void StaffTest::staffOnScreen()
     app.setText(QStringLiteral("staffPasswordField"), QStringLiteral("abc"));
     app.shoot(QStringLiteral("staff-add-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return messageShown(app) == StaffUserFormViewModel::kUsernameAndPasswordNeeded; }));
+    QVERIFY(
+        QTest::qWaitFor([&] { return showsText(app, StaffUserFormViewModel::kUsernameAndPasswordNeeded); }));
+    QVERIFY(messageShown(app) != StaffUserFormViewModel::kUsernameAndPasswordNeeded); // in the dialog
     QCOMPARE(app.text(QStringLiteral("staffUsernameField")),
              QStringLiteral("kham")); // still open, input kept
     app.setText(QStringLiteral("staffPasswordField"), QStringLiteral("abcd"));

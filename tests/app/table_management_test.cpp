@@ -4,6 +4,7 @@
 #include "model_checks.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
+#include "services/readable_errors.h"
 #include "services/tables_service.h"
 #include "viewmodels/table_management_view_model.h"
 
@@ -34,11 +35,13 @@ class TableManagementTest : public QObject
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
     void numbersAreTrimmedAndRequired();
-    void duplicateNumberShowsTheDatabaseReason();
+    void duplicateNumberIsSaidInLao();
     void emptyLabelKeepsTheStoredOne();
     void closedTablesStayListed();
     void pendingOrderKeepsTheTable();
     void tablesOnScreen();
+    void duplicateNumberKeepsTheDialog_data();
+    void duplicateNumberKeepsTheDialog();
 };
 
 void TableManagementTest::numbersAreTrimmedAndRequired()
@@ -49,12 +52,12 @@ void TableManagementTest::numbersAreTrimmedAndRequired()
     vm.setContext(f.context.get());
     QCOMPARE(vm.tables()->count(), 5);
 
-    vm.saveTable(-1, QStringLiteral("   "), QStringLiteral("Garden"), true);
-    QCOMPARE(f.message(), kError + TableManagementViewModel::kNumberNeeded);
+    QVERIFY(!vm.saveTable(-1, QStringLiteral("   "), QStringLiteral("Garden"), true));
+    QCOMPARE(vm.formError(), TableManagementViewModel::kNumberNeeded);
     QCOMPARE(vm.tables()->count(), 5);
 
-    f.clearMessage();
-    vm.saveTable(-1, QStringLiteral("  12 "), QStringLiteral("  "), true);
+    QVERIFY(vm.saveTable(-1, QStringLiteral("  12 "), QStringLiteral("  "), true));
+    QCOMPARE(vm.formError(), QString());
     QCOMPARE(f.message(), QString());
     const QVariantMap added = tableNumbered(vm, QStringLiteral("12"));
     QVERIFY(!added.isEmpty());
@@ -62,16 +65,15 @@ void TableManagementTest::numbersAreTrimmedAndRequired()
     QVERIFY(added.value(QStringLiteral("isActive")).toBool());
 }
 
-void TableManagementTest::duplicateNumberShowsTheDatabaseReason()
+void TableManagementTest::duplicateNumberIsSaidInLao()
 {
     BackOfficeFixture f;
     TableManagementViewModel vm;
     checkModels(&vm);
     vm.setContext(f.context.get());
-    vm.saveTable(-1, QStringLiteral("3"), QStringLiteral("Again"), true);
-    QVERIFY2(f.message().startsWith(kError) &&
-                 f.message().contains(QStringLiteral("UNIQUE constraint failed")),
-             qPrintable(f.message()));
+    QVERIFY(!vm.saveTable(-1, QStringLiteral("3"), QStringLiteral("Again"), true));
+    QCOMPARE(vm.formError(), ReadableErrors::kDuplicateTableNumber);
+    QCOMPARE(f.message(), QString());
     QCOMPARE(vm.tables()->count(), 5);
     QCOMPARE(tableNumbered(vm, QStringLiteral("3")).value(QStringLiteral("label")).toString(),
              QStringLiteral("Table 3"));
@@ -118,8 +120,8 @@ void TableManagementTest::pendingOrderKeepsTheTable()
     vm.setContext(f.context.get());
     const int id = tableNumbered(vm, QStringLiteral("5")).value(QStringLiteral("id")).toInt();
 
-    vm.saveTable(id, QStringLiteral("5"), QString(), false);
-    QCOMPARE(f.message(), kError + TablesService::kCloseRefused.arg(QStringLiteral("5"), order.orderNumber));
+    QVERIFY(!vm.saveTable(id, QStringLiteral("5"), QString(), false));
+    QCOMPARE(vm.formError(), TablesService::kCloseRefused.arg(QStringLiteral("5"), order.orderNumber));
     QVERIFY(tableNumbered(vm, QStringLiteral("5")).value(QStringLiteral("isActive")).toBool());
     vm.deleteTable(id);
     QCOMPARE(f.message(), kError + TablesService::kDeleteRefused.arg(QStringLiteral("5"), order.orderNumber));
@@ -150,17 +152,18 @@ void TableManagementTest::tablesOnScreen()
     QVERIFY2(unnamedControls(app).isEmpty(), qPrintable(unnamedControls(app).join(u',')));
     app.shoot(QStringLiteral("tables-1280"));
 
-    // A new table from the add button; an empty number is refused after the dialog closed.
+    // A new table from the add button; an empty number is refused inside the dialog.
     app.click(control(app, QStringLiteral("ເພີ່ມໂຕະ")));
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableNumberField")) != nullptr; }));
     QVERIFY(!app.find(QStringLiteral("tableActiveSwitch")));
     QVERIFY(!app.find(QStringLiteral("tableDeleteButton")));
     app.shoot(QStringLiteral("tables-add-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
-    QVERIFY(QTest::qWaitFor([&] { return messageShown(app) == TableManagementViewModel::kNumberNeeded; }));
-    QVERIFY(popupsGone(app));
-    app.click(control(app, QStringLiteral("ເພີ່ມໂຕະ")));
-    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableNumberField")) != nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] {
+        return app.text(QStringLiteral("tableDialogError")) == TableManagementViewModel::kNumberNeeded;
+    }));
+    QVERIFY(app.find(QStringLiteral("tableNumberField")));
+    QCOMPARE(messageShown(app), QString());
     app.setText(QStringLiteral("tableNumberField"), QStringLiteral(" 9 "));
     app.setText(QStringLiteral("tableLabelField"), QStringLiteral("ສວນ"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
@@ -177,10 +180,12 @@ void TableManagementTest::tablesOnScreen()
     app.shoot(QStringLiteral("tables-edit-dialog-1280"));
     app.click(control(app, QStringLiteral("ບັນທຶກ")));
     QVERIFY(QTest::qWaitFor([&] {
-        return messageShown(app) == TablesService::kCloseRefused.arg(QStringLiteral("2"), order.orderNumber);
+        return app.text(QStringLiteral("tableDialogError")) ==
+               TablesService::kCloseRefused.arg(QStringLiteral("2"), order.orderNumber);
     }));
     app.shoot(QStringLiteral("tables-close-refused-1280"));
     QCOMPARE(TablesService(f.db).fetchActive().size(), 5);
+    app.click(control(app, QStringLiteral("ຍົກເລີກ")));
     QVERIFY(popupsGone(app));
 
     // The delete question names the number stored, not the one typed since.
@@ -205,6 +210,52 @@ void TableManagementTest::tablesOnScreen()
     app.shoot(QStringLiteral("tables-edit-dialog-800"));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableNumberField")) == nullptr; }));
+}
+
+void TableManagementTest::duplicateNumberKeepsTheDialog_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("1024x768") << QSize(1024, 768);
+    QTest::addRow("800x600") << QSize(800, 600);
+}
+
+void TableManagementTest::duplicateNumberKeepsTheDialog()
+{
+    QFETCH(QSize, size);
+    BackOfficeFixture f;
+    RunningApp app(size);
+    QVERIFY(openOwnerPage(app, QStringLiteral("TableManagementScreen.qml"),
+                          QStringLiteral("tableManagementScreen")));
+    app.click(control(app, QStringLiteral("ເພີ່ມໂຕະ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableNumberField")) != nullptr; }));
+    app.setText(QStringLiteral("tableNumberField"), QStringLiteral("3"));
+    app.setText(QStringLiteral("tableLabelField"), QStringLiteral("ລະບຽງ"));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("tableDialogError")) != nullptr; }));
+    app.shoot(QStringLiteral("tables-duplicate-%1x%2").arg(size.width()).arg(size.height()));
+
+    // The reason is inside the dialog, under the number; the input is still there.
+    QQuickItem* error = app.find(QStringLiteral("tableDialogError"));
+    QVERIFY(error->property("text").toString().contains(QStringLiteral("ເລກໂຕະນີ້ມີແລ້ວ")));
+    QQuickItem* dialog = app.find(QStringLiteral("tableNumberField"))->parentItem();
+    QVERIFY(error->parentItem() == dialog);
+    QCOMPARE(app.text(QStringLiteral("tableNumberField")), QStringLiteral("3"));
+    QCOMPARE(app.text(QStringLiteral("tableLabelField")), QStringLiteral("ລະບຽງ"));
+    QCOMPARE(messageShown(app), QString());
+    const QList<QQuickItem*> technical = itemsWhere(app.window()->contentItem(), [](QQuickItem* item) {
+        const QString text = item->property("text").toString();
+        return item->inherits("QQuickText") &&
+               (text.contains(QLatin1String("constraint")) || text.contains(QLatin1String("Exception")));
+    });
+    QVERIFY(technical.isEmpty());
+    QCOMPARE(TablesService(f.db).fetchAll().size(), 5);
+
+    // Another number stores and closes.
+    app.setText(QStringLiteral("tableNumberField"), QStringLiteral("6"));
+    QVERIFY(!app.find(QStringLiteral("tableDialogError")));
+    app.click(control(app, QStringLiteral("ບັນທຶກ")));
+    QVERIFY(popupsGone(app));
+    QCOMPARE(TablesService(f.db).fetchAll().size(), 6);
 }
 
 QTEST_MAIN(TableManagementTest)

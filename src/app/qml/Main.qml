@@ -46,6 +46,12 @@ ApplicationWindow {
         function onTableOrderRequested(tableId, tableNumber, orderId) { window.openTableOrder(tableId, tableNumber, orderId) }
         function onCashierShellRequested() { stack.push(cashierOverOwner) }
         function onBackRequested() { if (stack.depth > 1) stack.pop() }
+        function onPrinterSettingsRequested() {
+            if (window.tableOrderDialog)
+                window.tableOrderDialog.close()
+            if (stack.depth > 1)
+                stack.pop(null)
+        }
     }
 
     /// The order-taking screen: for a table (table mode) or, with a null id, a walk-in sale.
@@ -131,6 +137,22 @@ ApplicationWindow {
     }
 
     ButtonKeys {}
+
+    // An owner's session locks after a while without input (the setting is on the settings page).
+    IdleLockViewModel {
+        id: idleLock
+        objectName: "idleLock"
+        context: App
+        onSessionReplaced: {
+            if (window.tableOrderDialog)
+                window.tableOrderDialog.close()
+            if (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+        }
+    }
+    IdleLockScreen {
+        lock: idleLock
+    }
 
     FocusRing {
         parent: Overlay.overlay

@@ -4,6 +4,7 @@
 #include "viewmodels/view_model.h"
 
 #include <QQmlEngine>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,6 +25,9 @@ class MenuManagementItemFormViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString imagePath READ imagePath NOTIFY imagePathChanged)
     Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imagePathChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
+    Q_PROPERTY(QString formError READ formError NOTIFY formErrorChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY formErrorChanged)
 
 public:
     static inline const QString kNameAndCategoryNeeded = QStringLiteral("ກະລຸນາໃສ່ຊື່ ແລະ ເລືອກໝວດ");
@@ -41,11 +45,24 @@ public:
     QString categoryId() const { return m_categoryId; }
     void setCategoryId(const QString& value);
     QString station() const { return m_station; }
-    /// An empty station means the kitchen.
+    /// The owner's choice; an empty station means the kitchen.
     void setStation(const QString& value);
     QString imagePath() const { return m_imagePath; }
     QUrl imageUrl() const { return m_imagePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_imagePath); }
     bool saving() const { return m_saving; }
+    /// True while the fields differ from what the dialog opened with.
+    bool dirty() const { return m_dirty; }
+
+    /// Where a new item of this category prints by default: the station of the item added last
+    /// to it, and with no item yet, the counter for a category whose name says drinks
+    /// (looksLikeDrinks), else the kitchen.
+    QString defaultStationFor(const QString& categoryId) const;
+    /// True for a category name that says drinks: "ເຄື່ອງດື່ມ", "ນ້ຳ", "ກາເຟ", "drink", "coffee", …
+    static bool looksLikeDrinks(const QString& categoryName);
+    /// Why the last save was refused, shown in the dialog next to errorField; empty otherwise.
+    QString formError() const { return m_formError; }
+    /// The field the refusal is about (its property name), or "" for the form as a whole.
+    QString errorField() const { return m_errorField; }
 
     /// Empty fields for a new item, in the first of the given categories ({ id, nameLao } maps).
     Q_INVOKABLE void startNew(const QVariantList& categories);
@@ -69,11 +86,18 @@ Q_SIGNALS:
     void stationChanged();
     void imagePathChanged();
     void savingChanged();
+    void formErrorChanged();
     void saved();
+    void dirtyChanged();
 
 private:
     void setImagePath(const QString& value);
     void setSaving(bool value);
+    void setFormError(const QString& field, const QString& text);
+    void applyStation(const QString& value);
+    /// The fields as they stand, to tell whether anything was changed since the dialog opened.
+    QStringList snapshot() const;
+    void updateDirty();
 
     QString m_itemId;
     QString m_nameLao;
@@ -83,6 +107,12 @@ private:
     QString m_station = station::kKitchen;
     QString m_imagePath;
     bool m_saving = false;
+    QString m_formError;
+    QString m_errorField;
+    // The owner picked the station of this new item: a change of category no longer moves it.
+    bool m_stationPicked = false;
+    QStringList m_opened;
+    bool m_dirty = false;
 };
 
 } // namespace zolvo

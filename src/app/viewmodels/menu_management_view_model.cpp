@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "models/codes.h"
 #include "services/menu_service.h"
+#include "services/readable_errors.h"
 #include "utils/errors.h"
 #include "utils/formatter.h"
 
@@ -90,7 +91,7 @@ void MenuManagementViewModel::load()
         m_items.setRows(std::move(itemRows));
         Q_EMIT categoriesLoaded();
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     setLoading(false);
 }
@@ -107,7 +108,7 @@ void MenuManagementViewModel::saveCategory(const QString& id, const QString& lao
             menu.updateCategory(id, otherName, laoName);
         }
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     load();
 }
@@ -128,7 +129,7 @@ void MenuManagementViewModel::deleteItem(const QString& id)
     try {
         MenuService(app().database()).deleteItem(id);
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     load();
 }
@@ -138,7 +139,7 @@ void MenuManagementViewModel::setAvailability(const QString& id, bool available)
     try {
         MenuService(app().database()).toggleAvailability(id, available);
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     // Reloading also puts a switch whose write failed back to the stored state.
     load();

@@ -1,6 +1,9 @@
 #include "viewmodels/message_center.h"
 
+#include "services/print_service.h"
 #include "utils/errors.h"
+
+#include <QStringList>
 
 namespace zolvo {
 
@@ -18,7 +21,30 @@ void MessageCenter::showSuccess(const QString& text)
 
 void MessageCenter::showWarning(const QString& text)
 {
-    show(text, Kind::Warning, kWarningMs);
+    if (!text.contains(PrintService::kNoPrinterMessage)) {
+        show(text, Kind::Warning, kWarningMs);
+        return;
+    }
+    // "<what was done> — <printout>: <reason> / <printout>: <reason>": the no-printer reasons are
+    // taken out, whatever else failed stays.
+    const qsizetype dash = text.indexOf(QStringLiteral(" — "));
+    const QString head = dash < 0 ? QString() : text.left(dash);
+    QStringList others;
+    const QStringList parts = (dash < 0 ? text : text.mid(dash + 3)).split(QStringLiteral(" / "));
+    for (const QString& part : parts)
+        if (!part.contains(PrintService::kNoPrinterMessage))
+            others << part;
+    const QString rest =
+        others.isEmpty() ? QString() : head + QStringLiteral(" — ") + others.join(QStringLiteral(" / "));
+    if (!m_noPrinterTold) {
+        m_noPrinterTold = true;
+        show(rest.isEmpty() ? kNoPrinterNotice : kNoPrinterNotice + u'\n' + rest, Kind::Warning, kNoticeMs,
+             kPrinterSettingsAction);
+    } else if (!rest.isEmpty()) {
+        show(rest, Kind::Warning, kWarningMs);
+    } else {
+        show(kStoredWithoutPrinter, Kind::Success, kSuccessMs);
+    }
 }
 
 void MessageCenter::showError(const QString& text)
@@ -55,11 +81,12 @@ QString MessageCenter::codeOf(Kind kind)
     return QStringLiteral("info");
 }
 
-void MessageCenter::show(const QString& text, Kind kind, int ms)
+void MessageCenter::show(const QString& text, Kind kind, int ms, const QString& action)
 {
     // A newer message replaces the one on screen and gets its own full time.
     m_text = text;
     m_kind = kind;
+    m_action = action;
     m_shown = true;
     m_timer.start(ms);
     Q_EMIT changed();

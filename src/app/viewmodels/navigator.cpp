@@ -51,6 +51,12 @@ void Navigator::openCashierShell()
         Q_EMIT cashierShellRequested();
 }
 
+void Navigator::openPrinterSettings()
+{
+    if (ready("printer settings"))
+        Q_EMIT printerSettingsRequested();
+}
+
 void Navigator::back()
 {
     if (ready("back"))

@@ -36,6 +36,8 @@ public:
                                     const QVariant& orderId);
     /// Opens the cashier's screens over the owner's back office.
     Q_INVOKABLE void openCashierShell();
+    /// Back to the owner's settings page, at the receipt printer.
+    Q_INVOKABLE void openPrinterSettings();
     /// Closes the screen on top, back to the one under it; nothing when only the gate is left.
     Q_INVOKABLE void back();
     /// The stack reports that a screen or dialog opened through here has closed.
@@ -49,6 +51,8 @@ Q_SIGNALS:
     void tableOrderRequested(const QVariant& tableId, const QString& tableNumber, const QVariant& orderId);
     /// For the stack: push the cashier shell.
     void cashierShellRequested();
+    /// For the stack: back to the gate; for the owner's home: its settings page at the printer.
+    void printerSettingsRequested();
     /// For the stack: pop the screen on top.
     void backRequested();
     /// A screen or dialog opened through here has closed: what lies under it may read afresh.

@@ -4,6 +4,7 @@
 #include "printing/transports/raw_tcp_service.h"
 #include "services/print_service.h"
 #include "services/printer_settings.h"
+#include "services/readable_errors.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "viewmodels/busy_scope.h"
@@ -81,6 +82,9 @@ void SettingsPrinterViewModel::choosePrinter(const QString& name)
         return;
     m_selectedPrinter = name;
     m_missingPrinter.clear();
+    // The next sale without a printer (should this one go again) is told once more.
+    if (hasContext())
+        app().messages().printerChosen();
     emit changed();
 }
 
@@ -188,7 +192,7 @@ QCoro::Task<> SettingsPrinterViewModel::runTestPrint()
     if (result.success)
         app().messages().showSuccess(result.message);
     else
-        app().messages().showError(result.message);
+        app().messages().showError(ReadableErrors::forScreen(result.message));
 }
 
 void SettingsPrinterViewModel::testKitchenConnection()

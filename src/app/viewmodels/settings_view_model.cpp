@@ -4,6 +4,7 @@
 #include "printing/print_samples.h"
 #include "printing/receipt_renderer.h"
 #include "services/picture_check.h"
+#include "services/readable_errors.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
 #include "viewmodels/settings_form.h"
@@ -178,7 +179,8 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
         (logo ? m_logoPath : m_qrPath) = copy;
     } catch (...) {
         // A full disk or a folder that cannot be written: the tile keeps its picture.
-        showError(kPictureNotSaved + describeError(std::current_exception()).message);
+        showError(
+            ReadableErrors::forScreen(kPictureNotSaved + describeError(std::current_exception()).message));
         return;
     }
     app().messages().showSuccess(logo ? kLogoSaved : kQrSaved);

@@ -10,7 +10,8 @@ namespace zolvo {
 /// Decides what the window shows under everything else: the first-run screen while there are no
 /// users, the waiting screen until the remembered user is restored, then the login screen or the
 /// signed-in role's home. It follows every change of the sign-in state, so signing in or out
-/// anywhere switches the window.
+/// anywhere switches the window. An owner's remembered session is restored only after a crash
+/// (CleanExitMarker), a cashier's always.
 class SignInGateViewModel : public zolvo::ViewModel
 {
     Q_OBJECT
@@ -48,9 +49,13 @@ protected:
     void contextReady() override;
 
 private:
+    /// Restores the remembered user; after a clean exit an owner's is signed out instead.
+    void restore(bool afterCleanExit);
     void update();
 
     bool m_firstRunNeeded = false;
+    bool m_restoring = false;
+    qint64 m_userId = 0; // who the page was built for
     Page m_page = Page::Waiting;
 };
 

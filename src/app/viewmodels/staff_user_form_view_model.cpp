@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "models/codes.h"
+#include "services/readable_errors.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
@@ -14,6 +15,8 @@ void StaffUserFormViewModel::setName(const QString& value)
 {
     if (m_name == value)
         return;
+    if (m_errorField == QStringLiteral("name"))
+        setFormError({}, {});
     m_name = value;
     Q_EMIT nameChanged();
 }
@@ -22,6 +25,8 @@ void StaffUserFormViewModel::setUsername(const QString& value)
 {
     if (m_username == value)
         return;
+    if (m_errorField == QStringLiteral("username"))
+        setFormError({}, {});
     m_username = value;
     Q_EMIT usernameChanged();
 }
@@ -30,6 +35,8 @@ void StaffUserFormViewModel::setPassword(const QString& value)
 {
     if (m_password == value)
         return;
+    if (m_errorField == QStringLiteral("password"))
+        setFormError({}, {});
     m_password = value;
     Q_EMIT passwordChanged();
 }
@@ -41,6 +48,15 @@ void StaffUserFormViewModel::setRole(const QString& value)
         return;
     m_role = chosen;
     Q_EMIT roleChanged();
+}
+
+void StaffUserFormViewModel::setFormError(const QString& field, const QString& text)
+{
+    if (m_formError == text && m_errorField == field)
+        return;
+    m_formError = text;
+    m_errorField = text.isEmpty() ? QString() : field;
+    Q_EMIT formErrorChanged();
 }
 
 void StaffUserFormViewModel::setSaving(bool value)
@@ -59,6 +75,7 @@ void StaffUserFormViewModel::startNew()
     setPassword({});
     setRole(role::kCashier);
     setSaving(false);
+    setFormError({}, {});
     Q_EMIT formReset();
 }
 
@@ -70,6 +87,7 @@ void StaffUserFormViewModel::startEdit(const QVariantMap& user)
     setPassword({});
     setRole(user.value(QStringLiteral("role")).toString());
     setSaving(false);
+    setFormError({}, {});
     Q_EMIT formReset();
 }
 
@@ -80,12 +98,13 @@ void StaffUserFormViewModel::save()
     const QString name = m_name.trimmed();
     const QString username = m_username.trimmed();
     if (name.isEmpty()) {
-        app().messages().showError(kNameNeeded);
+        setFormError(QStringLiteral("name"), kNameNeeded);
         return;
     }
     // The first password is taken exactly as typed, blanks included.
     if (isNew() && (username.isEmpty() || m_password.size() < 4)) {
-        app().messages().showError(kUsernameAndPasswordNeeded);
+        setFormError(username.isEmpty() ? QStringLiteral("username") : QStringLiteral("password"),
+                     kUsernameAndPasswordNeeded);
         return;
     }
     BusyScope busy(this, [this](bool on) { setSaving(on); });
@@ -96,9 +115,12 @@ void StaffUserFormViewModel::save()
         else
             staff.update(m_userId, StaffChanges{name, m_role, std::nullopt});
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        const QString text = ReadableErrors::forScreen(e);
+        setFormError(text == ReadableErrors::kDuplicateUsername ? QStringLiteral("username") : QString(),
+                     text);
         return;
     }
+    setFormError({}, {});
     Q_EMIT saved();
 }
 

@@ -20,6 +20,8 @@ class StaffUserFormViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QString formError READ formError NOTIFY formErrorChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY formErrorChanged)
 
 public:
     static inline const QString kNameNeeded = QStringLiteral("ກະລຸນາໃສ່ຊື່");
@@ -38,6 +40,10 @@ public:
     /// An empty role means a cashier.
     void setRole(const QString& value);
     bool saving() const { return m_saving; }
+    /// Why the last save was refused, shown in the dialog next to errorField; empty otherwise.
+    QString formError() const { return m_formError; }
+    /// The field the refusal is about (its property name), or "" for the form as a whole.
+    QString errorField() const { return m_errorField; }
 
     Q_INVOKABLE void startNew();
     /// The fields of a user row of the staff page.
@@ -52,10 +58,12 @@ Q_SIGNALS:
     void passwordChanged();
     void roleChanged();
     void savingChanged();
+    void formErrorChanged();
     void saved();
 
 private:
     void setSaving(bool value);
+    void setFormError(const QString& field, const QString& text);
 
     int m_userId = -1;
     QString m_name;
@@ -63,6 +71,8 @@ private:
     QString m_password;
     QString m_role = role::kCashier;
     bool m_saving = false;
+    QString m_formError;
+    QString m_errorField;
 };
 
 } // namespace zolvo

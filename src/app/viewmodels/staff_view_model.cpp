@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "models/codes.h"
+#include "services/readable_errors.h"
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
@@ -53,7 +54,7 @@ void StaffViewModel::load()
         }
         m_users.setRows(std::move(rows));
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     setLoading(false);
 }
@@ -68,7 +69,7 @@ void StaffViewModel::toggleActive(int id)
             .update(id, StaffChanges{std::nullopt, std::nullopt,
                                      !row.value(QStringLiteral("isActive")).toBool()});
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     load();
 }
@@ -85,7 +86,7 @@ bool StaffViewModel::changePassword(int id, const QString& newPassword)
         StaffService(app().database()).changePassword(id, password);
         RememberedSignIn::syncRememberedPassword(row.value(QStringLiteral("username")).toString(), password);
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
         return false;
     }
     app().messages().showSuccess(kPasswordChanged);

@@ -1,6 +1,7 @@
 #include "viewmodels/table_management_view_model.h"
 
 #include "app_context.h"
+#include "services/readable_errors.h"
 #include "services/tables_service.h"
 #include "utils/errors.h"
 
@@ -31,17 +32,25 @@ void TableManagementViewModel::load()
         }
         m_tables.setRows(std::move(rows));
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     setLoading(false);
 }
 
-void TableManagementViewModel::saveTable(int id, const QString& number, const QString& label, bool active)
+void TableManagementViewModel::setFormError(const QString& text)
+{
+    if (m_formError == text)
+        return;
+    m_formError = text;
+    Q_EMIT formErrorChanged();
+}
+
+bool TableManagementViewModel::saveTable(int id, const QString& number, const QString& label, bool active)
 {
     const QString trimmedNumber = number.trimmed();
     if (trimmedNumber.isEmpty()) {
-        app().messages().showError(kNumberNeeded);
-        return;
+        setFormError(kNumberNeeded);
+        return false;
     }
     const QString trimmedLabel = label.trimmed();
     const std::optional<QString> givenLabel =
@@ -53,9 +62,12 @@ void TableManagementViewModel::saveTable(int id, const QString& number, const QS
         else
             tables.update(id, active, givenLabel, trimmedNumber);
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        setFormError(ReadableErrors::forScreen(e));
+        return false;
     }
+    setFormError({});
     load();
+    return true;
 }
 
 void TableManagementViewModel::deleteTable(int id)
@@ -63,7 +75,7 @@ void TableManagementViewModel::deleteTable(int id)
     try {
         TablesService(app().database()).remove(id);
     } catch (const Error& e) {
-        app().messages().showError(e.message());
+        app().messages().showError(ReadableErrors::forScreen(e));
     }
     load();
 }

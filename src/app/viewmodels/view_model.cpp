@@ -1,6 +1,7 @@
 #include "viewmodels/view_model.h"
 
 #include "app_context.h"
+#include "services/readable_errors.h"
 #include "utils/errors.h"
 #include "viewmodels/message_center.h"
 
@@ -31,7 +32,7 @@ void ViewModel::showError(const QString& message) const
 
 void ViewModel::showCurrentError() const
 {
-    showError(describeError(std::current_exception()).message);
+    showError(ReadableErrors::forScreen(describeError(std::current_exception()).message));
 }
 
 void ViewModel::setLoading(bool value)

@@ -50,7 +50,8 @@ protected:
     bool hasContext() const { return !m_context.isNull(); }
     /// Shows an error in red at the bottom of the window, "Exception: " removed.
     void showError(const QString& message) const;
-    /// The same for whatever was caught (call inside a catch block).
+    /// The same for whatever was caught (call inside a catch block), as a Lao sentence
+    /// (ReadableErrors: technical texts are logged and replaced).
     void showCurrentError() const;
     /// The flags' setters signal only on a change.
     void setLoading(bool value);

@@ -294,6 +294,7 @@ Page {
         height: Math.min(implicitHeight, (parent ? parent.height : 600) - 32)
         title: form.isNew ? "ເພີ່ມລາຍການ" : "ແກ້ໄຂລາຍການ"
         busy: form.saving
+        dirty: form.dirty
         function openFor(item) {
             if (item)
                 form.startEdit(item)
@@ -343,6 +344,10 @@ Page {
                 }
             }
         }
+        FieldError {
+            horizontalAlignment: Text.AlignHCenter
+            text: form.errorField === "imagePath" ? form.formError : ""
+        }
         LabeledField {
             objectName: "itemLaoField"
             onAccepted: form.save()
@@ -350,7 +355,9 @@ Page {
             label: "ຊື່ (ລາວ)"
             text: form.nameLao
             onTextChanged: if (text !== form.nameLao) form.nameLao = text
+            errorText: form.errorField === "nameLao" ? form.formError : ""
         }
+        FieldError { text: form.errorField === "nameLao" ? form.formError : "" }
         LabeledField {
             objectName: "itemNameField"
             onAccepted: form.save()
@@ -367,7 +374,9 @@ Page {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: form.priceText
             onTextChanged: if (text !== form.priceText) form.priceText = text
+            errorText: form.errorField === "priceText" ? form.formError : ""
         }
+        FieldError { text: form.errorField === "priceText" ? form.formError : "" }
         Label { text: "ໝວດ"; color: Theme.muted }
         BackOfficeChoiceBox {
             id: categoryBox
@@ -386,6 +395,7 @@ Page {
             caption: "ໝວດ"
             onActivated: form.categoryId = currentValue
         }
+        FieldError { text: form.errorField === "categoryId" ? form.formError : "" }
         Label { text: "ພິມໃບສັ່ງໄປຫາ"; color: Theme.muted }
         BackOfficeChoiceBox {
             objectName: "itemStationBox"
@@ -397,5 +407,6 @@ Page {
             caption: "ພິມໃບສັ່ງໄປຫາ"
             onActivated: form.station = currentValue
         }
+        FieldError { text: form.errorField === "" ? form.formError : "" }
     }
 }

@@ -40,6 +40,20 @@ AdaptiveShell {
             App.navigator.openCashierShell()
     }
 
+    // The no-printer message's way to the printer settings.
+    Connections {
+        target: App.navigator
+        function onPrinterSettingsRequested() {
+            owner.selectedIndex = owner.settingsIndex
+            Qt.callLater(() => {
+                const page = pagesRepeater.itemAt(owner.settingsIndex)
+                if (page && page.item)
+                    page.item.revealPrinter()
+            })
+        }
+    }
+    readonly property int settingsIndex: 4
+
     // Lives as long as the shell, so its 30-second reload keeps running under the cashier shell.
     DashboardViewModel {
         id: dashboard
@@ -87,6 +101,7 @@ AdaptiveShell {
             currentIndex: owner.selectedIndex
 
             Repeater {
+                id: pagesRepeater
                 model: owner.entries
                 delegate: Loader {
                     required property var modelData

@@ -38,6 +38,11 @@ Item {
         running: visible
     }
 
+    /// Scrolls to the printer card.
+    function revealPrinter() {
+        scroller.revealPrinter()
+    }
+
     // Wide: the cards scroll on the left while the receipt preview stays in view on the right.
     // Narrow: the preview is the last card of the one column.
     RowLayout {
@@ -48,6 +53,10 @@ Item {
         Flickable {
             id: scroller
             objectName: "settingsContent"
+            // The printer card at the top, for the no-printer message's way here.
+            function revealPrinter() {
+                contentY = Math.max(0, Math.min(printingCard.y, contentHeight - height))
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentHeight: cardsColumn.implicitHeight + 32
@@ -213,9 +222,14 @@ Item {
                 }
 
                 SettingsPrinterCard {
+                    id: printingCard
                     objectName: "printingCard"
                     Layout.fillWidth: true
                     viewModel: printer
+                }
+
+                SettingsIdleLockCard {
+                    Layout.fillWidth: true
                 }
 
                 SettingsReceiptPreviewCard {

@@ -168,7 +168,9 @@ Page {
             label: "ຊື່ (ສະແດງ)"
             text: form.name
             onTextChanged: if (text !== form.name) form.name = text
+            errorText: form.errorField === "name" ? form.formError : ""
         }
+        FieldError { text: form.errorField === "name" ? form.formError : "" }
         LabeledField {
             objectName: "staffUsernameField"
             onAccepted: form.save()
@@ -177,7 +179,9 @@ Page {
             enabled: form.isNew
             text: form.username
             onTextChanged: if (text !== form.username) form.username = text
+            errorText: form.errorField === "username" ? form.formError : ""
         }
+        FieldError { text: form.errorField === "username" ? form.formError : "" }
         Label {
             visible: !form.isNew
             text: "ບໍ່ສາມາດປ່ຽນໄດ້"
@@ -193,7 +197,9 @@ Page {
             echoMode: TextInput.Password
             text: form.password
             onTextChanged: if (text !== form.password) form.password = text
+            errorText: form.errorField === "password" ? form.formError : ""
         }
+        FieldError { text: form.errorField === "password" ? form.formError : "" }
         Label { text: "ບົດບາດ"; color: Theme.muted }
         BackOfficeChoiceBox {
             objectName: "staffRoleBox"
@@ -205,6 +211,7 @@ Page {
             caption: "ບົດບາດ"
             onActivated: form.role = currentValue
         }
+        FieldError { text: form.errorField === "" ? form.formError : "" }
     }
 
     FormDialog {

@@ -110,8 +110,8 @@ Page {
         objectName: "tableDialog"
         property int tableId: -1
         property string storedNumber
-        // What the dialog closed with: "save", "delete" or nothing (cancel).
-        property string choice
+        // The delete question opens once this dialog is gone.
+        property bool deleteAsked: false
 
         function openFor(id, number, label, active) {
             tableId = id
@@ -119,25 +119,25 @@ Page {
             numberField.text = number
             labelField.text = label
             activeSwitch.checked = active
-            choice = ""
+            vm.clearFormError()
+            deleteAsked = false
             open()
             numberField.forceActiveFocus()
         }
-        function closeWith(action) {
-            choice = action
-            close()
+        // Closes only once stored: a refused number keeps the dialog, what was typed and the
+        // reason beside the field.
+        function save() {
+            if (vm.saveTable(tableId, numberField.text, labelField.text, activeSwitch.checked))
+                close()
+            else
+                numberField.forceActiveFocus()
         }
 
         title: tableId < 0 ? "ເພີ່ມໂຕະ" : "ແກ້ໄຂໂຕະ"
         modal: true
         anchors.centerIn: Overlay.overlay
         width: Math.min(420, screen.width - 32)
-        onClosed: {
-            if (choice === "save")
-                vm.saveTable(tableId, numberField.text, labelField.text, activeSwitch.checked)
-            else if (choice === "delete")
-                confirmDelete.open()
-        }
+        onClosed: if (deleteAsked) confirmDelete.open()
 
         ColumnLayout {
             anchors.fill: parent
@@ -145,14 +145,20 @@ Page {
             LabeledField {
                 id: numberField
                 objectName: "tableNumberField"
-                onAccepted: tableDialog.closeWith("save")
+                onAccepted: tableDialog.save()
+                onTextChanged: vm.clearFormError()
                 Layout.fillWidth: true
                 label: "ເລກໂຕະ (ບໍ່ຊ້ຳ)"
+                errorText: vm.formError
+            }
+            FieldError {
+                objectName: "tableDialogError"
+                text: vm.formError
             }
             LabeledField {
                 id: labelField
                 objectName: "tableLabelField"
-                onAccepted: tableDialog.closeWith("save")
+                onAccepted: tableDialog.save()
                 Layout.fillWidth: true
                 label: "ປ້າຍ (ຕົວເລືອກ)"
             }
@@ -174,19 +180,22 @@ Page {
                 flat: true
                 Material.foreground: Theme.error
                 Accessible.name: text
-                onClicked: tableDialog.closeWith("delete")
+                onClicked: {
+                    tableDialog.deleteAsked = true
+                    tableDialog.close()
+                }
             }
             Button {
                 objectName: "cancelButton"
                 text: "ຍົກເລີກ"
                 flat: true
                 Accessible.name: text
-                onClicked: tableDialog.closeWith("")
+                onClicked: tableDialog.close()
             }
             BusyButton {
                 objectName: "saveButton"
                 text: "ບັນທຶກ"
-                onClicked: tableDialog.closeWith("save")
+                onClicked: tableDialog.save()
             }
         }
     }

@@ -7,6 +7,9 @@ Item {
     id: ring
     anchors.fill: parent
     z: 1000
+    // Only drawn, never a target: lying over the popups, it would otherwise be where a modal
+    // dialog's overlay sends the mouse wheel, and the dialog's form would never scroll.
+    enabled: false
 
     // Any focused item; only controls have visualFocus, so it is read without a declared type.
     property var target: Window.activeFocusItem

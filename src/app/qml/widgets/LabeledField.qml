@@ -4,12 +4,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // An outlined text field with its label as placeholder and accessible name, a symbol at its start
-// and an optional control at its end.
+// and an optional control at its end. Once filled, the label stays visible as a caption at the
+// top of the field, so a filled form still says what each value is. A non-empty errorText draws
+// the border red (the form shows the sentence itself next to the field).
 TextField {
     id: field
     property string label
     property string iconName
     property Item trailing: null
+    property string errorText
+    readonly property bool captionShown: text !== "" && label !== ""
 
     placeholderText: label
     Accessible.name: label
@@ -17,15 +21,29 @@ TextField {
     font.pixelSize: Theme.fontLarge
     leftPadding: iconName !== "" ? 48 : 14
     rightPadding: trailing ? trailing.width + 8 : 14
-    topPadding: 14
-    bottomPadding: 14
+    topPadding: captionShown ? 22 : 14
+    bottomPadding: captionShown ? 6 : 14
     background: Rectangle {
         implicitWidth: 200
         implicitHeight: 52
         radius: 8
         color: field.enabled ? Theme.surface : Theme.surfaceHover
-        border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.primary : Theme.fieldBorder
+        border.width: field.activeFocus || field.errorText !== "" ? 2 : 1
+        border.color: field.errorText !== "" ? Theme.error
+                    : field.activeFocus ? Theme.primary : Theme.fieldBorder
+    }
+
+    Label {
+        objectName: "fieldCaption"
+        visible: field.captionShown
+        x: field.leftPadding
+        y: 4
+        width: field.width - field.leftPadding - field.rightPadding
+        text: field.label
+        elide: Text.ElideRight
+        color: field.errorText !== "" ? Theme.error : field.activeFocus ? Theme.primary : Theme.muted
+        font.pixelSize: Theme.fontCaption
+        Accessible.ignored: true
     }
 
     onTrailingChanged: if (trailing) {
