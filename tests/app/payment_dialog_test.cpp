@@ -1,6 +1,7 @@
 // The walk-in payment dialog from outside: what is due with and without VAT, the cash check,
 // one sale per tap, printers that fail, and a payment that fails after the sale was stored.
 #include "sales_screen_helpers.h"
+#include "services/readable_errors.h"
 
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -261,7 +262,7 @@ void PaymentDialogTest::retryAfterAFailedPaymentPaysTheSameOrder()
                                           "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     tap(run.app, QStringLiteral("ຢືນຢັນ"));
     QTRY_COMPARE(run.messageKind(), QStringLiteral("error"));
-    QCOMPARE(run.message(), QStringLiteral("ຜິດພາດ: database is locked"));
+    QCOMPARE(run.message(), ReadableErrors::kDatabaseBusy); // no technical text on screen
     QVERIFY(run.app.find(QStringLiteral("confirmButton")));
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 2);
     QCOMPARE(status(run), QStringLiteral("pending"));

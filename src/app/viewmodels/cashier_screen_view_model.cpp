@@ -6,6 +6,7 @@
 #include "services/auth_service.h"
 #include "services/menu_service.h"
 #include "services/payment_rules.h"
+#include "services/readable_errors.h"
 #include "services/shop_settings_service.h"
 #include "services/table_overview.h"
 #include "services/tables_service.h"
@@ -290,7 +291,7 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
         result = co_await app.checkout().sendToKitchen(std::move(sale));
     } catch (const std::exception& e) {
         if (busy.alive())
-            app.messages().showError(exceptionMessage(e));
+            app.messages().showError(ReadableErrors::forScreen(e));
         co_return;
     }
     if (!busy.alive())

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "services/auth_service.h"
 #include "services/payment_rules.h"
+#include "services/readable_errors.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
@@ -191,7 +192,7 @@ QCoro::Task<> PaymentViewModel::confirmAsync(bool withReceipt)
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Pay] payment failed:" << exceptionMessage(e);
         if (busy.alive())
-            app.messages().showError(QStringLiteral("ຜິດພາດ: ") + displayErrorText(exceptionMessage(e)));
+            app.messages().showError(ReadableErrors::forScreen(e));
         co_return;
     }
     if (!busy.alive())

@@ -5,6 +5,7 @@
 #include "services/auth_service.h"
 #include "services/id_text.h"
 #include "services/order_service.h"
+#include "services/readable_errors.h"
 #include "services/table_overview.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
@@ -213,7 +214,7 @@ void TableOrderDialogViewModel::reportError(const std::exception& e)
 {
     qWarning().noquote() << "[Tables] order dialog:" << exceptionMessage(e);
     if (m_open)
-        app().messages().showError(displayErrorText(exceptionMessage(e)));
+        app().messages().showError(ReadableErrors::forScreen(e));
 }
 
 } // namespace zolvo
