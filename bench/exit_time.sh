@@ -87,4 +87,14 @@ for round in $(seq 1 "$rounds"); do
     kill -TERM "$second"
     wait "$second" || true
 done
+# The start after an exit that left the backup unfinished writes it in the background.
+old=$(run_id)
+start_app; pid=$started
+wait_for_new_run "$old" "integrity check ok"
+t0=$(now_ms)
+wait_for "step: backup written"
+t1=$(now_ms)
+echo "next start: backup written in the background $((t1 - t0)) ms after the start-up check"
+kill -TERM "$pid"
+wait "$pid" || true
 ls -la "$folder/backups"

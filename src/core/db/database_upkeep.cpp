@@ -17,7 +17,7 @@ namespace zolvo {
 
 namespace {
 // Nothing else runs at exit: bigger steps, the budget checked between them.
-constexpr int kExitStepPages = 4096;
+constexpr int kExitStepPages = 1024;
 } // namespace
 
 DatabaseUpkeep::DatabaseUpkeep(Database& db, QObject* parent) : DatabaseUpkeep(db, Timing{}, parent) {}

@@ -38,7 +38,7 @@ public:
         /// At most one such refresh per this long (the day's first backup does not wait).
         std::chrono::milliseconds refreshGap{std::chrono::minutes(15)};
         /// What an exit may spend bringing the backup up to date before it leaves it to the next start.
-        std::chrono::milliseconds exitBudget{750};
+        std::chrono::milliseconds exitBudget{600};
         /// Pages per step of the copy.
         int stepPages = 256;
     };
