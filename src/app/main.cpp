@@ -52,6 +52,11 @@ int main(int argc, char** argv)
     SingleInstance instance;
     if (!instance.acquire() && !instance.waitForTheOther())
         return SingleInstance::kAlreadyRunningExitCode;
+    // A later start on the same data folder brings this window forward instead.
+    instance.listenForOtherStarts([] {
+        StartupLog::log(QStringLiteral("step: another start on this data folder; window brought forward"));
+        SingleInstance::bringWindowsForward();
+    });
 
     StartupLog::init();
     StartupLog::log(QStringLiteral("main(): entry"));

@@ -4,8 +4,11 @@
 #include "db/database_helper.h"
 #include "utils/errors.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QTimer>
@@ -25,7 +28,8 @@ bool SingleInstance::acquire()
     } catch (const Error&) {
         return true;
     }
-    m_lock = std::make_unique<QLockFile>(Backups::programLockPath(dbPath));
+    m_lockPath = Backups::programLockPath(dbPath);
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
     // Only a live holder counts: the lock of a process that died is taken over at once.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
@@ -39,6 +43,8 @@ bool SingleInstance::waitForTheOther()
     if (!m_lock)
         return false;
     qCritical().noquote() << "Zolvo Lite is already running on this data folder:" << kAlreadyRunningMessage;
+    // The person most likely wants the window that is already open.
+    askTheOtherToShow();
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("message"), kAlreadyRunningMessage}});
     engine.loadData(QByteArrayLiteral(R"(
@@ -96,6 +102,62 @@ ApplicationWindow {
             window->hide();
     QGuiApplication::setQuitOnLastWindowClosed(true);
     return acquired;
+}
+
+QString SingleInstance::channelName(const QString& lockPath)
+{
+    const QByteArray hash = QCryptographicHash::hash(lockPath.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("zolvo-lite-") + QString::fromLatin1(hash.left(24));
+}
+
+bool SingleInstance::listenForOtherStarts(std::function<void()> bringForward)
+{
+    if (m_lockPath.isEmpty())
+        return false;
+    const QString name = channelName(m_lockPath);
+    // We hold the lock, so a channel left by a program that crashed is nobody's.
+    QLocalServer::removeServer(name);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        qWarning().noquote() << "Zolvo Lite: no channel for a second start:" << m_server->errorString();
+        m_server.reset();
+        return false;
+    }
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(),
+                     [server = m_server.get(), bringForward = std::move(bringForward)] {
+                         while (QLocalSocket* socket = server->nextPendingConnection()) {
+                             socket->disconnectFromServer();
+                             socket->deleteLater();
+                             bringForward();
+                         }
+                     });
+    return true;
+}
+
+bool SingleInstance::askTheOtherToShow() const
+{
+    if (m_lockPath.isEmpty())
+        return false;
+    // Local and short: an answer takes milliseconds; a program too busy to answer is left alone.
+    QLocalSocket socket;
+    socket.connectToServer(channelName(m_lockPath));
+    if (!socket.waitForConnected(kAskMs))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::bringWindowsForward()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        if (window->windowStates() & Qt::WindowMinimized)
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 } // namespace zolvo

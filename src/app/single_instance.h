@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QLocalServer;
 class QLockFile;
 
 namespace zolvo {
@@ -27,9 +29,23 @@ public:
     /// written).
     bool waitForTheOther();
 
+    /// Once the lock is ours: listens, on this machine only, for a second start on the same data
+    /// folder, and brings this program's window forward when one asks (by default
+    /// bringWindowsForward()). False when the channel cannot be opened (the program goes on).
+    bool listenForOtherStarts(std::function<void()> bringForward = &SingleInstance::bringWindowsForward);
+    /// Asks the program holding the data folder to bring its window forward; true when it got the
+    /// request.
+    bool askTheOtherToShow() const;
+    /// Shows, raises and activates every visible top-level window (a minimised one is restored).
+    static void bringWindowsForward();
+    /// The local channel's name: one per data folder (its lock file), for this user only.
+    static QString channelName(const QString& lockPath);
+
     static inline const QString kAlreadyRunningMessage =
         QStringLiteral("Zolvo Lite ເປີດຢູ່ແລ້ວໃນເຄື່ອງນີ້ (ຫຼື ກຳລັງປິດ). ໃຊ້ໜ້າຕ່າງທີ່ເປີດຢູ່ແລ້ວ; ຖ້າມັນກຳລັງປິດ, "
                        "ໂປຣແກຣມຈະເປີດເອງເມື່ອມັນປິດແລ້ວ. ກົດ \"ຕົກລົງ\" ເພື່ອປິດອັນນີ້ໂດຍບໍ່ບັນທຶກຫຍັງ.");
+    /// How long a second start waits for the first to take its request.
+    static constexpr int kAskMs = 1000;
     /// How often the lock is tried again while the other program closes.
     static constexpr int kRetryMs = 250;
     /// The exit code of a refused second start.
@@ -37,6 +53,8 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_lockPath;
+    std::unique_ptr<QLocalServer> m_server;
 };
 
 } // namespace zolvo

@@ -1,5 +1,6 @@
 // Daily backups and the zolvo-db tool: consistent copies while the program writes, checked
 // before they count, the newest 30 kept, and a restore that never deletes the current file.
+#include "db/backup_job.h"
 #include "db/backups.h"
 #include "db/database_helper.h"
 #include "test_env.h"
@@ -73,6 +74,56 @@ private slots:
         QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files),
                  QStringList{QStringLiteral("zolvo-20261215.db")});
         open.commit();
+    }
+
+    // The program's own backup goes a few pages at a time between taps: writes made through
+    // the connection meanwhile land in the copy, zolvo-db's backup waits for the lock, and a
+    // copy dropped half-way leaves the day's earlier backup as it was and nothing beside it.
+    void aCopyInStepsTakesTheWritesMadeMeanwhile()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = DatabaseHelper::openAt(path);
+        {
+            Transaction tx(*db);
+            for (int i = 0; i < 400; ++i)
+                db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
+                            {QStringLiteral("T%1").arg(i), QString(2000, u'x')});
+            tx.commit();
+        }
+        const QDate day(2026, 12, 15);
+        const QString earlier = Backups::backupNow(path, day);
+        const QByteArray earlierSum = fileSha256(earlier);
+
+        std::unique_ptr<BackupJob> job = BackupJob::start(*db, day);
+        QVERIFY(job);
+        QVERIFY(!BackupJob::start(*db, day)); // one backup at a time
+        int steps = 0;
+        while (!job->step(8)) {
+            if (++steps % 10 == 0)
+                addTables(*db, 1, QStringLiteral("during-%1-").arg(steps));
+        }
+        QVERIFY2(steps >= 20, "the copy should take many steps");
+        QCOMPARE(fileSha256(earlier), earlierSum); // untouched until the new copy is checked
+        addTables(*db, 1, QStringLiteral("after-copy"));
+        QCOMPARE(job->finish(), earlier);
+        QCOMPARE(tablesIn(earlier), 400 + steps / 10);
+        QVERIFY(Backups::verifyCopy(earlier).isEmpty());
+        QVERIFY(!Backups::due(path, day));
+
+        // Dropped half-way: the day's copy stays, the temporary file goes, the next start redoes it.
+        const QByteArray keptSum = fileSha256(earlier);
+        job = BackupJob::start(*db, day);
+        QVERIFY(job);
+        QVERIFY(!job->step(8));
+        QVERIFY(QFileInfo::exists(job->partPath()));
+        const QString part = job->partPath();
+        job.reset();
+        QVERIFY(!QFileInfo::exists(part));
+        QCOMPARE(fileSha256(earlier), keptSum);
+        QCOMPARE(QDir(Backups::folder(path)).entryList({QStringLiteral("zolvo-*")}, QDir::Files),
+                 QStringList{QFileInfo(earlier).fileName()});
+        QVERIFY(Backups::due(path, day));
     }
 
     void theNewestThirtyAreKept()

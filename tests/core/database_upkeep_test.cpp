@@ -5,11 +5,52 @@
 #include "test_env.h"
 #include "utils/errors.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace zolvo;
 using namespace zolvo::testing;
+
+namespace {
+
+// A file of a few hundred pages, so a copy one page per step takes many steps.
+std::shared_ptr<Database> openWithSomeTrade(const QString& path)
+{
+    auto db = DatabaseHelper::openAt(path);
+    Transaction tx(*db);
+    for (int i = 0; i < 300; ++i)
+        db->execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
+                    {QStringLiteral("T%1").arg(i), QString(2000, u'x')});
+    tx.commit();
+    return db;
+}
+
+int rowsIn(const QString& backup, const char* number)
+{
+    Database copy(backup, Database::Mode::ReadOnly);
+    return copy
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = ?"), {QString::fromUtf8(number)})
+        .toInt();
+}
+
+QStringList temporaryCopies(const QString& path)
+{
+    return QDir(Backups::folder(path)).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden);
+}
+
+// Backups as soon as the program is quiet, one page per step.
+DatabaseUpkeep::Timing eagerTiming()
+{
+    DatabaseUpkeep::Timing timing;
+    timing.stepPause = std::chrono::milliseconds(1);
+    timing.quiet = std::chrono::milliseconds(0);
+    timing.refreshGap = std::chrono::milliseconds(0);
+    timing.stepPages = 1;
+    return timing;
+}
+
+} // namespace
 
 class DatabaseUpkeepTest : public QObject
 {
@@ -49,6 +90,73 @@ private slots:
         Database copy(written.at(0).at(0).toString(), Database::Mode::ReadOnly);
         QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'after'")).toInt(),
                  1);
+    }
+
+    // Sales made after the day's backup reach a new copy once the program is quiet, without an
+    // exit and without holding the window: the copy goes a page at a time on the event loop.
+    void changesAreBackedUpOnceTheProgramIsQuiet()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = openWithSomeTrade(path);
+        const QString backup = Backups::backupNow(path);
+        DatabaseUpkeep upkeep(*db, eagerTiming());
+        QSignalSpy started(&upkeep, &DatabaseUpkeep::backupStarted);
+        QSignalSpy written(&upkeep, &DatabaseUpkeep::backupWritten);
+        upkeep.start();
+        QTest::qWait(100);
+        QCOMPARE(started.count(), 0); // nothing new since the day's copy
+        db->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('sold later')"));
+        QVERIFY(written.wait(30000));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(written.at(0).at(0).toString(), backup);
+        QCOMPARE(rowsIn(backup, "sold later"), 1);
+        QVERIFY(temporaryCopies(path).isEmpty());
+        // Up to date: the exit has nothing to write.
+        upkeep.finishAtExit();
+        QCOMPARE(written.count(), 1);
+    }
+
+    // An exit while the background copy is half-way takes no time for it: the day's earlier
+    // copy stays whole, the temporary file goes, and the next start writes the new copy first
+    // thing, with the sale the earlier one lacks.
+    void exitDuringABackgroundBackupKeepsTheEarlierCopyAndTheNextStartFinishesIt()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = openWithSomeTrade(path);
+        const QString backup = Backups::backupNow(path);
+        const QByteArray earlier = fileSha256(backup);
+        {
+            DatabaseUpkeep::Timing timing = eagerTiming();
+            timing.exitBudget = std::chrono::milliseconds(0);
+            DatabaseUpkeep upkeep(*db, timing);
+            QSignalSpy started(&upkeep, &DatabaseUpkeep::backupStarted);
+            QSignalSpy written(&upkeep, &DatabaseUpkeep::backupWritten);
+            upkeep.start();
+            db->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('last sale')"));
+            QVERIFY(started.wait(30000));
+            QTRY_VERIFY(!temporaryCopies(path).isEmpty());
+            QVERIFY(upkeep.backupRunning());
+            upkeep.finishAtExit();
+            QVERIFY(!upkeep.backupRunning());
+            QCOMPARE(written.count(), 0);
+        }
+        QCOMPARE(fileSha256(backup), earlier);
+        QCOMPARE(rowsIn(backup, "last sale"), 0);
+        QVERIFY(temporaryCopies(path).isEmpty());
+        QVERIFY(Backups::due(path));
+
+        // The next start.
+        DatabaseUpkeep next(*db);
+        QSignalSpy written(&next, &DatabaseUpkeep::backupWritten);
+        next.start();
+        QVERIFY(written.wait(30000));
+        QCOMPARE(written.at(0).at(0).toString(), backup);
+        QCOMPARE(rowsIn(backup, "last sale"), 1);
+        QVERIFY(Backups::verifyCopy(backup).isEmpty());
+        QVERIFY(!Backups::due(path));
+        QVERIFY(temporaryCopies(path).isEmpty());
     }
 
     void failedCheckClosesTheFileUntouchedAndWritesNoBackup()

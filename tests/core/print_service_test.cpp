@@ -11,9 +11,12 @@
 #include "test_env.h"
 #include "utils/fonts.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -98,6 +101,65 @@ QImage decodeEscpos(const QByteArray& stream)
             image.setPixelColor(x, y, black ? Qt::black : Qt::white);
         }
     return image;
+}
+
+// The program's own drawing, noting the thread of every printout it draws.
+struct DrawingProbe
+{
+    struct Seen
+    {
+        QMutex mutex;
+        QList<QThread*> threads;
+    };
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+
+    PrintDrawing drawing() const
+    {
+        const PrintDrawing real = PrintDrawing::standard();
+        const auto note = [seen = seen] {
+            const QMutexLocker lock(&seen->mutex);
+            seen->threads << QThread::currentThread();
+        };
+        return {[real, note](const ReceiptInput& in) { return note(), real.receipt(in); },
+                [real, note](const QList<OrderItem>& l, const Order& o) {
+                    return note(), real.kitchenTicket(l, o);
+                },
+                [real, note](const QList<OrderItem>& l, const Order& o) {
+                    return note(), real.counterTicket(l, o);
+                }};
+    }
+    QList<QThread*> threads() const
+    {
+        const QMutexLocker lock(&seen->mutex);
+        return seen->threads;
+    }
+};
+
+enum class Job
+{
+    Receipt,
+    Bill,
+    CounterTicket,
+    KitchenTicketOnReceiptPrinter,
+    TestReceipt,
+};
+
+PrintResult print(const PrintService& service, Job job)
+{
+    const Order o = order({line("A", "kitchen"), line("B", "counter")});
+    switch (job) {
+    case Job::Receipt:
+        return run(service.printReceipt(o, shop(80, false), {.cashReceived = 200000}));
+    case Job::Bill:
+        return run(service.printReceipt(o, std::nullopt, {.cashReceived = std::nullopt, .notYetPaid = true}));
+    case Job::CounterTicket:
+        return run(service.printCounterTicket(o));
+    case Job::KitchenTicketOnReceiptPrinter:
+        return run(service.printKitchenTicket(o));
+    case Job::TestReceipt:
+        return run(service.printTestReceipt(shop(58, true)));
+    }
+    return {};
 }
 
 } // namespace
@@ -269,6 +331,38 @@ private slots:
         QCOMPARE(m_fakes->runs().size(), 1);
         QCOMPARE(PrinterSettings::load().receiptPrinterName,
                  QStringLiteral("Stored printer")); // nothing stored
+    }
+
+    // Every job for the receipt printer checks that one is chosen before it draws anything (a long
+    // receipt costs nothing when it cannot print), and a job that prints is drawn off the window's
+    // thread, so the window stays responsive while it is drawn.
+    void printoutsAreDrawnOffTheWindowThreadOnlyWhenAPrinterIsChosen_data()
+    {
+        QTest::addColumn<Job>("job");
+        QTest::addRow("receipt") << Job::Receipt;
+        QTest::addRow("bill") << Job::Bill;
+        QTest::addRow("counter ticket") << Job::CounterTicket;
+        QTest::addRow("kitchen ticket on the receipt printer") << Job::KitchenTicketOnReceiptPrinter;
+        QTest::addRow("test receipt") << Job::TestReceipt;
+    }
+    void printoutsAreDrawnOffTheWindowThreadOnlyWhenAPrinterIsChosen()
+    {
+        QFETCH(Job, job);
+        const DrawingProbe probe;
+        const PrintService probed(m_spooler, PrinterPreferences::userStore(), {}, probe.drawing());
+
+        const PrintResult refused = print(probed, job);
+        QCOMPARE(refused.success, false);
+        QCOMPARE(refused.message, kNoPrinter);
+        QCOMPARE(probe.threads(), QList<QThread*>());
+        QCOMPARE(m_fakes->runs(), QStringList());
+
+        choosePrinter(QStringLiteral("XP-80C"));
+        const PrintResult printed = print(probed, job);
+        QVERIFY2(printed.success, qPrintable(printed.message));
+        QCOMPARE(probe.threads().size(), 1);
+        QVERIFY(probe.threads().first() != QThread::currentThread());
+        QVERIFY(!onlySpooledJob().isEmpty());
     }
 
     void ticketsWithNothingToPrintSucceedQuietly()

@@ -38,13 +38,19 @@ void onlineCopy(const QString& from, const QString& to)
     target.executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
 }
 
-// A backup that stopped half-way (a crash, a power cut) leaves its temporary file; only run
-// while holding the backup lock, so none of them belongs to a backup still running.
+// A backup that stopped half-way (a crash, a power cut, an exit) leaves its temporary file; only
+// run while holding the backup lock, so none of them belongs to a backup still running.
 void removeLeftoverParts(const QDir& dir)
 {
     for (const QString& name :
          dir.entryList({QStringLiteral("zolvo-*.db.part*")}, QDir::Files | QDir::Hidden))
         QFile::remove(dir.filePath(name));
+}
+
+// Ends a long statement once `stop` answers true (SQLite asks every few thousand instructions).
+int stopWhenAsked(void* stop)
+{
+    return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0;
 }
 
 QString stamp()
@@ -71,15 +77,54 @@ QString Backups::fileName(const QDate& day)
 
 bool Backups::due(const QString& dbPath, const QDate& day)
 {
-    return !QFileInfo::exists(QDir(folder(dbPath)).filePath(fileName(day)));
+    return !QFileInfo::exists(QDir(folder(dbPath)).filePath(fileName(day))) ||
+           QFileInfo::exists(pendingMarkPath(dbPath));
 }
 
-QString Backups::verifyCopy(const QString& path)
+QString Backups::pendingMarkPath(const QString& dbPath)
+{
+    return QDir(folder(dbPath)).filePath(QStringLiteral("backup-pending"));
+}
+
+void Backups::markPending(const QString& dbPath)
+{
+    if (!QDir().mkpath(folder(dbPath)))
+        return;
+    QFile mark(pendingMarkPath(dbPath));
+    if (mark.open(QIODevice::WriteOnly))
+        mark.close();
+}
+
+QString Backups::lockPath(const QString& dbPath)
+{
+    return QDir(folder(dbPath)).filePath(QStringLiteral("backup.lock"));
+}
+
+QString Backups::newPartPath(const QString& target)
+{
+    removeLeftoverParts(QFileInfo(target).dir());
+    return QStringLiteral("%1.part-%2-%3")
+        .arg(target)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate64(), 0, 36);
+}
+
+void Backups::removePart(const QString& part)
+{
+    for (const QString& extra :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(part + extra);
+}
+
+QString Backups::verifyCopy(const QString& path, const std::function<bool()>& stop)
 {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("%1 is not a file").arg(path);
     try {
         Database db(path, Database::Mode::ReadOnly);
+        if (stop)
+            sqlite3_progress_handler(db.handle(), 10000, &stopWhenAsked,
+                                     const_cast<std::function<bool()>*>(&stop));
         const QString result = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
         if (result != QLatin1String("ok"))
             return QStringLiteral("integrity check failed: ") + result;
@@ -108,29 +153,27 @@ QString Backups::backupNow(const QString& dbPath, const QDate& day)
     if (!QDir().mkpath(dir.path()))
         throw StateError(QStringLiteral("cannot create the backups folder %1").arg(dir.path()));
     // One backup at a time (the program's and zolvo-db's): a second one waits for the first.
-    QLockFile lock(dir.filePath(QStringLiteral("backup.lock")));
+    QLockFile lock(lockPath(dbPath));
     if (!lock.tryLock(kLockWaitMs))
         throw StateError(QStringLiteral("another backup is still being written; try again later"));
-    removeLeftoverParts(dir);
 
     const QString target = dir.filePath(fileName(day));
-    const QString part = QStringLiteral("%1.part-%2-%3")
-                             .arg(target)
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QRandomGenerator::global()->generate64(), 0, 36);
-    const auto discard = [&part] {
-        for (const QString& extra :
-             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(part + extra);
-    };
+    const QString part = newPartPath(target);
     try {
         onlineCopy(dbPath, part);
     } catch (const Error& e) {
-        discard();
+        removePart(part);
         throw StateError(QStringLiteral("backup failed: ") + e.message());
     }
-    if (const QString problem = verifyCopy(part); !problem.isEmpty()) {
-        discard();
+    putInPlace(dbPath, part, target);
+    return target;
+}
+
+void Backups::putInPlace(const QString& dbPath, const QString& part, const QString& target,
+                         const std::function<bool()>& stop)
+{
+    if (const QString problem = verifyCopy(part, stop); !problem.isEmpty()) {
+        removePart(part);
         throw StateError(QStringLiteral("backup copy failed its check: ") + problem);
     }
     // One step replaces the day's earlier copy with the checked new one: there is no moment
@@ -139,12 +182,12 @@ QString Backups::backupNow(const QString& dbPath, const QDate& day)
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(),
                             error);
     if (error) {
-        discard();
+        removePart(part);
         throw StateError(QStringLiteral("cannot put the backup in place at %1: %2")
                              .arg(target, QString::fromStdString(error.message())));
     }
+    QFile::remove(pendingMarkPath(dbPath));
     keepNewest(dbPath, target);
-    return target;
 }
 
 void Backups::keepNewest(const QString& dbPath, const QString& written)

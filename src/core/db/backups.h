@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zolvo {
 
@@ -30,8 +31,24 @@ public:
     static QString folder(const QString& dbPath);
     /// The day's file name, "zolvo-YYYYMMDD.db".
     static QString fileName(const QDate& day);
-    /// True when the day has no backup yet.
+    /// True when the day has no backup yet, or the last run ended before its backup was done.
     static bool due(const QString& dbPath, const QDate& day = QDate::currentDate());
+    /// The mark a run leaves when it ends with changes not yet in a backup; the next start
+    /// writes one first thing, and every backup written removes it.
+    static QString pendingMarkPath(const QString& dbPath);
+    static void markPending(const QString& dbPath);
+    /// The lock that lets one backup run at a time (the program's and zolvo-db's).
+    static QString lockPath(const QString& dbPath);
+    /// A temporary name beside `target` that no other backup uses. Call with the lock held:
+    /// it first removes what a backup that stopped half-way left behind.
+    static QString newPartPath(const QString& target);
+    /// Removes a temporary copy and the files SQLite may have left beside it.
+    static void removePart(const QString& part);
+    /// Checks the copy at `part` (stopped early, and dropped, when `stop` answers true), puts it
+    /// in place of `target` in one rename and keeps the newest backups. Throws StateError; the
+    /// copy is gone on failure and `target` untouched.
+    static void putInPlace(const QString& dbPath, const QString& part, const QString& target,
+                           const std::function<bool()>& stop = {});
     /// Writes the day's backup (replacing an earlier one of the same day only once the new copy
     /// has passed its integrity check) and keeps the kKeep most recently written, the new one
     /// always among them. One backup runs at a time. Returns the backup's path; throws StateError.
@@ -48,8 +65,9 @@ public:
     static QString restore(const QString& dbPath, const QString& backupPath);
     /// Removes the backups beyond the kKeep most recently written, never `written`.
     static void keepNewest(const QString& dbPath, const QString& written);
-    /// Why a file cannot be this program's database ("" when it is a sound one).
-    static QString verifyCopy(const QString& path);
+    /// Why a file cannot be this program's database ("" when it is a sound one). The check ends
+    /// early, as failed, once `stop` answers true.
+    static QString verifyCopy(const QString& path, const std::function<bool()>& stop = {});
 };
 
 } // namespace zolvo

@@ -201,23 +201,29 @@ std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path, IntegrityC
     return db;
 }
 
-QString DatabaseHelper::integrityCheckResult(const QString& path)
+QString DatabaseHelper::integrityCheckResult(const QString& path,
+                                             const std::shared_ptr<std::atomic<bool>>& stop)
 {
     try {
         Database db(path, Database::Mode::ReadOnly);
+        if (stop)
+            sqlite3_progress_handler(
+                db.handle(), 10000,
+                [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, stop.get());
         return checkResult(db);
     } catch (const Error& e) {
         return e.message().toLower();
     }
 }
 
-QFuture<QString> DatabaseHelper::checkInBackground(const QString& path)
+QFuture<QString> DatabaseHelper::checkInBackground(const QString& path,
+                                                   std::shared_ptr<std::atomic<bool>> stop)
 {
     auto promise = std::make_shared<QPromise<QString>>();
     QFuture<QString> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
-        promise->addResult(integrityCheckResult(path));
+    QThreadPool::globalInstance()->start([promise, path, stop = std::move(stop)] {
+        promise->addResult(integrityCheckResult(path, stop));
         promise->finish();
     });
     return future;

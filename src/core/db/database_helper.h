@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace zolvo {
@@ -38,10 +39,13 @@ public:
     /// True when openAt left the integrity check to checkInBackground (writes are held).
     static bool checkPending(const Database& db) { return db.writesHeld(); }
     /// "ok", or the integrity check's first line in lower case, from a read-only connection of
-    /// its own (so it can run on any thread).
-    static QString integrityCheckResult(const QString& path);
+    /// its own (so it can run on any thread). Once `stop` is set the check ends early with
+    /// "interrupted" (the program is closing and no longer waits for it).
+    static QString integrityCheckResult(const QString& path,
+                                        const std::shared_ptr<std::atomic<bool>>& stop = {});
     /// integrityCheckResult on a worker thread.
-    static QFuture<QString> checkInBackground(const QString& path);
+    static QFuture<QString> checkInBackground(const QString& path,
+                                              std::shared_ptr<std::atomic<bool>> stop = {});
     /// After a deferred check: "ok" releases the writes and finishes the open; anything else
     /// closes the connection without touching the file and throws the check's StateError.
     static void finishDeferredCheck(Database& db, const QString& result);

@@ -9,6 +9,9 @@
 #include "printing/receipt_renderer.h"
 #include "printing/ticket_renderer.h"
 
+#include <QCoroFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <cmath>
 
 namespace zolvo {
@@ -72,11 +75,53 @@ void applyShop(ReceiptInput& input, const std::optional<ShopSettings>& shop)
     input.thbRate = shop->thbRate;
 }
 
+// Draws and encodes a printout on the shared worker pool. A failure there (a picture that cannot
+// be read, memory) travels back with the result and is thrown on the caller's side.
+struct Drawn
+{
+    QByteArray stream;
+    std::exception_ptr error;
+};
+
+QFuture<Drawn> drawOffThread(std::function<PackedBitmap()> draw, QString protocol, int paperWidth)
+{
+    auto promise = std::make_shared<QPromise<Drawn>>();
+    QFuture<Drawn> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, draw = std::move(draw), protocol = std::move(protocol), paperWidth] {
+            Drawn drawn;
+            try {
+                const PackedBitmap bitmap = draw();
+                if (protocol == PrinterSettings::kEscpos) {
+                    drawn.stream = bitmapToEscposRaster(bitmap);
+                    ZOLVO_PRINT_LOG(lcEscpos)
+                        << bitmap.bits.size() << "B bitmap → " << drawn.stream.size() << "B raster (GS v 0)";
+                } else {
+                    drawn.stream = bitmapToTsplBytes(bitmap, paperWidth);
+                    ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << drawn.stream.size() << " bytes";
+                }
+            } catch (...) {
+                drawn.error = std::current_exception();
+            }
+            promise->addResult(std::move(drawn));
+            promise->finish();
+        });
+    return future;
+}
+
 } // namespace
 
+PrintDrawing PrintDrawing::standard()
+{
+    return {&receiptBitmap, &kitchenTicketBitmap, &counterTicketBitmap};
+}
+
 PrintService::PrintService(std::shared_ptr<const platform::Spooler> spooler,
-                           std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits)
-    : m_roads{std::move(spooler), limits}, m_preferences(std::move(preferences))
+                           std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits,
+                           PrintDrawing drawing)
+    : m_roads{std::move(spooler), limits}, m_preferences(std::move(preferences)),
+      m_drawing(std::move(drawing))
 {
 }
 
@@ -109,8 +154,10 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         input.isPrecheck = options.notYetPaid;
         input.isReprint = options.reprint;
 
-        const PackedBitmap bitmap = receiptBitmap(input);
-        co_await deliver(bitmap, input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
+        // Named, not temporaries of the co_await: g++ 12 destroys such temporaries twice when the
+        // awaited job throws.
+        std::function<PackedBitmap()> draw = [receipt = m_drawing.receipt, input] { return receipt(input); };
+        co_await deliver(std::move(draw), input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
                          PrinterTarget::Station::Receipt);
 
         PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
@@ -128,11 +175,12 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
         const QList<OrderItem> lines = stationLines(order, station::kKitchen);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
-        const PackedBitmap bitmap = kitchenTicketBitmap(lines, order);
-
+        std::function<PackedBitmap()> draw = [ticket = m_drawing.kitchenTicket, lines, order] {
+            return ticket(lines, order);
+        };
         const bool onReceiptPrinter =
-            co_await deliver(bitmap, kTicketPaperWidth, QStringLiteral("Kitchen-") + order.orderNumber,
-                             PrinterTarget::Station::Kitchen);
+            co_await deliver(std::move(draw), kTicketPaperWidth,
+                             QStringLiteral("Kitchen-") + order.orderNumber, PrinterTarget::Station::Kitchen);
         if (!onReceiptPrinter)
             co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
         co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
@@ -147,8 +195,10 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
         const QList<OrderItem> lines = stationLines(order, station::kCounter);
         if (lines.isEmpty())
             co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
-        const PackedBitmap bitmap = counterTicketBitmap(lines, order);
-        co_await deliver(bitmap, kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
+        std::function<PackedBitmap()> draw = [ticket = m_drawing.counterTicket, lines, order] {
+            return ticket(lines, order);
+        };
+        co_await deliver(std::move(draw), kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
                          PrinterTarget::Station::Receipt);
         co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
     } catch (const std::exception& e) {
@@ -179,8 +229,8 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
     try {
         ReceiptInput input = testReceiptSample();
         applyShop(input, shop);
-        const PackedBitmap bitmap = receiptBitmap(input);
-        co_await deliver(bitmap, input.paperWidth, QStringLiteral("TestReceipt"),
+        std::function<PackedBitmap()> draw = [receipt = m_drawing.receipt, input] { return receipt(input); };
+        co_await deliver(std::move(draw), input.paperWidth, QStringLiteral("TestReceipt"),
                          PrinterTarget::Station::Receipt);
         co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
     } catch (const std::exception& e) {
@@ -194,21 +244,16 @@ QCoro::Task<QStringList> PrintService::installedPrinters() const
     co_return co_await spooler->installedPrinters();
 }
 
-QCoro::Task<bool> PrintService::deliver(PackedBitmap bitmap, int paperWidth, QString jobName,
+QCoro::Task<bool> PrintService::deliver(std::function<PackedBitmap()> draw, int paperWidth, QString jobName,
                                         PrinterTarget::Station station) const
 {
     const PrinterTarget target{station, m_preferences->current()};
     const std::unique_ptr<PrinterTransport> road = choosePrinterRoad(target, m_roads);
-    QByteArray stream;
-    if (road->protocol() == PrinterSettings::kEscpos) {
-        stream = bitmapToEscposRaster(bitmap);
-        ZOLVO_PRINT_LOG(lcEscpos) << bitmap.bits.size() << "B bitmap → " << stream.size()
-                                  << "B raster (GS v 0)";
-    } else {
-        stream = bitmapToTsplBytes(bitmap, paperWidth);
-        ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << stream.size() << " bytes";
-    }
-    co_await road->send(std::move(stream), std::move(jobName));
+    road->checkReady();
+    const Drawn drawn = co_await drawOffThread(std::move(draw), road->protocol(), paperWidth);
+    if (drawn.error)
+        std::rethrow_exception(drawn.error);
+    co_await road->send(drawn.stream, std::move(jobName));
     co_return road->isReceiptPrinter();
 }
 

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,19 @@ struct ReceiptOptions
     bool reprint = false;               // the REPRINT banner
 };
 
+struct ReceiptInput;
+
+/// The drawing of each printout. The defaults are the program's renderers; tests swap in their
+/// own to see what is drawn and on which thread.
+struct PrintDrawing
+{
+    std::function<PackedBitmap(const ReceiptInput&)> receipt;
+    std::function<PackedBitmap(const QList<OrderItem>&, const Order&)> kitchenTicket;
+    std::function<PackedBitmap(const QList<OrderItem>&, const Order&)> counterTicket;
+    /// The renderers of receipt_renderer and ticket_renderer.
+    static PrintDrawing standard();
+};
+
 /// What became of an order's two tickets.
 struct TicketResults
 {
@@ -37,10 +51,11 @@ struct TicketResults
     QStringList failures() const;
 };
 
-/// The one entry point for printing: draws each printout, encodes it for the printer language of the
-/// road the job takes (choosePrinterRoad: the receipt printer's spooler or, for kitchen tickets, the
-/// network kitchen printer) and sends it. Every job asks the injected preferences for the settings
-/// of the moment; the jobs never throw.
+/// The one entry point for printing: chooses the road a job takes (choosePrinterRoad: the receipt
+/// printer's spooler or, for kitchen tickets, the network kitchen printer) and refuses at once when it
+/// has no printer, then draws the printout and encodes it for that road's printer language on a
+/// worker thread (a long receipt never holds the window), and sends it. Every job asks the injected
+/// preferences for the settings of the moment; the jobs never throw.
 class PrintService
 {
 public:
@@ -51,7 +66,8 @@ public:
     /// Prints through `spooler` (the machine's print spooler road) with the printer preferences
     /// `preferences` gives at the start of each job.
     PrintService(std::shared_ptr<const platform::Spooler> spooler,
-                 std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits = {});
+                 std::shared_ptr<const PrinterPreferences> preferences, PrintLimits limits = {},
+                 PrintDrawing drawing = PrintDrawing::standard());
 
     /// Prints the customer receipt, the bill before payment or a reprint of `order`. Without a
     /// shop row the receipt is headed "Zolvo Lite" on 80 mm paper, without VAT, rates or pictures.
@@ -71,13 +87,15 @@ public:
     QCoro::Task<QStringList> installedPrinters() const;
 
 private:
-    /// Encodes `bitmap` for the road chosen for `station` and sends it; true when that road ended
-    /// at the receipt printer.
-    QCoro::Task<bool> deliver(PackedBitmap bitmap, int paperWidth, QString jobName,
+    /// Chooses the road for `station` and checks that it can take a job (throws PrintError), then
+    /// runs `draw` and the encoder on a worker thread and sends the stream; true when that road
+    /// ended at the receipt printer.
+    QCoro::Task<bool> deliver(std::function<PackedBitmap()> draw, int paperWidth, QString jobName,
                               PrinterTarget::Station station) const;
 
     PrinterRoadTools m_roads;
     std::shared_ptr<const PrinterPreferences> m_preferences;
+    PrintDrawing m_drawing;
 };
 
 } // namespace zolvo

@@ -25,10 +25,15 @@ std::unique_ptr<PrinterTransport> SpoolerTransport::choose(const PrinterTarget& 
                                               tools.limits.spoolJob);
 }
 
-QCoro::Task<> SpoolerTransport::send(QByteArray bytes, QString jobName) const
+void SpoolerTransport::checkReady() const
 {
     if (m_printer.isEmpty())
         throw PrintError(PrintService::kNoPrinterMessage);
+}
+
+QCoro::Task<> SpoolerTransport::send(QByteArray bytes, QString jobName) const
+{
+    checkReady();
     ZOLVO_PRINT_LOG(lcPrint) << jobName << " → \"" << m_printer << "\" (proto=" << m_protocol << ", "
                              << bytes.size() << "B)";
     co_await sendRawBytes(m_spooler, m_printer, std::move(bytes), m_jobLimit);

@@ -27,6 +27,7 @@ public:
 
     QString protocol() const override { return m_protocol; }
     bool isReceiptPrinter() const override { return true; }
+    void checkReady() const override;
     QCoro::Task<> send(QByteArray bytes, QString jobName) const override;
 
 private:
