@@ -1,6 +1,7 @@
 // The order-taking screen from outside: layout at its widths, the menu grid, the cart panel and
 // its dialogs, and sending a table's order to the kitchen.
 #include "sales_screen_helpers.h"
+#include "services/readable_errors.h"
 
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -304,7 +305,7 @@ void CashierScreenTest::failedStoreKeepsTheCart()
                                           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     tap(run.app, QStringLiteral("ສ່ົງໄປຄົວ"));
     QTRY_COMPARE(run.messageKind(), QStringLiteral("error"));
-    QVERIFY(run.message().contains(QStringLiteral("disk is full")));
+    QCOMPARE(run.message(), ReadableErrors::kDiskFull); // in words, not SQLite's
     QVERIFY(run.app.find(QStringLiteral("cashierScreen")));
     QCOMPARE(run.cart()->property("itemCount").toLongLong(), 1);
     QVERIFY(control(run.app, QStringLiteral("ສ່ົງໄປຄົວ"))->isEnabled());

@@ -23,11 +23,23 @@ struct CheckoutResult
     /// cashier can act on (the technical text goes to the log).
     QStringList printFailures() const
     {
-        QStringList out = tickets ? tickets->failures() : QStringList();
-        if (receipt && !receipt->success)
-            out << QStringLiteral("ໃບບິນ: ") + receipt->message;
-        for (QString& failure : out)
-            failure = ReadableErrors::forScreen(failure);
+        QStringList out;
+        const auto add = [&out](const QString& label, const PrintResult& result) {
+            if (result.success)
+                return;
+            // A printer's technical answer (a refused connection, a spooler's error) is a print
+            // failure to the cashier, whatever words the system used.
+            QString readable = ReadableErrors::forScreen(result.message);
+            if (readable == ReadableErrors::kUnexpected || readable.endsWith(ReadableErrors::kFileProblem))
+                readable = ReadableErrors::kPrintFailed;
+            out << label + QStringLiteral(": ") + readable;
+        };
+        if (tickets) {
+            add(QStringLiteral("ໜ້າຮ້ານ"), tickets->counter);
+            add(QStringLiteral("ຄົວ"), tickets->kitchen);
+        }
+        if (receipt)
+            add(QStringLiteral("ໃບບິນ"), *receipt);
         return out;
     }
 };
