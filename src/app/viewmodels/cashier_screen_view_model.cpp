@@ -123,9 +123,7 @@ void CashierScreenViewModel::loadExisting()
         // Only a view of what was sent before; the new lines can still be sent.
         qWarning().noquote() << "[Cashier] earlier orders of the table:" << exceptionMessage(e);
     }
-    m_existingTotal = 0;
-    for (const Order& order : std::as_const(orders))
-        m_existingTotal += order.total;
+    m_existingTotal = orders.isEmpty() ? 0 : TableOverview::combinedBill(orders).total;
     m_existing->setOrders(orders);
     Q_EMIT existingChanged();
 }

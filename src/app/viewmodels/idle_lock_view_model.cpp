@@ -13,9 +13,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPromise>
 #include <QSettings>
-#include <QThreadPool>
 
 namespace zolvo {
 
@@ -39,17 +37,6 @@ bool isInput(QEvent::Type type)
     }
 }
 
-QFuture<bool> verifyOffThread(const QString& password, const QString& stored)
-{
-    auto promise = std::make_shared<QPromise<bool>>();
-    QFuture<bool> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, password, stored] {
-        promise->addResult(PasswordHasher::verify(password, stored));
-        promise->finish();
-    });
-    return future;
-}
 } // namespace
 
 IdleLockViewModel::IdleLockViewModel(QObject* parent) : ViewModel(parent)
@@ -221,7 +208,7 @@ QCoro::Task<> IdleLockViewModel::unlockAsync(QString username, QString password)
     }
     const QString stored = row ? row->value(QStringLiteral("password_hash")).toString() : QString();
     // PBKDF2 takes a moment: off the UI thread, like the sign-in itself.
-    const bool matches = row && co_await verifyOffThread(password, stored);
+    const bool matches = row && co_await PasswordHasher::verifyOffThread(password, stored);
     if (!busy.alive())
         co_return;
     if (!matches) {

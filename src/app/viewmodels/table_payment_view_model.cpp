@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "checkout/checkout_service.h"
+#include "services/table_overview.h"
 
 #include <QUuid>
 
@@ -12,13 +13,12 @@ TablePaymentViewModel::TablePaymentViewModel(QObject* parent) : PaymentViewModel
 void TablePaymentViewModel::setBill(const QList<Order>& orders)
 {
     m_orderIds.clear();
-    m_subtotal = m_discount = m_total = 0;
-    for (const Order& order : orders) {
+    for (const Order& order : orders)
         m_orderIds << order.id.toLongLong();
-        m_subtotal += order.subtotal;
-        m_discount += order.discount;
-        m_total += order.total;
-    }
+    const Order bill = orders.isEmpty() ? Order() : TableOverview::combinedBill(orders);
+    m_subtotal = bill.subtotal;
+    m_discount = bill.discount;
+    m_total = bill.total;
     billChanged();
 }
 

@@ -64,6 +64,13 @@ Order CheckoutService::storeOnce(CheckoutAttempt& attempt, const SaleRequest& sa
     return order;
 }
 
+QCoro::Task<PrintResult> CheckoutService::printPaidReceipt(Order order, PaymentRequest payment) const
+{
+    ReceiptOptions options;
+    options.cashReceived = payment.cashReceived;
+    co_return co_await m_print.printReceipt(std::move(order), std::move(payment.shop), options);
+}
+
 QCoro::Task<CheckoutResult> CheckoutService::sendToKitchen(SaleRequest sale)
 {
     const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(sale.key);
@@ -104,11 +111,8 @@ QCoro::Task<CheckoutResult> CheckoutService::payWalkIn(SaleRequest sale, Payment
     result.tickets = co_await m_print.printTickets(result.order);
     logTicket("counter", result.tickets->counter);
     logTicket("kitchen", result.tickets->kitchen);
-    if (payment.withReceipt) {
-        ReceiptOptions options;
-        options.cashReceived = payment.cashReceived;
-        result.receipt = co_await m_print.printReceipt(result.order, payment.shop, options);
-    }
+    if (payment.withReceipt)
+        result.receipt = co_await printPaidReceipt(result.order, payment);
     attempt->succeed(result);
     co_return result;
 }
@@ -152,11 +156,8 @@ QCoro::Task<CheckoutResult> CheckoutService::payOrders(QString key, QList<qint64
         attempt->succeed(result);
         co_return result;
     }
-    if (payment.withReceipt) {
-        ReceiptOptions options;
-        options.cashReceived = payment.cashReceived;
-        result.receipt = co_await m_print.printReceipt(result.order, payment.shop, options);
-    }
+    if (payment.withReceipt)
+        result.receipt = co_await printPaidReceipt(result.order, payment);
     attempt->succeed(result);
     co_return result;
 }

@@ -92,6 +92,8 @@ private:
     std::shared_ptr<CheckoutAttempt> attemptFor(const QString& key);
     /// The stored order of `attempt` when it was stored from `sale`, else a new one stored now.
     Order storeOnce(CheckoutAttempt& attempt, const SaleRequest& sale, const std::optional<QString>& method);
+    /// The guest's receipt of a paid order, with the cash handed over and the change.
+    QCoro::Task<PrintResult> printPaidReceipt(Order order, PaymentRequest payment) const;
 
     Database& m_db;
     const PrintService& m_print;

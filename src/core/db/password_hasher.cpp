@@ -2,7 +2,9 @@
 
 #include "utils/errors.h"
 
+#include <QPromise>
 #include <QStringList>
+#include <QThreadPool>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -172,6 +174,18 @@ bool PasswordHasher::verify(const QString& password, const QString& stored)
     for (qsizetype i = 0; i < derived.size(); ++i)
         diff |= static_cast<unsigned char>(derived.at(i) ^ key.decoded.at(i));
     return diff == 0 && derived.size() == key.decoded.size();
+}
+
+QFuture<bool> PasswordHasher::verifyOffThread(const QString& password, const QString& stored)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, password, stored] {
+        promise->addResult(verify(password, stored));
+        promise->finish();
+    });
+    return future;
 }
 
 } // namespace zolvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
 namespace zolvo {
@@ -30,6 +31,8 @@ public:
     /// True only when the password matches; every malformed or out-of-bounds stored text, and a
     /// password longer than kMaxPasswordLength, is a mismatch.
     static bool verify(const QString& password, const QString& stored);
+    /// verify() on a pool thread: PBKDF2 takes a noticeable moment, and the window keeps drawing.
+    static QFuture<bool> verifyOffThread(const QString& password, const QString& stored);
 
     /// PBKDF2-HMAC-SHA-256 (RFC 8018). Public for the benchmark and the known-answer tests.
     static QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations,

@@ -8,8 +8,6 @@
 #include <QCoroFuture>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 
 namespace zolvo {
 
@@ -23,19 +21,6 @@ void logFailure(const char* stage, const std::exception_ptr& error)
     const ErrorDescription d = describeError(error);
     qCWarning(lcAuth).noquote() << QStringLiteral("[AuthService.%1] ").arg(QLatin1String(stage)) + d.message +
                                        u'\n' + d.stack;
-}
-
-// PBKDF2 takes a noticeable moment; running it on a worker keeps the window drawing its spinner.
-QFuture<bool> verifyOffThread(const QString& password, const QString& stored)
-{
-    auto promise = std::make_shared<QPromise<bool>>();
-    QFuture<bool> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, password, stored] {
-        promise->addResult(PasswordHasher::verify(password, stored));
-        promise->finish();
-    });
-    return future;
 }
 
 } // namespace
@@ -65,8 +50,8 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
         if (!row)
             co_return failLogin(QStringLiteral("invalid_credentials"));
 
-        const bool matches =
-            co_await verifyOffThread(password, row->value(QStringLiteral("password_hash")).toString());
+        const bool matches = co_await PasswordHasher::verifyOffThread(
+            password, row->value(QStringLiteral("password_hash")).toString());
         if (!self)
             co_return false;
         if (!matches)
