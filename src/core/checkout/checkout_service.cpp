@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace zolvo {
 
 namespace {
@@ -98,7 +100,8 @@ QCoro::Task<CheckoutResult> CheckoutService::payWalkIn(SaleRequest sale, Payment
     CheckoutResult result;
     try {
         result.order = storeOnce(*attempt, sale, payment.method);
-        if (!OrderService(m_db).payOrder(result.order.id.toLongLong(), payment.method, sale.userId))
+        const QList<qint64> ids{result.order.id.toLongLong()};
+        if (!OrderService(m_db).payOrders(ids, payment.method, sale.userId, payment.cashReceived))
             throw OrderNotPendingError();
     } catch (...) {
         attempt->fail(std::current_exception());
@@ -135,7 +138,7 @@ QCoro::Task<CheckoutResult> CheckoutService::payOrders(QString key, QList<qint64
     attempt->start();
     CheckoutResult result;
     try {
-        if (!OrderService(m_db).payOrders(orderIds, payment.method, userId))
+        if (!OrderService(m_db).payOrders(orderIds, payment.method, userId, payment.cashReceived))
             throw OrderNotPendingError(); // nothing was paid here
     } catch (...) {
         attempt->fail(std::current_exception());
@@ -160,6 +163,57 @@ QCoro::Task<CheckoutResult> CheckoutService::payOrders(QString key, QList<qint64
         result.receipt = co_await printPaidReceipt(result.order, payment);
     attempt->succeed(result);
     co_return result;
+}
+
+QCoro::Task<CheckoutResult> CheckoutService::payShare(QString key, QList<qint64> orderIds, ShareRequest share,
+                                                      std::optional<qint64> userId, PaymentRequest payment)
+{
+    const std::shared_ptr<CheckoutAttempt> attempt = attemptFor(key);
+    if (attempt->running() || attempt->succeeded())
+        co_return co_await CheckoutAttempt::join(attempt);
+    attempt->start();
+    CheckoutResult result;
+    try {
+        const QList<Order> before = ordersOf(orderIds);
+        const bool open = before.size() == orderIds.size() &&
+                          std::all_of(before.cbegin(), before.cend(),
+                                      [](const Order& o) { return o.status == order_status::kPending; });
+        if (!open)
+            throw OrderNotPendingError();
+        OrderService(m_db).payShare(orderIds, share.amount, payment.method, userId, payment.cashReceived);
+        result.order = TableOverview::combinedBill(ordersOf(orderIds));
+    } catch (...) {
+        attempt->fail(std::current_exception());
+        throw;
+    }
+    if (payment.withReceipt) {
+        ReceiptOptions options;
+        options.cashReceived = payment.cashReceived;
+        options.shareLabel = QStringLiteral("ສ່ວນທີ %1/%2").arg(share.index).arg(share.count);
+        options.shareAmount = share.amount;
+        Order receipt = result.order;
+        // The guest's slip names how they paid their share, whatever the others used.
+        receipt.paymentMethod = payment.method;
+        result.receipt = co_await m_print.printReceipt(std::move(receipt), payment.shop, std::move(options));
+    }
+    attempt->succeed(result);
+    co_return result;
+}
+
+QList<qint64> CheckoutService::splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId)
+{
+    return OrderService(m_db).splitOff(picks, userId);
+}
+
+QList<Order> CheckoutService::ordersOf(const QList<qint64>& orderIds)
+{
+    QList<Order> orders;
+    for (const qint64 id : orderIds) {
+        Order order = OrderService(m_db).fetchOrderById(id);
+        if (order.status != order_status::kCancelled)
+            orders.append(std::move(order));
+    }
+    return orders;
 }
 
 QCoro::Task<PrintResult> CheckoutService::printBill(qint64 orderId, std::optional<ShopSettings> shop)

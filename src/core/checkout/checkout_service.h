@@ -5,6 +5,7 @@
 #include "models/cart_item.h"
 #include "models/codes.h"
 #include "models/shop_settings.h"
+#include "services/order_service.h"
 #include "services/print_result.h"
 #include "utils/errors.h"
 
@@ -47,6 +48,14 @@ struct PaymentRequest
     std::optional<ShopSettings> shop; // the receipt's shop; the print service's defaults when absent
 };
 
+/// One guest's part of a bill split equally: what they pay and how the receipt names it.
+struct ShareRequest
+{
+    double amount = 0;
+    int index = 1; // this share's place, from 1
+    int count = 1; // how many guests share the bill
+};
+
 /// The money flow every till uses: sending a table's order to the kitchen, paying a walk-in sale
 /// or a table's order, the bill before payment and reprints. The counter's screens call it, and so
 /// can any other front. Calls under one key store at most one order and pay it at most once: a call
@@ -79,6 +88,15 @@ public:
     /// or cancelled meanwhile.
     QCoro::Task<CheckoutResult> payOrders(QString key, QList<qint64> orderIds, std::optional<qint64> userId,
                                           PaymentRequest payment);
+    /// Takes one guest's share of a table's bill (the orders as the table dialog lists them) and
+    /// prints that guest's receipt with the share on it when asked. The share that completes the
+    /// bill pays the orders; the result's order is the bill, paid or still pending. Throws
+    /// OrderNotPendingError, and takes nothing, when any order was paid or cancelled meanwhile.
+    QCoro::Task<CheckoutResult> payShare(QString key, QList<qint64> orderIds, ShareRequest share,
+                                         std::optional<qint64> userId, PaymentRequest payment);
+    /// Takes picked lines of a table onto a bill of their own (see OrderService::splitOff) and
+    /// answers its orders, to be paid as any table bill.
+    QList<qint64> splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId);
     /// Prints the bill of a pending order, marked as not yet paid; stores nothing. Throws
     /// OrderNotPendingError for an order that is no longer pending.
     QCoro::Task<PrintResult> printBill(qint64 orderId, std::optional<ShopSettings> shop);
@@ -92,6 +110,7 @@ private:
     std::shared_ptr<CheckoutAttempt> attemptFor(const QString& key);
     /// The stored order of `attempt` when it was stored from `sale`, else a new one stored now.
     Order storeOnce(CheckoutAttempt& attempt, const SaleRequest& sale, const std::optional<QString>& method);
+    QList<Order> ordersOf(const QList<qint64>& orderIds);
     /// The guest's receipt of a paid order, with the cash handed over and the change.
     QCoro::Task<PrintResult> printPaidReceipt(Order order, PaymentRequest payment) const;
 

@@ -26,6 +26,41 @@ const QList<Migration>& Migrations::all()
                  "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
              QStringLiteral("CREATE INDEX idx_order_voids_order ON order_voids(order_id)"),
          }},
+        {3,
+         QStringLiteral("payments in parts, shifts with counted cash"),
+         {
+             // Every amount taken at the till: one row for a bill paid at once, one per share when
+             // guests pay separately. The amount is what the guest paid, VAT included; the shift
+             // that was open takes it into its cash count.
+             QStringLiteral(
+                 "CREATE TABLE order_payments ("
+                 "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 "order_id INTEGER NOT NULL REFERENCES orders(id) ON UPDATE CASCADE ON DELETE CASCADE,"
+                 "amount REAL NOT NULL,"
+                 "method TEXT NOT NULL,"
+                 "cash_received REAL,"
+                 "change_given REAL NOT NULL DEFAULT 0,"
+                 "paid_by_user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "cash_session_id INTEGER REFERENCES cash_sessions(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "paid_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+             QStringLiteral("CREATE INDEX idx_order_payments_order ON order_payments(order_id)"),
+             QStringLiteral("CREATE INDEX idx_order_payments_session ON order_payments(cash_session_id)"),
+             QStringLiteral("ALTER TABLE cash_sessions ADD COLUMN closed_by_user_id INTEGER "
+                            "REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL"),
+             QStringLiteral("ALTER TABLE cash_sessions ADD COLUMN expected_cash REAL"),
+             // Cash put into or taken out of the drawer during a shift, with why.
+             QStringLiteral(
+                 "CREATE TABLE cash_movements ("
+                 "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 "cash_session_id INTEGER NOT NULL REFERENCES cash_sessions(id) "
+                 "ON UPDATE CASCADE ON DELETE CASCADE,"
+                 "kind TEXT NOT NULL CHECK (kind IN ('in','out')),"
+                 "amount REAL NOT NULL CHECK (amount > 0),"
+                 "reason TEXT NOT NULL,"
+                 "user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+             QStringLiteral("CREATE INDEX idx_cash_movements_session ON cash_movements(cash_session_id)"),
+         }},
     };
     return steps;
 }

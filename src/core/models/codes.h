@@ -23,6 +23,8 @@ namespace payment_method {
 inline const QString kCash = QStringLiteral("cash");
 inline const QString kQr = QStringLiteral("qr");
 inline const QString kBankTransfer = QStringLiteral("bank_transfer");
+// A bill its guests paid in shares by more than one method; order_payments holds each share.
+inline const QString kSplit = QStringLiteral("split");
 // Older spellings the receipt still labels.
 inline const QString kQrTransfer = QStringLiteral("qr_transfer");
 inline const QString kBank = QStringLiteral("bank");

@@ -195,6 +195,11 @@ int drawReceipt(PrintCanvas& canvas, const ReceiptInput& in, const QImage& logo,
     }
     p.drawPair(QStringLiteral("ລວມທັງໝົດ:"), amountWithCurrency(grand), y, {.size = 38, .bold = true});
     y += 54;
+    if (!in.shareLabel.isEmpty()) {
+        p.drawPair(in.shareLabel + QStringLiteral(":"), amountWithCurrency(in.shareAmount), y,
+                   {.size = 34, .bold = true});
+        y += 50;
+    }
     if (in.usdRate > 0) {
         const QString usd = QString::number(double(grand) / double(in.usdRate), 'f', 2);
         p.drawText(QStringLiteral("$ ") + usd + QStringLiteral(" USD"), 0, y,
@@ -269,6 +274,8 @@ QString methodLabel(const QString& code)
         return QStringLiteral("QR ໂອນເງິນ");
     if (code == kBankTransfer || code == kBank)
         return QStringLiteral("ໂອນທະນາຄານ");
+    if (code == kSplit)
+        return QStringLiteral("ແບ່ງຈ່າຍ");
     return code;
 }
 

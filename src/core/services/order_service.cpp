@@ -5,10 +5,14 @@
 #include "models/row_reader.h"
 #include "services/id_text.h"
 #include "services/input_bounds.h"
+#include "services/payment_rules.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace zolvo {
 
@@ -131,36 +135,240 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
 
 bool OrderService::payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId)
 {
-    const int changed = m_db.execute(QStringLiteral("UPDATE orders SET "
-                                                    "status          = 'paid', "
-                                                    "payment_method  = ?, "
-                                                    "paid_by_user_id = ?, "
-                                                    "paid_at         = ? "
-                                                    "WHERE id = ? AND status = 'pending'"),
-                                     {paymentMethod, optionalValue(paidByUserId), localNowText(), orderId});
-    return changed > 0;
+    const QList<qint64> ids{orderId};
+    return payOrders(ids, paymentMethod, paidByUserId);
 }
 
-bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
-                             std::optional<qint64> paidByUserId)
+bool OrderService::allPending(const QList<qint64>& orderIds)
 {
     if (orderIds.isEmpty())
         return false;
-    Transaction tx(m_db);
-    const QString paidAt = localNowText();
+    QSet<qint64> seen;
     for (const qint64 id : orderIds) {
-        const int changed =
-            m_db.execute(QStringLiteral("UPDATE orders SET status = 'paid', payment_method = ?, "
-                                        "paid_by_user_id = ?, paid_at = ? "
-                                        "WHERE id = ? AND status = 'pending'"),
-                         {paymentMethod, optionalValue(paidByUserId), paidAt, id});
-        // One order paid or cancelled meanwhile (or listed twice): the guests' bill is no longer
-        // what the cashier saw, so none of it is paid.
-        if (changed == 0)
+        if (seen.contains(id))
+            return false;
+        seen.insert(id);
+        const QVariant status =
+            m_db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ? LIMIT 1"), {id});
+        if (status.toString() != order_status::kPending)
             return false;
     }
+    return true;
+}
+
+BillBalance OrderService::balance(const QList<qint64>& orderIds)
+{
+    BillBalance bill;
+    double total = 0;
+    for (const qint64 id : orderIds) {
+        total += m_db.scalar(QStringLiteral("SELECT total FROM orders WHERE id = ? AND status = 'pending'"), {id})
+                     .toDouble();
+        bill.paid += m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM order_payments "
+                                                "WHERE order_id = ?"),
+                                 {id})
+                         .toDouble();
+    }
+    const bool vat =
+        m_db.scalar(QStringLiteral("SELECT vat_enabled FROM shop WHERE id = 1")).toLongLong() == 1;
+    bill.due = PaymentRules::amountDue(total, vat);
+    return bill;
+}
+
+void OrderService::recordPayment(qint64 orderId, double amount, const QString& method,
+                                 std::optional<qint64> userId, std::optional<double> cashReceived,
+                                 const QString& paidAt)
+{
+    const bool cash = method == payment_method::kCash;
+    const std::optional<double> received = cash ? cashReceived : std::nullopt;
+    const double change = received ? std::max(0.0, *received - amount) : 0.0;
+    // The drawer's count follows the shift that was open when the money came in.
+    const QVariant session = m_db.scalar(
+        QStringLiteral("SELECT id FROM cash_sessions WHERE closed_at IS NULL ORDER BY id DESC LIMIT 1"));
+    m_db.execute(QStringLiteral("INSERT INTO order_payments(order_id, amount, method, cash_received, "
+                                "change_given, paid_by_user_id, cash_session_id, paid_at) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {orderId, amount, method, received ? QVariant(*received) : QVariant(), change,
+                  optionalValue(userId), session, paidAt});
+}
+
+void OrderService::markPaid(const QList<qint64>& orderIds, const QString& method, std::optional<qint64> userId,
+                            const QString& paidAt)
+{
+    QString stored = method;
+    for (const qint64 id : orderIds) {
+        const QVariant other = m_db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM order_payments WHERE order_id = ? AND method <> ?"), {id, method});
+        if (other.toLongLong() > 0)
+            stored = payment_method::kSplit;
+    }
+    for (const qint64 id : orderIds)
+        m_db.execute(QStringLiteral("UPDATE orders SET status = 'paid', payment_method = ?, "
+                                    "paid_by_user_id = ?, paid_at = ? "
+                                    "WHERE id = ? AND status = 'pending'"),
+                     {stored, optionalValue(userId), paidAt, id});
+}
+
+bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
+                             std::optional<qint64> paidByUserId, std::optional<double> cashReceived)
+{
+    Transaction tx(m_db);
+    // One order paid or cancelled meanwhile (or listed twice): the guests' bill is no longer what
+    // the cashier saw, so none of it is paid.
+    if (!allPending(orderIds))
+        return false;
+    const QString paidAt = localNowText();
+    const BillBalance bill = balance(orderIds);
+    recordPayment(orderIds.constLast(), bill.remaining(), paymentMethod, paidByUserId, cashReceived, paidAt);
+    markPaid(orderIds, paymentMethod, paidByUserId, paidAt);
     tx.commit();
     return true;
+}
+
+bool OrderService::payShare(const QList<qint64>& orderIds, double amount, const QString& paymentMethod,
+                            std::optional<qint64> paidByUserId, std::optional<double> cashReceived)
+{
+    if (!(amount > 0))
+        throw ArgumentError(QStringLiteral("ຈຳນວນເງິນຕ້ອງຫຼາຍກວ່າ 0"));
+    InputBounds::amount(amount);
+    Transaction tx(m_db);
+    if (!allPending(orderIds))
+        return false;
+    const QString paidAt = localNowText();
+    const BillBalance bill = balance(orderIds);
+    // Half a kip short is the rounding of a share, not money still owed.
+    const bool last = amount >= bill.remaining() - 0.5;
+    recordPayment(orderIds.constLast(), last ? bill.remaining() : amount, paymentMethod, paidByUserId,
+                  cashReceived, paidAt);
+    if (last)
+        markPaid(orderIds, paymentMethod, paidByUserId, paidAt);
+    tx.commit();
+    return last;
+}
+
+QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId)
+{
+    if (picks.isEmpty())
+        throw ArgumentError(QStringLiteral("ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ"));
+    Transaction tx(m_db);
+    struct Line
+    {
+        qint64 id = 0;
+        qint64 orderId = 0;
+        int quantity = 0;
+        int picked = 0;
+    };
+    QList<Line> lines;
+    QVariant tableId;
+    for (const SplitPick& pick : picks) {
+        const auto row = m_db.queryOne(
+            QStringLiteral("SELECT oi.order_id, oi.quantity, oi.is_cancelled, o.status, o.table_id "
+                           "FROM order_items oi JOIN orders o ON o.id = oi.order_id WHERE oi.id = ? LIMIT 1"),
+            {pick.orderItemId});
+        const bool open = row && row->value(QStringLiteral("is_cancelled")).toLongLong() == 0 &&
+                          row->value(QStringLiteral("status")).toString() == order_status::kPending;
+        if (!open)
+            throw ArgumentError(QStringLiteral("ລາຍການນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ ກະລຸນາໂຫລດໃໝ່"));
+        const int quantity = row->value(QStringLiteral("quantity")).toInt();
+        if (pick.quantity < 1 || pick.quantity > quantity)
+            throw ArgumentError(QStringLiteral("ຈຳນວນທີ່ແຍກຕ້ອງຢູ່ລະຫວ່າງ 1 ຫາ %1").arg(quantity));
+        const QVariant table = row->value(QStringLiteral("table_id"));
+        if (lines.isEmpty())
+            tableId = table;
+        else if (table != tableId)
+            throw ArgumentError(QStringLiteral("ແຍກບິນໄດ້ສະເພາະລາຍການຂອງໂຕະດຽວກັນ"));
+        if (std::any_of(lines.cbegin(), lines.cend(), [&](const Line& l) { return l.id == pick.orderItemId; }))
+            throw ArgumentError(QStringLiteral("ລາຍການດຽວກັນຖືກເລືອກສອງເທື່ອ"));
+        lines.append({pick.orderItemId, row->value(QStringLiteral("order_id")).toLongLong(), quantity, pick.quantity});
+    }
+    // Shares already taken are counted against the orders they were paid on; moving lines away
+    // from under them would let the two bills disagree with the money in the drawer.
+    const QVariant shares = m_db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM order_payments p JOIN orders o ON o.id = p.order_id "
+                       "WHERE o.status = 'pending' AND o.table_id IS ?"),
+        {tableId});
+    if (shares.toLongLong() > 0)
+        throw ArgumentError(QStringLiteral("ບິນນີ້ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ ກະລຸນາຈ່າຍສ່ວນທີ່ເຫຼືອຕາມການແບ່ງເທົ່າກັນ"));
+
+    // Orders whose every open line is picked whole go onto the new bill as they are.
+    QList<qint64> wholeOrders;
+    QList<qint64> touched;
+    for (const Line& line : std::as_const(lines))
+        if (!touched.contains(line.orderId))
+            touched.append(line.orderId);
+    for (const qint64 orderId : std::as_const(touched)) {
+        const QList<Row> open = m_db.query(
+            QStringLiteral("SELECT id, quantity FROM order_items WHERE order_id = ? AND is_cancelled = 0"), {orderId});
+        const bool whole = std::all_of(open.cbegin(), open.cend(), [&](const Row& r) {
+            const qint64 id = r.value(QStringLiteral("id")).toLongLong();
+            return std::any_of(lines.cbegin(), lines.cend(), [&](const Line& l) {
+                return l.id == id && l.picked == r.value(QStringLiteral("quantity")).toInt();
+            });
+        });
+        if (whole)
+            wholeOrders.append(orderId);
+    }
+
+    QList<qint64> part = wholeOrders;
+    qint64 newOrderId = 0;
+    const QString now = localNowText();
+    for (const Line& line : std::as_const(lines)) {
+        if (wholeOrders.contains(line.orderId))
+            continue;
+        if (newOrderId == 0) {
+            m_db.execute(QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
+                                        "total, created_by_user_id, created_at) "
+                                        "VALUES (?, ?, 'pending', 0, 0, 0, ?, ?)"),
+                         {nextOrderNumber(), tableId, optionalValue(userId), now});
+            newOrderId = m_db.lastInsertId();
+            part.append(newOrderId);
+        }
+        if (line.picked == line.quantity) {
+            m_db.execute(QStringLiteral("UPDATE order_items SET order_id = ? WHERE id = ?"), {newOrderId, line.id});
+        } else {
+            m_db.execute(QStringLiteral("UPDATE order_items SET quantity = quantity - ? WHERE id = ?"),
+                         {line.picked, line.id});
+            m_db.execute(QStringLiteral("INSERT INTO order_items (order_id, menu_item_id, name_snapshot, "
+                                        "name_lao_snapshot, price_snapshot, quantity, note, station, "
+                                        "kitchen_status, created_at) "
+                                        "SELECT ?, menu_item_id, name_snapshot, name_lao_snapshot, "
+                                        "price_snapshot, ?, note, station, kitchen_status, created_at "
+                                        "FROM order_items WHERE id = ?"),
+                         {newOrderId, line.picked, line.id});
+        }
+    }
+
+    if (newOrderId != 0) {
+        // Each order the new bill took lines from gives it the same share of its discount as of its
+        // amount, in whole kip; the two discounts still add up to the one the cashier gave.
+        double newDiscount = 0;
+        for (const qint64 orderId : std::as_const(touched)) {
+            if (wholeOrders.contains(orderId))
+                continue;
+            const auto order = m_db.queryOne(
+                QStringLiteral("SELECT subtotal, discount FROM orders WHERE id = ?"), {orderId});
+            const double before = order->value(QStringLiteral("subtotal")).toDouble();
+            const double discount = order->value(QStringLiteral("discount")).toDouble();
+            const double left =
+                m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(price_snapshot * quantity), 0) FROM order_items "
+                                           "WHERE order_id = ? AND is_cancelled = 0"),
+                            {orderId})
+                    .toDouble();
+            const double moved = before > 0 ? std::round(discount * (before - left) / before) : 0.0;
+            newDiscount += moved;
+            m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) "
+                                        "WHERE id = ?"),
+                         {left, discount - moved, left, discount - moved, orderId});
+        }
+        const double subtotal =
+            m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(price_snapshot * quantity), 0) FROM order_items "
+                                       "WHERE order_id = ? AND is_cancelled = 0"),
+                        {newOrderId})
+                .toDouble();
+        m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) WHERE id = ?"),
+                     {subtotal, newDiscount, subtotal, newDiscount, newOrderId});
+    }
+    tx.commit();
+    return part;
 }
 
 CancelResult OrderService::voidOrderItem(qint64 orderItemId, const QString& reason,

@@ -32,6 +32,21 @@ struct CancelResult
     bool operator==(const CancelResult&) const = default;
 };
 
+/// One line (or part of its quantity) taken onto a separate bill.
+struct SplitPick
+{
+    qint64 orderItemId = 0;
+    int quantity = 0;
+};
+
+/// What a table's bill (one or more pending orders) still asks of its guests.
+struct BillBalance
+{
+    double due = 0;  // the orders' totals with VAT when the shop charges it
+    double paid = 0; // shares already taken from guests who paid separately
+    double remaining() const { return due > paid ? due - paid : 0.0; }
+};
+
 /// The only writer of orders and their lines; holds no state between calls.
 class OrderService
 {
@@ -48,8 +63,24 @@ public:
     bool payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId);
     /// Marks every order paid with the same method, payer and time in one transaction: a table's
     /// bill over all its sends. False, and nothing paid, when any of them is no longer pending.
+    /// Records what was taken (the bill's remaining amount, in the shift that is open) beside it.
     bool payOrders(const QList<qint64>& orderIds, const QString& paymentMethod,
-                   std::optional<qint64> paidByUserId);
+                   std::optional<qint64> paidByUserId, std::optional<double> cashReceived = std::nullopt);
+    /// What the bill of these pending orders comes to and what its guests already paid of it.
+    BillBalance balance(const QList<qint64>& orderIds);
+    /// Takes one guest's share of a bill: records the amount with its method in one transaction;
+    /// the share that reaches the bill's remaining amount pays the orders (as payOrders). True when
+    /// the bill is now paid; false, and nothing stored, when any order is no longer pending.
+    /// Throws ArgumentError for an amount that is not above zero.
+    bool payShare(const QList<qint64>& orderIds, double amount, const QString& paymentMethod,
+                  std::optional<qint64> paidByUserId, std::optional<double> cashReceived = std::nullopt);
+    /// Takes the picked lines (a line's whole quantity or part of it) off a table's pending orders
+    /// onto a bill of their own, in one transaction, and answers the orders that make that bill:
+    /// an order picked whole stays as it is, the rest go onto one new order of the same table.
+    /// Discounts are shared in proportion, so both bills add up to what the table owed. Throws
+    /// ArgumentError (nothing moved) for a line that is cancelled, not on a pending order of one
+    /// table, or a quantity outside 1 to the line's own.
+    QList<qint64> splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId);
     /// Moves every pending order of one table (its number, as the cards match them) to another
     /// active table in one transaction: a party that changes tables, or two tables merged into
     /// one. Nothing is cooked again. Returns how many orders moved; throws StateError (nothing
@@ -75,6 +106,13 @@ public:
 
 private:
     QString nextOrderNumber();
+    /// The rows of `orderIds` that are still pending; empty when any is not (or is listed twice).
+    bool allPending(const QList<qint64>& orderIds);
+    void recordPayment(qint64 orderId, double amount, const QString& method, std::optional<qint64> userId,
+                       std::optional<double> cashReceived, const QString& paidAt);
+    /// Marks the orders paid; the method is "split" when earlier shares were paid another way.
+    void markPaid(const QList<qint64>& orderIds, const QString& method, std::optional<qint64> userId,
+                  const QString& paidAt);
     Order loadOrderById(qint64 orderId);
 
     Database& m_db;

@@ -14,6 +14,15 @@ bool PaymentRules::isTakenMethod(const QString& method)
     return method == kCash || method == kQr || method == kBankTransfer;
 }
 
+QList<double> PaymentRules::equalShares(double amount, int guests)
+{
+    const int n = std::max(1, guests);
+    const double each = std::floor(std::round(amount) / n);
+    QList<double> shares(n - 1, each);
+    shares.append(amount - each * (n - 1));
+    return shares;
+}
+
 double PaymentRules::vatAmount(double total, bool vatEnabled)
 {
     // Dividing keeps round totals exact (85,000 → 8,500), where multiplying by 0.1 may not.

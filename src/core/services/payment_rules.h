@@ -34,6 +34,10 @@ public:
     /// 10,000, 20,000, 50,000 and 100,000 kip at or above it; ascending, without repeats; none when
     /// nothing is due.
     static QList<double> quickCashAmounts(double amountDue);
+    /// A bill shared equally by `guests`: each pays the same whole-kip amount and the last one
+    /// takes what rounding left over, so the shares add up to the amount exactly. One share of
+    /// everything for fewer than two guests.
+    static QList<double> equalShares(double amount, int guests);
 };
 
 } // namespace zolvo

@@ -134,8 +134,11 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         const auto total = static_cast<qint64>(std::trunc(order.total));
         const qint64 grandTotal = receiptGrandTotal(total, input.vatEnabled);
         const std::optional<double> cash = options.cashReceived;
-        const qint64 change =
-            cash ? static_cast<qint64>(std::trunc(std::max(0.0, *cash - double(grandTotal)))) : 0;
+        // A guest paying a share hands over cash for that share, not for the whole bill.
+        const double charged = options.shareAmount ? std::round(*options.shareAmount) : double(grandTotal);
+        const qint64 change = cash ? static_cast<qint64>(std::trunc(std::max(0.0, *cash - charged))) : 0;
+        input.shareLabel = options.shareLabel;
+        input.shareAmount = options.shareAmount ? std::llround(*options.shareAmount) : 0;
 
         input.cashReceived = cash ? static_cast<qint64>(std::trunc(*cash)) : 0;
         input.change = change;

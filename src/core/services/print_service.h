@@ -27,6 +27,9 @@ struct ReceiptOptions
     std::optional<double> cashReceived; // cash handed over: prints the cash lines and the change
     bool notYetPaid = false;            // the bill before payment, with the NOT PAID banner
     bool reprint = false;               // the REPRINT banner
+    // One guest's share of a split bill: printed under the total, and the change is counted on it.
+    QString shareLabel;
+    std::optional<double> shareAmount;
 };
 
 struct ReceiptInput;

@@ -101,6 +101,8 @@ QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)
 {
     if (!code)
         return {};
+    if (*code == payment_method::kSplit)
+        return QStringLiteral("ແບ່ງຈ່າຍ");
     const std::optional<PaymentMethod::Method> method = PaymentMethod::fromCode(*code);
     return method ? PaymentMethod::label(*method) : *code;
 }
