@@ -7,6 +7,7 @@
 #include "model_checks.h"
 #include "platform/spooler.h"
 #include "sales_fixture.h"
+#include "services/floor_settings.h"
 #include "services/order_service.h"
 #include "services/shop_settings_service.h"
 #include "services/table_overview.h"
@@ -118,6 +119,9 @@ private Q_SLOTS:
     void billLeavesTheOrderPending();
     void receiptFailureStillPays();
     void closingMidPaymentStillCompletesSilently();
+    void pickedLinesThenEqualSharesPayTheWholeTable();
+    void aCashiersVoidNeedsTheOwnersPasswordWhenAsked_data();
+    void aCashiersVoidNeedsTheOwnersPasswordWhenAsked();
 };
 
 void TableOrderDialogTest::showsTheOrderWithAmountDue()
@@ -375,6 +379,81 @@ void TableOrderDialogTest::closingMidPaymentStillCompletesSilently()
     QTRY_COMPARE_WITH_TIMEOUT(f.spooler->jobs(), 1, 10000);
     QTest::qWait(200);
     QVERIFY(!f.messages().shown());
+}
+
+void TableOrderDialogTest::pickedLinesThenEqualSharesPayTheWholeTable()
+{
+    DialogFixture f;
+    const QList<Order> sends = {f.order(4, 3), f.order(4, 1)};
+    auto vm = f.open(sends[0]);
+    QSignalSpy closes(vm.get(), &TableOrderDialogViewModel::closeRequested);
+    QCOMPARE(vm->amountDue(), 80000.0);
+
+    // One guest pays for one line by QR; the rest of the table stays on its bill.
+    const QVariantList lines = vm->splitLines();
+    QCOMPARE(lines.size(), 4);
+    const QVariantList picks{QVariantMap{{"lineId", lines.at(1).toMap().value("lineId")}, {"quantity", 1}}};
+    QVERIFY(vm->takePicked(picks));
+    QCOMPARE(vm->partPayment()->amountDue(), 20000.0);
+    vm->partPayment()->selectMethod(QStringLiteral("qr"));
+    QCoro::waitFor(vm->partPayment()->confirmAsync(true));
+    QCOMPARE(closes.count(), 0);
+    QCOMPARE(vm->lines()->count(), 3);
+    QCOMPARE(vm->amountDue(), 60000.0);
+
+    // Three guests share the remaining 60,000 less nothing: 20,000 each, by three ways.
+    const QVariantList plan = vm->sharePlan(3);
+    QCOMPARE(plan, (QVariantList{20000.0, 20000.0, 20000.0}));
+    const QStringList methods{QStringLiteral("cash"), QStringLiteral("bank_transfer"), QStringLiteral("qr")};
+    for (int i = 0; i < 3; ++i) {
+        vm->takeShare(plan.at(i).toDouble(), i + 1, 3);
+        QCOMPARE(vm->partPayment()->amountDue(), 20000.0);
+        QVERIFY(vm->partPayment()->dueCaption().contains(QStringLiteral("%1").arg(i + 1)));
+        vm->partPayment()->selectMethod(methods.at(i));
+        QCoro::waitFor(vm->partPayment()->confirmAsync(true));
+        if (i < 2) {
+            // The table stays taken, and its own payment asks only for what is left.
+            QCOMPARE(vm->paidSoFar(), 20000.0 * (i + 1));
+            QCOMPARE(vm->amountDue(), 60000.0 - 20000.0 * (i + 1));
+            QVERIFY(TableOverview::load(f.db()).at(3).occupied);
+        }
+    }
+    QCOMPARE(closes.count(), 1);
+    QVERIFY(!TableOverview::load(f.db()).at(3).occupied);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT SUM(amount) FROM order_payments")).toDouble(), 80000.0);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT SUM(total) FROM orders WHERE status = 'paid'")).toDouble(),
+             80000.0);
+    QCOMPARE(f.spooler->jobs(), 4); // a receipt for every guest
+}
+
+void TableOrderDialogTest::aCashiersVoidNeedsTheOwnersPasswordWhenAsked_data()
+{
+    QTest::addColumn<bool>("rule");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("voided");
+    QTest::addRow("rule off, no password") << false << QString() << true;
+    QTest::addRow("rule on, no password") << true << QString() << false;
+    QTest::addRow("rule on, the cashier's own password") << true << kCashierPassword << false;
+    QTest::addRow("rule on, the owner's password") << true << kOwnerPassword << true;
+}
+
+void TableOrderDialogTest::aCashiersVoidNeedsTheOwnersPasswordWhenAsked()
+{
+    QFETCH(bool, rule);
+    QFETCH(QString, password);
+    QFETCH(bool, voided);
+    DialogFixture f;
+    FloorSettings::setVoidNeedsOwner(f.db(), rule);
+    const Order order = f.order(3, 2);
+    auto vm = f.open(order);
+    QCOMPARE(vm->voidNeedsOwner(), rule);
+    QCoro::waitFor(
+        vm->cancelLineAsync(vm->lines()->index(0).data(TableOrderDialogLineModel::LineIdRole).toString(),
+                            QStringLiteral("ສັ່ງຜິດ"), password));
+    QCOMPARE(vm->lines()->count(), voided ? 1 : 2);
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM order_voids")).toLongLong(), voided ? 1 : 0);
+    if (!voided)
+        QCOMPARE(f.messages().text(), TableOrderDialogViewModel::kOwnerPasswordWrong);
 }
 
 QTEST_MAIN(TableOrderDialogTest)

@@ -6,6 +6,7 @@
 #include "platform/cups_spooler.h"
 #include "print_test_helpers.h"
 #include "sales_fixture.h"
+#include "services/floor_settings.h"
 #include "services/order_service.h"
 #include "services/print_service.h"
 #include "test_env.h"
@@ -321,6 +322,69 @@ private slots:
         QVERIFY(paid.receipt && paid.receipt->success);
         QCOMPARE(paid.receipt->change, std::optional<double>(20000));
         QCOMPARE(m_spooler->runs().size(), spooled + 2); // the bill, then the receipt
+    }
+
+    void guestsPayTheirSharesEachWithAReceipt()
+    {
+        const qint64 table = tableFive();
+        const QList<qint64> bill{
+            awaited(m_checkout->sendToKitchen(sale(QStringLiteral("send"), table))).order.id.toLongLong()};
+        const qsizetype spooled = m_spooler->runs().size();
+        // 60,000 kip among three guests, each paying their own way.
+        const QList<PaymentRequest> ways{cash(50000, true),
+                                         PaymentRequest{payment_method::kQr, {}, true, shop()},
+                                         PaymentRequest{payment_method::kBankTransfer, {}, true, shop()}};
+        for (int i = 0; i < 3; ++i) {
+            const CheckoutResult result = awaited(m_checkout->payShare(
+                QStringLiteral("share-%1").arg(i), bill, ShareRequest{20000, i + 1, 3}, 1, ways.at(i)));
+            QVERIFY(result.receipt && result.receipt->success);
+            QCOMPARE(result.order.status, i < 2 ? QStringLiteral("pending") : QStringLiteral("paid"));
+            if (i == 0)
+                QCOMPARE(result.receipt->change,
+                         std::optional<double>(30000)); // from the share, not the bill
+        }
+        QCOMPARE(status(bill.constFirst()), QStringLiteral("paid"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT payment_method FROM orders")).toString(),
+                 QStringLiteral("split"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(method || '=' || amount, ' ') FROM "
+                                            "(SELECT * FROM order_payments ORDER BY id)"))
+                     .toString(),
+                 QStringLiteral("cash=20000.0 qr=20000.0 bank_transfer=20000.0"));
+        QCOMPARE(m_spooler->runs().size(), spooled + 3); // one receipt per guest
+        // A share of a bill paid meanwhile takes nothing.
+        Settled failure;
+        awaited(m_checkout->payShare(QStringLiteral("late"), bill, ShareRequest{20000, 1, 3}, 1,
+                                     cash(20000, false)),
+                &failure);
+        QCOMPARE(failure.message, CheckoutService::kNoLongerPending);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM order_payments")).toLongLong(), 3);
+    }
+
+    void aTableMovePrintsItsNoteOnlyWhenTheOwnerAsked_data()
+    {
+        QTest::addColumn<bool>("note");
+        QTest::addRow("note on") << true;
+        QTest::addRow("note off") << false;
+    }
+    void aTableMovePrintsItsNoteOnlyWhenTheOwnerAsked()
+    {
+        QFETCH(bool, note);
+        FloorSettings::setPrintMoveNote(db(), note);
+        const qint64 five = tableFive();
+        db().execute(QStringLiteral("INSERT INTO tables(number) VALUES ('6')"));
+        const qint64 six =
+            db().scalar(QStringLiteral("SELECT id FROM tables WHERE number = '6'")).toLongLong();
+        awaited(m_checkout->sendToKitchen(sale(QStringLiteral("send"), five)));
+        QVERIFY(m_kitchen->waitForClosed(1));
+        const qsizetype spooled = m_spooler->runs().size();
+
+        const std::optional<PrintResult> printed = awaited(m_checkout->moveTable(five, six));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT table_id FROM orders")).toLongLong(), six);
+        QCOMPARE(printed.has_value(), note);
+        if (note)
+            QVERIFY(printed->success);
+        QCOMPARE(m_spooler->runs().size(), spooled + (note ? 1 : 0));
+        QCOMPARE(m_kitchen->received().size(), 1); // the kitchen is not asked to cook again
     }
 };
 

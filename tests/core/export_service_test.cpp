@@ -3,7 +3,10 @@
 #include "db/database.h"
 #include "file_size_limit.h"
 #include "report_fixture.h"
+#include "sales_fixture.h"
 #include "services/export_service.h"
+#include "services/order_service.h"
+#include "test_env.h"
 #include "utils/errors.h"
 #include "without_file_override.h"
 
@@ -83,6 +86,7 @@ private slots:
     void writeFailingMidwayKeepsTheEarlierFile();
     void readOnlyFolderFailsAndKeepsTheEarlierFile();
     void exportToFileWritesOnAWorkerAndReportsFailures();
+    void voidListNamesWhatWhoAndWhy();
 };
 
 void ExportServiceTest::layoutsMatchTheGoldenFiles_data()
@@ -157,6 +161,8 @@ void ExportServiceTest::emptyPeriodGivesTheHeaderAlone_data()
                                  << kBom +
                                         "Order Number,Paid At,Name,Name (Lao),Unit Price,Quantity,Subtotal,"
                                         "Station,Cancelled,Note";
+    QTest::addRow("voids") << int(Layout::Voids)
+                           << kBom + "Voided At,Order Number,Table,Item,Quantity,Amount,Reason,Voided By";
 }
 
 void ExportServiceTest::emptyPeriodGivesTheHeaderAlone()
@@ -388,6 +394,34 @@ void ExportServiceTest::exportToFileWritesOnAWorkerAndReportsFailures()
         failureOf(ExportService::exportToFile(Layout::Orders, fixture.path(), period, missingFolder)));
     QVERIFY2(message.startsWith(QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ")), qPrintable(message));
     QVERIFY(!QFileInfo::exists(missingFolder));
+}
+
+void ExportServiceTest::voidListNamesWhatWhoAndWhy()
+{
+    ReportDatabase fixture;
+    const QList<CartItem> cart{
+        cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Laap"), 25000, QStringLiteral("kitchen")), 2),
+        cartLine(menuItem(QStringLiteral("2"), QStringLiteral("Beer"), 10000, QStringLiteral("counter")), 1)};
+    QString number;
+    {
+        FixedClock clock(QDateTime(kReportDay, QTime(20, 15), Qt::LocalTime));
+        OrderService orders(fixture.db());
+        const Order order = orders.createOrder(cart, std::nullopt, std::nullopt, 1, 0);
+        number = order.orderNumber;
+        // A reason a spreadsheet would take for a formula keeps its text.
+        orders.voidOrderItem(order.items.at(0).id->toLongLong(), QStringLiteral("=ສັ່ງຜິດ"), 1);
+    }
+    const QString owner =
+        fixture.db().scalar(QStringLiteral("SELECT name FROM users WHERE id = 1")).toString();
+    const QList<QStringList> rows = ExportService::rows(fixture.db(), Layout::Voids, day(kReportDay));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("%1 20:15:00").arg(kReportDay.toString(Qt::ISODate)),
+                                      number, QString(), QStringLiteral("Laap (ລາວ)"), QStringLiteral("2"),
+                                      QStringLiteral("50000.0"), QStringLiteral("'=ສັ່ງຜິດ"), owner}));
+    QCOMPARE(ExportService::suggestedFileName(Layout::Voids, day(kReportDay)),
+             QStringLiteral("voids_%1_to_%1.csv").arg(kReportDay.toString(QStringLiteral("yyyyMMdd"))));
+    // Another day's list is empty.
+    QCOMPARE(ExportService::rows(fixture.db(), Layout::Voids, day(kReportDay.addDays(1))).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(ExportServiceTest)

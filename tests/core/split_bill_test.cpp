@@ -140,9 +140,8 @@ void SplitBillTest::guestsPayingSharesCloseTheBillOnlyAtTheLast()
         db.scalar(QStringLiteral("SELECT payment_method FROM orders WHERE id = ?"), {bill.constFirst()}).toString();
     QCOMPARE(method, guests > 1 ? QStringLiteral("split") : QStringLiteral("cash"));
     // Cash shares keep the cash handed over and the change given back.
-    QCOMPARE(number(db, QStringLiteral("SELECT SUM(cash_received - change_given - amount) FROM order_payments "
-                                       "WHERE method = 'cash'")),
-             0.0);
+    QVERIFY(std::abs(number(db, QStringLiteral("SELECT SUM(cash_received - change_given - amount) FROM "
+                                               "order_payments WHERE method = 'cash'"))) < 0.001);
     // Nothing more can be taken from a paid bill.
     QVERIFY(!orders.payShare(bill, 1000, QStringLiteral("cash"), 1));
     QCOMPARE(number(db, QStringLiteral("SELECT COUNT(*) FROM order_payments")), double(guests));

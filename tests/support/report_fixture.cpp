@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "db/migrations.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -125,6 +126,8 @@ ReportDatabase::ReportDatabase()
     m_db = std::make_unique<Database>(QDir(m_dir.path()).filePath(QStringLiteral("report.db")));
     m_db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
     Schema::createAll(*m_db);
+    m_db->setUserVersion(Schema::kBaseVersion);
+    Migrations::run(*m_db);
     fillReportFixture(*m_db);
 }
 

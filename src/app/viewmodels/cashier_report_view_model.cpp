@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QVariantMap>
 #include <utility>
 
 namespace zolvo {
@@ -98,6 +99,16 @@ void CashierReportViewModel::load()
         QList<ReportRow> rows = SalesReport::paidOrders(app().database(), currentPeriod());
         m_total = SalesReport::sum(rows);
         m_orders->setRows(std::move(rows));
+        m_voids.clear();
+        for (const VoidRow& v : SalesReport::voids(app().database(), currentPeriod()))
+            m_voids << QVariantMap{{QStringLiteral("at"), v.voidedAt},
+                                   {QStringLiteral("order"), QStringLiteral("#") + v.orderNumber},
+                                   {QStringLiteral("table"), v.tableNumber.value_or(QString())},
+                                   {QStringLiteral("name"), v.name},
+                                   {QStringLiteral("quantity"), v.quantity},
+                                   {QStringLiteral("amountText"), Formatter::currency(v.amount)},
+                                   {QStringLiteral("reason"), v.reason},
+                                   {QStringLiteral("by"), v.voidedByName.value_or(QString())}};
         setLoading(false);
         emit reportChanged();
     } catch (const std::exception& e) {
@@ -163,8 +174,9 @@ void CashierReportViewModel::requestExport(const QString& kind)
 {
     if (m_exporting)
         return;
-    const ExportService::Layout layout =
-        kind == QLatin1String("items") ? ExportService::Layout::OrderItems : ExportService::Layout::Orders;
+    const ExportService::Layout layout = kind == QLatin1String("items")   ? ExportService::Layout::OrderItems
+                                         : kind == QLatin1String("voids") ? ExportService::Layout::Voids
+                                                                          : ExportService::Layout::Orders;
     m_pendingExport = PendingExport{layout, currentPeriod()};
     emit saveFileRequested(ExportService::kDialogTitle,
                            ExportService::suggestedFileName(layout, m_pendingExport->period));

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QQmlEngine>
 #include <QUrl>
+#include <QVariantList>
 #include <optional>
 
 namespace zolvo {
@@ -26,6 +27,9 @@ class CashierReportViewModel : public zolvo::ViewModel
     Q_PROPERTY(int count READ count NOTIFY reportChanged)
     Q_PROPERTY(double total READ total NOTIFY reportChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY reportChanged)
+    /// The lines cancelled with a reason in the period: {at, order, table, name, quantity,
+    /// amountText, reason, by} each, newest first.
+    Q_PROPERTY(QVariantList voids READ voids NOTIFY reportChanged)
     Q_PROPERTY(bool hasCustomRange READ hasCustomRange NOTIFY customRangeChanged)
     // Days travel to QML as "yyyy-MM-dd" texts: a QDate would arrive as a UTC midnight and
     // could land on the day before in a local Date.
@@ -51,6 +55,7 @@ public:
     int count() const { return int(m_orders->rows().size()); }
     double total() const { return m_total; }
     QString totalText() const;
+    QVariantList voids() const { return m_voids; }
     bool hasCustomRange() const { return m_customStart.has_value() && m_customEnd.has_value(); }
     QString customStartText() const;
     QString customEndText() const;
@@ -136,6 +141,7 @@ private:
     };
     std::optional<PendingExport> m_pendingExport;
     QString m_pendingPath;
+    QVariantList m_voids;
 };
 
 } // namespace zolvo

@@ -75,6 +75,8 @@ double PaymentViewModel::vatAmount() const
 
 double PaymentViewModel::amountDue() const
 {
+    if (const std::optional<double> fixed = fixedDue())
+        return *fixed;
     return PaymentRules::amountDue(total(), vatOn());
 }
 

@@ -34,6 +34,8 @@ class PaymentViewModel : public zolvo::ViewModel
     Q_PROPERTY(double total READ total NOTIFY amountsChanged)
     Q_PROPERTY(double vatAmount READ vatAmount NOTIFY amountsChanged)
     Q_PROPERTY(double amountDue READ amountDue NOTIFY amountsChanged)
+    /// The words over the amount due: the whole bill, one guest's share, or what is left of it.
+    Q_PROPERTY(QString dueCaption READ dueCaption NOTIFY amountsChanged)
     Q_PROPERTY(double cashReceived READ cashReceived NOTIFY cashTextChanged)
     Q_PROPERTY(double computedChange READ computedChange NOTIFY cashTextChanged)
     /// The change row shows while the cash (typed, or the exact amount) covers the amount due.
@@ -59,6 +61,7 @@ public:
     double total() const { return billTotal(); }
     double vatAmount() const;
     double amountDue() const;
+    virtual QString dueCaption() const { return QStringLiteral("ລວມທັງໝົດ"); }
     /// What the cash field says; the amount due while it is empty (exact cash).
     double cashReceived() const;
     double computedChange() const;
@@ -99,6 +102,9 @@ protected:
     virtual double billTotal() const = 0;
     /// Pays the bill through the checkout. A failure is thrown; the dialog reports it.
     virtual QCoro::Task<CheckoutResult> pay(PaymentRequest payment) = 0;
+    /// What this payment takes when it is not the bill's total with VAT: one guest's share, or
+    /// what is left of a bill some guests already paid shares of.
+    virtual std::optional<double> fixedDue() const { return std::nullopt; }
     /// The bill was no longer pending when paid (paid or cancelled elsewhere meanwhile).
     virtual void billGone() {}
     /// The payment is stored: the subclass lets go of what it paid (the cart, the bill).

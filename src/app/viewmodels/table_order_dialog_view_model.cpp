@@ -2,9 +2,14 @@
 
 #include "app_context.h"
 #include "checkout/checkout_service.h"
+#include "db/database.h"
+#include "db/password_hasher.h"
+#include "models/codes.h"
 #include "services/auth_service.h"
+#include "services/floor_settings.h"
 #include "services/id_text.h"
 #include "services/order_service.h"
+#include "services/payment_rules.h"
 #include "services/readable_errors.h"
 #include "services/table_overview.h"
 #include "utils/detached.h"
@@ -13,13 +18,15 @@
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QVariantMap>
 
 namespace zolvo {
 
 TableOrderDialogViewModel::TableOrderDialogViewModel(QObject* parent)
-    : ViewModel(parent), m_payment(new TablePaymentViewModel(this))
+    : ViewModel(parent), m_payment(new TablePaymentViewModel(this)),
+      m_partPayment(new TablePaymentViewModel(this))
 {
     setLoading(true); // until the table was read once
     connect(m_payment, &PaymentViewModel::amountsChanged, this, &TableOrderDialogViewModel::amountDueChanged);
@@ -30,11 +37,109 @@ TableOrderDialogViewModel::TableOrderDialogViewModel(QObject* parent)
             Q_EMIT closeRequested();
     });
     connect(m_payment, &TablePaymentViewModel::billOutdated, this, &TableOrderDialogViewModel::loadDetail);
+    connect(m_partPayment, &PaymentViewModel::processingChanged, this,
+            &TableOrderDialogViewModel::processingChanged);
+    connect(m_partPayment, &TablePaymentViewModel::billOutdated, this,
+            &TableOrderDialogViewModel::loadDetail);
+    // A part paid: the rest of the table stays on its bill; the dialog closes once nothing is left.
+    connect(m_partPayment, &PaymentViewModel::paid, this, [this] {
+        if (!m_open)
+            return;
+        loadDetail();
+        if (m_orders.isEmpty())
+            Q_EMIT closeRequested();
+    });
+}
+
+QString TableOrderDialogViewModel::paidSoFarText() const
+{
+    return Formatter::currency(paidSoFar());
+}
+
+bool TableOrderDialogViewModel::voidNeedsOwner() const
+{
+    if (!hasContext())
+        return false;
+    const std::optional<User>& user = app().auth().currentUser();
+    if (user && user->role == role::kOwner)
+        return false;
+    try {
+        return FloorSettings::voidNeedsOwner(app().database());
+    } catch (const std::exception& e) {
+        // Unreadable rule: ask, rather than let a void through that the owner wanted to approve.
+        qWarning().noquote() << "[Tables] void rule:" << exceptionMessage(e);
+        return true;
+    }
+}
+
+QVariantList TableOrderDialogViewModel::splitLines() const
+{
+    QVariantList out;
+    for (const Order& order : m_orders)
+        for (const OrderItem& line : order.items) {
+            if (line.isCancelled)
+                continue;
+            out << QVariantMap{{QStringLiteral("lineId"), line.id.value_or(QString())},
+                               {QStringLiteral("name"),
+                                line.nameLaoSnapshot.isEmpty() ? line.nameSnapshot : line.nameLaoSnapshot},
+                               {QStringLiteral("quantity"), line.quantity},
+                               {QStringLiteral("price"), line.priceSnapshot}};
+        }
+    return out;
+}
+
+bool TableOrderDialogViewModel::takePicked(const QVariantList& picks)
+{
+    if (!hasContext() || processing())
+        return false;
+    QList<SplitPick> chosen;
+    for (const QVariant& entry : picks) {
+        const QVariantMap pick = entry.toMap();
+        const std::optional<qint64> id = parseDecimalId(pick.value(QStringLiteral("lineId")).toString());
+        const int quantity = pick.value(QStringLiteral("quantity")).toInt();
+        if (id && quantity > 0)
+            chosen << SplitPick{*id, quantity};
+    }
+    if (chosen.isEmpty()) {
+        app().messages().showError(QStringLiteral("ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ"));
+        return false;
+    }
+    try {
+        const std::optional<User>& user = app().auth().currentUser();
+        const QList<qint64> part =
+            app().checkout().splitOff(chosen, user ? std::optional<qint64>(user->id) : std::nullopt);
+        QList<Order> orders;
+        for (const qint64 id : part)
+            orders << OrderService(app().database()).fetchOrderById(id);
+        readOrders();
+        m_partPayment->setBill(orders);
+        return true;
+    } catch (const std::exception& e) {
+        reportError(e);
+        loadDetail();
+        return false;
+    }
+}
+
+QVariantList TableOrderDialogViewModel::sharePlan(int guests) const
+{
+    QVariantList out;
+    const double left = m_payment->amountDue();
+    for (const double share : PaymentRules::equalShares(left, guests))
+        out << share;
+    return out;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the share's place and the guests come from one plan
+void TableOrderDialogViewModel::takeShare(double amount, int index, int count)
+{
+    m_partPayment->setShare(m_orders, amount, index, count);
 }
 
 void TableOrderDialogViewModel::contextReady()
 {
     m_payment->setContext(context());
+    m_partPayment->setContext(context());
 }
 
 QString TableOrderDialogViewModel::title() const
@@ -84,20 +189,49 @@ QStringList TableOrderDialogViewModel::voidReasons()
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): QML's one call passes the dialog's named fields
-void TableOrderDialogViewModel::cancelLine(const QString& lineId, const QString& reason)
+void TableOrderDialogViewModel::cancelLine(const QString& lineId, const QString& reason,
+                                           const QString& ownerPassword)
+{
+    runDetached(cancelLineAsync(lineId, reason, ownerPassword),
+                QStringLiteral("TableOrderDialog.cancelLine"));
+}
+
+QCoro::Task<> TableOrderDialogViewModel::cancelLineAsync(QString lineId, QString reason,
+                                                         QString ownerPassword)
 {
     if (!hasContext() || processing())
-        return;
+        co_return;
     const std::optional<qint64> id = parseDecimalId(lineId);
     if (!id)
-        return;
+        co_return;
+    BusyScope busy(this, [this](bool on) { setPrinting(on); });
+    AppContext& app = this->app(); // outlives every dialog
     try {
-        const std::optional<User>& user = app().auth().currentUser();
-        OrderService(app().database())
+        if (voidNeedsOwner()) {
+            bool approved = false;
+            const QList<Row> owners = app.database().query(
+                QStringLiteral("SELECT password_hash FROM users WHERE role = 'owner' AND is_active = 1"));
+            for (const Row& owner : owners) {
+                const QString hash = owner.value(QStringLiteral("password_hash")).toString();
+                approved =
+                    !ownerPassword.isEmpty() && co_await PasswordHasher::verifyOffThread(ownerPassword, hash);
+                if (approved || !busy.alive())
+                    break;
+            }
+            if (!busy.alive())
+                co_return;
+            if (!approved) {
+                app.messages().showError(kOwnerPasswordWrong);
+                co_return;
+            }
+        }
+        const std::optional<User>& user = app.auth().currentUser();
+        OrderService(app.database())
             .voidOrderItem(*id, reason, user ? std::optional<qint64>(user->id) : std::nullopt);
         readOrders();
     } catch (const std::exception& e) {
-        reportError(e);
+        if (busy.alive())
+            reportError(e);
     }
 }
 
@@ -124,38 +258,47 @@ void TableOrderDialogViewModel::moveTo(qint64 tableId)
 {
     if (!hasContext() || processing() || m_orders.isEmpty())
         return;
-    try {
-        OrderService(app().database()).moveOpenOrders(m_tableId, tableId);
-        const QString number =
-            app()
-                .database()
-                .scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {tableId})
-                .toString();
-        app().messages().showSuccess(QStringLiteral("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number));
-        Q_EMIT closeRequested();
-    } catch (const std::exception& e) {
-        reportError(e);
-        loadDetail();
-    }
+    runDetached(moveAsync(m_tableId, tableId, false), QStringLiteral("TableOrderDialog.moveTo"));
 }
 
 void TableOrderDialogViewModel::mergeFrom(qint64 tableId)
 {
     if (!hasContext() || processing())
         return;
+    runDetached(moveAsync(tableId, m_tableId, true), QStringLiteral("TableOrderDialog.mergeFrom"));
+}
+
+QCoro::Task<> TableOrderDialogViewModel::moveAsync(qint64 fromTableId, qint64 toTableId, bool merge)
+{
+    BusyScope busy(this, [this](bool on) { setPrinting(on); });
+    AppContext& app = this->app(); // outlives every dialog
+    const qint64 other = merge ? fromTableId : toTableId;
+    QString number;
+    std::optional<PrintResult> note;
     try {
-        const QString number =
-            app()
-                .database()
-                .scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {tableId})
-                .toString();
-        OrderService(app().database()).moveOpenOrders(tableId, m_tableId);
-        readOrders();
-        app().messages().showSuccess(QStringLiteral("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number));
+        number = app.database()
+                     .scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {other})
+                     .toString();
+        note = co_await app.checkout().moveTable(fromTableId, toTableId);
     } catch (const std::exception& e) {
-        reportError(e);
-        loadDetail();
+        if (busy.alive()) {
+            reportError(e);
+            loadDetail();
+        }
+        co_return;
     }
+    if (!busy.alive())
+        co_return;
+    const QString done = merge ? QStringLiteral("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number)
+                               : QStringLiteral("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number);
+    if (note && !note->success)
+        app.messages().showWarning(done + QStringLiteral(" — ⚠ ໃບແຈ້ງຍ້າຍໂຕະພິມບໍ່ອອກ: ") + note->message);
+    else
+        app.messages().showSuccess(done);
+    if (merge)
+        loadDetail();
+    else
+        Q_EMIT closeRequested();
 }
 
 void TableOrderDialogViewModel::printBill()

@@ -21,6 +21,11 @@ public:
 
     /// The bill as the dialog shows it: these orders, their amounts summed.
     void setBill(const QList<Order>& orders);
+    /// One guest's share of the bill: what is due is the share, the receipt names it.
+    void setShare(const QList<Order>& orders, double amount, int index, int count);
+    /// What guests who paid separately already gave towards this bill.
+    double paidSoFar() const { return m_paidSoFar; }
+    QString dueCaption() const override;
 
 Q_SIGNALS:
     /// An order of the bill was paid or cancelled elsewhere: the dialog reads the table again.
@@ -33,12 +38,16 @@ protected:
     double billTotal() const override { return m_total; }
     QCoro::Task<CheckoutResult> pay(PaymentRequest payment) override;
     void billGone() override { Q_EMIT billOutdated(); }
+    std::optional<double> fixedDue() const override;
 
 private:
     QList<qint64> m_orderIds;
     double m_subtotal = 0;
     double m_discount = 0;
     double m_total = 0;
+    double m_paidSoFar = 0;
+    double m_remaining = 0;
+    std::optional<ShareRequest> m_share;
 };
 
 } // namespace zolvo

@@ -1,11 +1,13 @@
 #include "checkout/checkout_service.h"
 
+#include "db/database.h"
+#include "services/floor_settings.h"
 #include "services/order_service.h"
 #include "services/print_service.h"
 #include "services/table_overview.h"
+#include "utils/time_util.h"
 
 #include <QDebug>
-
 #include <algorithm>
 
 namespace zolvo {
@@ -203,6 +205,27 @@ QCoro::Task<CheckoutResult> CheckoutService::payShare(QString key, QList<qint64>
 QList<qint64> CheckoutService::splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId)
 {
     return OrderService(m_db).splitOff(picks, userId);
+}
+
+QCoro::Task<std::optional<PrintResult>> CheckoutService::moveTable(qint64 fromTableId, qint64 toTableId)
+{
+    const auto number = [this](qint64 id) {
+        return m_db.scalar(QStringLiteral("SELECT number FROM tables WHERE id = ?"), {id}).toString();
+    };
+    MoveNote note;
+    note.fromTable = number(fromTableId);
+    note.toTable = number(toTableId);
+    const QList<Row> moving =
+        m_db.query(QStringLiteral("SELECT order_number FROM orders WHERE status = 'pending' AND table_id IN "
+                                  "(SELECT id FROM tables WHERE number = ?) ORDER BY id"),
+                   {note.fromTable});
+    OrderService(m_db).moveOpenOrders(fromTableId, toTableId);
+    if (!FloorSettings::printMoveNote(m_db))
+        co_return std::nullopt;
+    for (const Row& row : moving)
+        note.orderNumbers << row.value(QStringLiteral("order_number")).toString();
+    note.at = localNow();
+    co_return co_await m_print.printMoveNote(std::move(note));
 }
 
 QList<Order> CheckoutService::ordersOf(const QList<qint64>& orderIds)

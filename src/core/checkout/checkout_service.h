@@ -97,6 +97,10 @@ public:
     /// Takes picked lines of a table onto a bill of their own (see OrderService::splitOff) and
     /// answers its orders, to be paid as any table bill.
     QList<qint64> splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId);
+    /// Moves every open order of one table to another (see OrderService::moveOpenOrders) and,
+    /// when the owner turned it on, prints a note of the move on the counter ticket printer. The
+    /// move is stored whatever the printer does; the note's outcome is the answer, none when off.
+    QCoro::Task<std::optional<PrintResult>> moveTable(qint64 fromTableId, qint64 toTableId);
     /// Prints the bill of a pending order, marked as not yet paid; stores nothing. Throws
     /// OrderNotPendingError for an order that is no longer pending.
     QCoro::Task<PrintResult> printBill(qint64 orderId, std::optional<ShopSettings> shop);

@@ -37,7 +37,7 @@ struct ReceiptInput
     bool isPrecheck = false;   // NOT PAID banner instead of the payment lines
     bool isReprint = false;    // REPRINT banner
     bool showCashLines = true; // allows the received and change lines
-    QString shareLabel;        // "ສ່ວນທີ 2/3" on a guest's share of a split bill, else empty
+    QString shareLabel{};      // "ສ່ວນທີ 2/3" on a guest's share of a split bill, else empty
     qint64 shareAmount = 0;    // what that guest paid
 };
 

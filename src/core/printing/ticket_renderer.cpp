@@ -146,4 +146,33 @@ QByteArray buildCounterTicketBitmap(const QList<OrderItem>& lines, const Order& 
     return encodePackedPng(counterTicketBitmap(lines, order));
 }
 
+PackedBitmap moveNoteBitmap(const MoveNote& note)
+{
+    const DrawnCanvas drawn =
+        drawOnCanvas(kTicketWidthDots, 320 + 40 * int(note.orderNumbers.size()), [&](PrintCanvas& canvas) {
+            qreal b = drawTxt(canvas, QStringLiteral("[ ຍ້າຍໂຕະ ]"), QPointF(kMargin, 16),
+                              {.size = 32, .bold = true});
+            qreal y = b + 6;
+            hLine(canvas, y);
+            b = drawTxt(canvas, QStringLiteral("ໂຕະ %1  →  ໂຕະ %2").arg(note.fromTable, note.toTable),
+                        QPointF(kMargin, y + 10), {.size = 38, .bold = true});
+            b = drawTxt(canvas, QStringLiteral("ຍ້າຍມາຈາກໂຕະ %1").arg(note.fromTable), QPointF(kMargin, b + 8),
+                        {.size = 28});
+            y = b + 6;
+            hLine(canvas, y, 1);
+            y += 10;
+            for (const QString& number : note.orderNumbers)
+                y = drawTxt(canvas, u'#' + number, QPointF(kMargin, y), {.size = 26}) + 4;
+            b = drawTxt(canvas, note.at.toString(QStringLiteral("HH:mm")), QPointF(kMargin, y + 6),
+                        {.size = 24});
+            return int(std::ceil(b + 40));
+        });
+    return thresholdToPacked(drawn.pixels, drawn.height);
+}
+
+QByteArray buildMoveNoteBitmap(const MoveNote& note)
+{
+    return encodePackedPng(moveNoteBitmap(note));
+}
+
 } // namespace zolvo

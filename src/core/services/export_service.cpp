@@ -70,8 +70,9 @@ QString failedWrite(const QString& reason)
 
 QString ExportService::suggestedFileName(Layout layout, const ReportPeriod& period)
 {
-    const QString prefix =
-        layout == Layout::Orders ? QStringLiteral("orders_") : QStringLiteral("order_items_");
+    const QString prefix = layout == Layout::Orders       ? QStringLiteral("orders_")
+                           : layout == Layout::OrderItems ? QStringLiteral("order_items_")
+                                                          : QStringLiteral("voids_");
     return prefix + fileDate(period.start) + QStringLiteral("_to_") + fileDate(period.end.addSecs(-kDay)) +
            QStringLiteral(".csv");
 }
@@ -274,8 +275,28 @@ QList<QStringList> ExportService::orderItemRows(Database& db, const ReportPeriod
     return rows(db, Layout::OrderItems, period);
 }
 
+QList<QStringList> ExportService::voidRows(Database& db, const ReportPeriod& period)
+{
+    QList<QStringList> out;
+    out << QStringList{QStringLiteral("Voided At"), QStringLiteral("Order Number"), QStringLiteral("Table"),
+                       QStringLiteral("Item"),      QStringLiteral("Quantity"),     QStringLiteral("Amount"),
+                       QStringLiteral("Reason"),    QStringLiteral("Voided By")};
+    for (const VoidRow& v : SalesReport::voids(db, period))
+        out << QStringList{v.voidedAt,
+                           v.orderNumber,
+                           safeText(v.tableNumber.value_or(QString())),
+                           safeText(v.name),
+                           QString::number(v.quantity),
+                           realText(v.amount),
+                           safeText(v.reason),
+                           safeText(v.voidedByName.value_or(QString()))};
+    return out;
+}
+
 QList<QStringList> ExportService::rows(Database& db, Layout layout, const ReportPeriod& period)
 {
+    if (layout == Layout::Voids)
+        return voidRows(db, period);
     QList<QStringList> out;
     scan(db, layout, period, [&out](const RowCells& cells) {
         QStringList row;
@@ -289,6 +310,8 @@ QList<QStringList> ExportService::rows(Database& db, Layout layout, const Report
 
 QByteArray ExportService::csv(Database& db, Layout layout, const ReportPeriod& period)
 {
+    if (layout == Layout::Voids)
+        return encode(voidRows(db, period));
     QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
     bool first = true;
     scan(db, layout, period, [&](const RowCells& cells) {

@@ -22,7 +22,8 @@ public:
     enum class Layout
     {
         Orders,
-        OrderItems
+        OrderItems,
+        Voids // the lines cancelled with a reason, who cancelled them and why
     };
 
     static inline const QString kDialogTitle = QStringLiteral("ບັນທຶກ CSV");
@@ -34,6 +35,8 @@ public:
     static QList<QStringList> orderRows(Database& db, const ReportPeriod& period);
     /// Header and one row of cells per line of those orders, cancelled lines included.
     static QList<QStringList> orderItemRows(Database& db, const ReportPeriod& period);
+    /// Header and one row per line cancelled with a reason in the period, newest first.
+    static QList<QStringList> voidRows(Database& db, const ReportPeriod& period);
     static QList<QStringList> rows(Database& db, Layout layout, const ReportPeriod& period);
     /// The whole file's bytes for the period: the same cells as rows(), encoded as encode() does,
     /// in one pass over the result without building the cells as texts first.

@@ -209,6 +209,18 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
     }
 }
 
+QCoro::Task<PrintResult> PrintService::printMoveNote(MoveNote note) const
+{
+    try {
+        std::function<PackedBitmap()> draw = [note] { return moveNoteBitmap(note); };
+        co_await deliver(std::move(draw), kTicketPaperWidth, QStringLiteral("TableMove-") + note.toTable,
+                         PrinterTarget::Station::Receipt);
+        co_return succeeded(QStringLiteral("ພິມໃບແຈ້ງຍ້າຍໂຕະສຳເລັດ"));
+    } catch (const std::exception& e) {
+        co_return failed(e);
+    }
+}
+
 QStringList TicketResults::failures() const
 {
     QStringList out;

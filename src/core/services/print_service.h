@@ -3,6 +3,7 @@
 #include "models/order.h"
 #include "models/shop_settings.h"
 #include "printing/bw_bitmap.h"
+#include "printing/ticket_renderer.h"
 #include "printing/transports/printer_roads.h"
 #include "services/print_result.h"
 #include "services/printer_preferences.h"
@@ -28,8 +29,8 @@ struct ReceiptOptions
     bool notYetPaid = false;            // the bill before payment, with the NOT PAID banner
     bool reprint = false;               // the REPRINT banner
     // One guest's share of a split bill: printed under the total, and the change is counted on it.
-    QString shareLabel;
-    std::optional<double> shareAmount;
+    QString shareLabel{};
+    std::optional<double> shareAmount{};
 };
 
 struct ReceiptInput;
@@ -81,6 +82,8 @@ public:
     QCoro::Task<PrintResult> printKitchenTicket(Order order) const;
     /// Prints the counter lines of `order` on the receipt printer.
     QCoro::Task<PrintResult> printCounterTicket(Order order) const;
+    /// The note of a table move, on the printer of the counter tickets.
+    QCoro::Task<PrintResult> printMoveNote(MoveNote note) const;
     /// Prints an order's counter ticket, then its kitchen ticket, whatever became of the first.
     QCoro::Task<TicketResults> printTickets(Order order) const;
     /// Prints the fixed sample receipt with the shop's own values ("Zolvo Lite" without a shop row).

@@ -89,6 +89,37 @@ std::optional<ReportDetail> SalesReport::orderDetail(Database& db, qint64 orderI
     return detail;
 }
 
+QList<VoidRow> SalesReport::voids(Database& db, const ReportPeriod& period)
+{
+    const QList<Row> result = db.query(
+        QStringLiteral("SELECT v.created_at, o.order_number, t.number AS table_number, oi.name_snapshot, "
+                       "oi.name_lao_snapshot, oi.quantity, oi.price_snapshot, v.reason, u.name AS by_name "
+                       "FROM order_voids v "
+                       "JOIN orders o             ON o.id = v.order_id "
+                       "LEFT JOIN order_items oi  ON oi.id = v.order_item_id "
+                       "LEFT JOIN tables t        ON t.id = o.table_id "
+                       "LEFT JOIN users u         ON u.id = v.voided_by_user_id "
+                       "WHERE v.created_at >= ? AND v.created_at < ? "
+                       "ORDER BY v.created_at DESC, v.id DESC"),
+        {toLocalText(period.start), toLocalText(period.end)});
+    QList<VoidRow> out;
+    out.reserve(result.size());
+    for (const Row& row : result) {
+        VoidRow v;
+        v.voidedAt = rows::text(row, QStringLiteral("created_at"));
+        v.orderNumber = rows::text(row, QStringLiteral("order_number"));
+        v.tableNumber = rows::optionalText(row, QStringLiteral("table_number"));
+        const std::optional<QString> lao = rows::optionalText(row, QStringLiteral("name_lao_snapshot"));
+        v.name = lao && !lao->isEmpty() ? *lao : rows::text(row, QStringLiteral("name_snapshot"));
+        v.quantity = rows::integerOr(row, QStringLiteral("quantity"), 0);
+        v.amount = rows::realOrZero(row, QStringLiteral("price_snapshot")) * double(v.quantity);
+        v.reason = rows::text(row, QStringLiteral("reason"));
+        v.voidedByName = rows::optionalText(row, QStringLiteral("by_name"));
+        out.append(std::move(v));
+    }
+    return out;
+}
+
 double SalesReport::sum(const QList<ReportRow>& rows)
 {
     double total = 0;

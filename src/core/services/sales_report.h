@@ -57,6 +57,19 @@ struct ReportDetail
 };
 
 /// The paid orders of a period: the period arithmetic, the query and the texts of one row.
+/// One cancelled line with who cancelled it and why.
+struct VoidRow
+{
+    QString voidedAt; // as stored
+    QString orderNumber;
+    std::optional<QString> tableNumber;
+    QString name; // the line's Lao name when it has one
+    qint64 quantity = 0;
+    double amount = 0; // what the line was worth
+    QString reason;
+    std::optional<QString> voidedByName;
+};
+
 /// Reads only; holds no state.
 class SalesReport
 {
@@ -71,6 +84,8 @@ public:
     static QList<ReportRow> paidOrders(Database& db, const ReportPeriod& period);
     /// The order with all its lines; absent when the order no longer exists.
     static std::optional<ReportDetail> orderDetail(Database& db, qint64 orderId);
+    /// The lines cancelled with a reason in the period, newest first.
+    static QList<VoidRow> voids(Database& db, const ReportPeriod& period);
     /// The sum of the rows' totals.
     static double sum(const QList<ReportRow>& rows);
 

@@ -96,6 +96,13 @@ Page {
                     font.family: Theme.fontFamily
                     onTriggered: vm.requestExport("items")
                 }
+                MenuItem {
+                    objectName: "exportVoidsItem"
+                    text: "ລາຍການທີ່ຍົກເລີກ"
+                    Accessible.name: text
+                    font.family: Theme.fontFamily
+                    onTriggered: vm.requestExport("voids")
+                }
             }
         }
         IconButton {
@@ -184,6 +191,17 @@ Page {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontMedium
                 Layout.fillWidth: true
+            }
+            Button {
+                objectName: "voidListButton"
+                visible: vm.voids.length > 0
+                flat: true
+                implicitHeight: 44
+                text: "ຍົກເລີກ " + vm.voids.length + " ລາຍການ"
+                font.family: Theme.fontFamily
+                Material.foreground: Theme.error
+                Accessible.name: text
+                onClicked: voidListDialog.open()
             }
             Label {
                 objectName: "summaryTotal"
@@ -385,6 +403,83 @@ Page {
                     overwriteDialog.close()
                     vm.confirmOverwrite()
                 }
+            }
+        }
+    }
+
+    // The lines cancelled in the period: what, when, who and why.
+    Dialog {
+        id: voidListDialog
+        objectName: "voidListDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(640, parent.width - 24)
+        height: Math.min(560, parent.height - 24)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: "ລາຍການທີ່ຍົກເລີກ (" + vm.voids.length + ")"
+        font.family: Theme.fontFamily
+
+        ListView {
+            id: voidList
+            objectName: "voidList"
+            anchors.fill: parent
+            clip: true
+            model: vm.voids
+            spacing: 6
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ColumnLayout {
+                id: voidRow
+                required property var modelData
+                width: voidList.width
+                spacing: 0
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: voidRow.modelData.quantity + "× " + voidRow.modelData.name
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.fontMedium
+                    }
+                    Label {
+                        text: voidRow.modelData.amountText
+                        color: Theme.error
+                        font.bold: true
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: "ເຫດຜົນ: " + voidRow.modelData.reason
+                    wrapMode: Text.Wrap
+                    color: Theme.textBody
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: [voidRow.modelData.order,
+                           voidRow.modelData.table !== "" ? "ໂຕະ " + voidRow.modelData.table : "",
+                           voidRow.modelData.by !== "" ? "ໂດຍ " + voidRow.modelData.by : "",
+                           voidRow.modelData.at].filter(t => t !== "").join("  ·  ")
+                    color: Theme.muted
+                    font.pixelSize: Theme.fontCaption
+                    elide: Text.ElideRight
+                }
+                Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.lineWarm }
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "voidListExport"
+                text: "ບັນທຶກ CSV"
+                flat: true
+                Accessible.name: text
+                onClicked: { voidListDialog.close(); vm.requestExport("voids") }
+            }
+            Button {
+                objectName: "voidListClose"
+                text: "ປິດ"
+                flat: true
+                Accessible.name: text
+                onClicked: voidListDialog.close()
             }
         }
     }

@@ -102,7 +102,7 @@ Dialog {
                         visible: dialog.model && dialog.model.vatOn
                         Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.lineWarm
                     }
-                    Label { text: "ລວມທັງໝົດ"; color: Theme.muted }
+                    Label { objectName: "payDueCaption"; text: dialog.model ? dialog.model.dueCaption : "ລວມທັງໝົດ"; color: Theme.muted }
                     Label {
                         objectName: "payAmountDue"
                         text: dialog.money(dialog.model ? dialog.model.amountDue : 0)

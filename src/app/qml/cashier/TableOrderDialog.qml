@@ -50,6 +50,10 @@ Dialog {
         target: vm.payment
         function onChangeDialogRequested(change, warning) { dialog.changeToHandBack(vm.payment.currency(change), warning) }
     }
+    Connections {
+        target: vm.partPayment
+        function onChangeDialogRequested(change, warning) { dialog.changeToHandBack(vm.partPayment.currency(change), warning) }
+    }
 
     BusyIndicator {
         objectName: "tableOrderLoading"
@@ -165,9 +169,24 @@ Dialog {
             }
             RowLayout {
                 Layout.fillWidth: true
+                visible: vm.paidSoFar > 0
                 Label {
                     Layout.fillWidth: true
-                    text: "ລວມທັງໝົດ"
+                    text: "ຈ່າຍແລ້ວ (ແບ່ງຈ່າຍ)"
+                    color: Theme.success
+                }
+                Label {
+                    objectName: "tableOrderPaidSoFar"
+                    text: vm.paidSoFarText
+                    color: Theme.success
+                    font.bold: true
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: vm.paidSoFar > 0 ? "ເຫຼືອຈ່າຍ" : "ລວມທັງໝົດ"
                     font.bold: true
                     font.pixelSize: Theme.fontLarge
                 }
@@ -218,14 +237,27 @@ Dialog {
                 onClicked: vm.printBill()
             }
 
-            BusyButton {
-                objectName: "tableOrderPayButton"
+            RowLayout {
                 Layout.fillWidth: true
-                text: "ຊຳລະເງິນ"
-                busy: vm.processing
-                enabled: vm.hasOrder && !vm.processing
-                focusPolicy: Qt.StrongFocus
-                onClicked: payDialog.open()
+                spacing: 8
+                SalesButton {
+                    objectName: "tableOrderSplitButton"
+                    Layout.preferredWidth: 140
+                    implicitHeight: 48
+                    text: "ແບ່ງບິນ"
+                    enabled: vm.hasOrder && !vm.processing
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: splitDialog.start()
+                }
+                BusyButton {
+                    objectName: "tableOrderPayButton"
+                    Layout.fillWidth: true
+                    text: vm.paidSoFar > 0 ? "ຊຳລະສ່ວນທີ່ເຫຼືອ" : "ຊຳລະເງິນ"
+                    busy: vm.processing
+                    enabled: vm.hasOrder && !vm.processing
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: payDialog.open()
+                }
             }
         }
     }
@@ -276,6 +308,19 @@ Dialog {
         id: payDialog
         model: vm.payment
         subject: "ໂຕະ " + vm.tableNumber
+    }
+    SplitBillDialog {
+        id: splitDialog
+        vm: vm
+        onPayPart: subject => {
+            partPayDialog.subject = subject
+            partPayDialog.open()
+        }
+    }
+    PaymentDialog {
+        id: partPayDialog
+        objectName: "partPaymentDialog"
+        model: vm.partPayment
     }
     // Move this table's orders to a free table, or merge an occupied table's orders into this one.
     Dialog {
@@ -377,7 +422,7 @@ Dialog {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "ຍົກເລີກລາຍການ"
         font.family: Theme.fontFamily
-        onAboutToShow: { reason = ""; otherReason.text = "" }
+        onAboutToShow: { reason = ""; otherReason.text = ""; ownerPassword.text = "" }
         onOpened: cancelReasonCancel.forceActiveFocus()
 
         ColumnLayout {
@@ -430,6 +475,21 @@ Dialog {
                 maximumLength: 200
                 onTextEdited: cancelLineDialog.reason = text.trim()
             }
+            Label {
+                visible: vm.voidNeedsOwner
+                text: "ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ"
+                font.bold: true
+                color: Theme.textSoft
+            }
+            TextField {
+                id: ownerPassword
+                objectName: "voidOwnerPassword"
+                visible: vm.voidNeedsOwner
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                placeholderText: "ເຈົ້າຂອງຮ້ານໃສ່ລະຫັດເພື່ອອະນຸມັດ"
+                maximumLength: 128
+            }
         }
         footer: DialogButtonBox {
             SalesButton {
@@ -444,10 +504,10 @@ Dialog {
                 text: "ຍົກເລີກລາຍການ"
                 filled: true
                 tone: Theme.error
-                enabled: cancelLineDialog.reason !== ""
+                enabled: cancelLineDialog.reason !== "" && (!vm.voidNeedsOwner || ownerPassword.text !== "")
                 onClicked: {
                     dialog.listHeight = lineList.height
-                    vm.cancelLine(cancelLineDialog.lineId, cancelLineDialog.reason)
+                    vm.cancelLine(cancelLineDialog.lineId, cancelLineDialog.reason, ownerPassword.text)
                     cancelLineDialog.close()
                 }
             }

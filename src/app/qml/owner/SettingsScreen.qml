@@ -232,6 +232,10 @@ Item {
                     Layout.fillWidth: true
                 }
 
+                SettingsFloorCard {
+                    Layout.fillWidth: true
+                }
+
                 SettingsReceiptPreviewCard {
                     visible: !screen.wide
                     Layout.fillWidth: true
