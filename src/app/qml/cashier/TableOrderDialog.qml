@@ -247,6 +247,12 @@ Dialog {
                     text: "ແບ່ງບິນ"
                     enabled: vm.hasOrder && !vm.processing
                     focusPolicy: Qt.StrongFocus
+                    background: Rectangle {
+                        radius: 8
+                        color: "transparent"
+                        border.width: 1
+                        border.color: parent.enabled ? Theme.secondary : Theme.fieldBorder
+                    }
                     onClicked: splitDialog.start()
                 }
                 BusyButton {
