@@ -27,16 +27,19 @@ QList<qint64> threeSends(OrderService& orders, double discount)
     const QList<CartItem> first{
         cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Laap"), 10001, QStringLiteral("kitchen")), 3)};
     const QList<CartItem> second{
-        cartLine(menuItem(QStringLiteral("2"), QStringLiteral("Sticky rice"), 7777, QStringLiteral("kitchen")), 1),
-        cartLine(menuItem(QStringLiteral("3"), QStringLiteral("Beer Lao"), 5000, QStringLiteral("counter")), 2)};
+        cartLine(
+            menuItem(QStringLiteral("2"), QStringLiteral("Sticky rice"), 7777, QStringLiteral("kitchen")), 1),
+        cartLine(menuItem(QStringLiteral("3"), QStringLiteral("Beer Lao"), 5000, QStringLiteral("counter")),
+                 2)};
     return {orders.createOrder(first, std::nullopt, 1, 1, discount).id.toLongLong(),
             orders.createOrder(second, std::nullopt, 1, 1, 0).id.toLongLong()};
 }
 
 qint64 lineOf(Database& db, qint64 orderId, const QString& name)
 {
-    return db.scalar(QStringLiteral("SELECT id FROM order_items WHERE order_id = ? AND name_snapshot = ?"),
-                     {orderId, name})
+    return db
+        .scalar(QStringLiteral("SELECT id FROM order_items WHERE order_id = ? AND name_snapshot = ?"),
+                {orderId, name})
         .toLongLong();
 }
 
@@ -86,7 +89,7 @@ void SplitBillTest::equalSharesAddUpExactly()
     for (qsizetype i = 0; i < shares.size(); ++i) {
         sum += shares.at(i);
         if (i + 1 < shares.size()) {
-            QCOMPARE(shares.at(i), shares.constFirst()); // every guest but the last pays the same
+            QCOMPARE(shares.at(i), shares.constFirst());      // every guest but the last pays the same
             QCOMPARE(std::floor(shares.at(i)), shares.at(i)); // in whole kip
         }
     }
@@ -129,7 +132,8 @@ void SplitBillTest::guestsPayingSharesCloseTheBillOnlyAtTheLast()
         const QString method = methods.at(i % methods.size());
         QCOMPARE(orders.payShare(bill, shares.at(i), method, 1, method == u"cash" ? 100000.0 : 0.0), last);
         const QString status =
-            db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {bill.constFirst()}).toString();
+            db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {bill.constFirst()})
+                .toString();
         QCOMPARE(status, last ? QStringLiteral("paid") : QStringLiteral("pending")); // the table stays taken
     }
     // Each guest's share is one payment; together they are the bill, and the orders keep their totals.
@@ -137,7 +141,8 @@ void SplitBillTest::guestsPayingSharesCloseTheBillOnlyAtTheLast()
     QCOMPARE(number(db, QStringLiteral("SELECT SUM(amount) FROM order_payments")), due);
     QCOMPARE(number(db, QStringLiteral("SELECT SUM(total) FROM orders WHERE status = 'paid'")), total);
     const QString method =
-        db.scalar(QStringLiteral("SELECT payment_method FROM orders WHERE id = ?"), {bill.constFirst()}).toString();
+        db.scalar(QStringLiteral("SELECT payment_method FROM orders WHERE id = ?"), {bill.constFirst()})
+            .toString();
     QCOMPARE(method, guests > 1 ? QStringLiteral("split") : QStringLiteral("cash"));
     // Cash shares keep the cash handed over and the change given back.
     QVERIFY(std::abs(number(db, QStringLiteral("SELECT SUM(cash_received - change_given - amount) FROM "
@@ -183,7 +188,8 @@ void SplitBillTest::pickedLinesMakeTheirOwnBill()
             id = id ? id : lineOf(db, order, name);
         picks.append({id, quantity});
         pickedAmount +=
-            quantity * number(db, QStringLiteral("SELECT price_snapshot FROM order_items WHERE id = ?"), {id});
+            quantity *
+            number(db, QStringLiteral("SELECT price_snapshot FROM order_items WHERE id = ?"), {id});
     }
     const QList<qint64> part = orders.splitOff(picks, 1);
 
@@ -196,12 +202,13 @@ void SplitBillTest::pickedLinesMakeTheirOwnBill()
     for (const qint64 id : part) {
         partSubtotal += number(db, QStringLiteral("SELECT subtotal FROM orders WHERE id = ?"), {id});
         QCOMPARE(number(db, QStringLiteral("SELECT table_id FROM orders WHERE id = ?"), {id}), 1.0);
-        QCOMPARE(number(db,
-                        QStringLiteral("SELECT subtotal - COALESCE((SELECT SUM(price_snapshot * quantity) FROM "
-                                       "order_items WHERE order_id = orders.id AND is_cancelled = 0), 0) "
-                                       "FROM orders WHERE id = ?"),
-                        {id}),
-                 0.0);
+        QCOMPARE(
+            number(db,
+                   QStringLiteral("SELECT subtotal - COALESCE((SELECT SUM(price_snapshot * quantity) FROM "
+                                  "order_items WHERE order_id = orders.id AND is_cancelled = 0), 0) "
+                                  "FROM orders WHERE id = ?"),
+                   {id}),
+            0.0);
     }
     QCOMPARE(partSubtotal, pickedAmount);
 
@@ -246,8 +253,8 @@ void SplitBillTest::badPicksMoveNothing()
     } else if (what == u"twice")
         picks << SplitPick{laap, 1} << SplitPick{laap, 1};
     else if (what == u"two tables") {
-        const QList<CartItem> cart{
-            cartLine(menuItem(QStringLiteral("3"), QStringLiteral("Beer Lao"), 5000, QStringLiteral("counter")), 1)};
+        const QList<CartItem> cart{cartLine(
+            menuItem(QStringLiteral("3"), QStringLiteral("Beer Lao"), 5000, QStringLiteral("counter")), 1)};
         const qint64 other = orders.createOrder(cart, std::nullopt, 2, 1, 0).id.toLongLong();
         picks << SplitPick{laap, 1} << SplitPick{lineOf(db, other, QStringLiteral("Beer Lao")), 1};
     } else if (what == u"shared") {

@@ -14,9 +14,9 @@ const QList<Command>& commands()
     static const QList<Command> table = {
         {"render",
          "render test-receipt [--paper 58|76|80] [--vat] [--usd N] [--thb N] [--logo FILE] [--qr FILE]\n"
-         "    [--shop NAME] [--phone T] [--whatsapp T] [--item \"NAME;QTY;PRICE\"]... -o "
-         "OUT.png\n"
-         "render kitchen-sample|counter-sample -o OUT.png",
+         "    [--shop NAME] [--phone T] [--whatsapp T] [--item \"NAME;QTY;PRICE\"]... "
+         "[--share \"INDEX/COUNT;AMOUNT\"] -o OUT.png\n"
+         "render kitchen-sample|counter-sample|move-note-sample -o OUT.png",
          runRender},
         {"encode",
          "encode escpos IN.png -o OUT.bin\n"

@@ -80,6 +80,23 @@ QByteArray renderTestReceipt(const ParsedArgs& parsed)
     in.whatsapp = oneLine(QStringLiteral("--whatsapp"), QString());
     for (const QString& item : parsed.values(QStringLiteral("--item")))
         in.lines.append(parseItem(item));
+    if (parsed.has(QStringLiteral("--share"))) {
+        // "INDEX/COUNT;AMOUNT": one guest's share of a split bill under the total.
+        const QString share = parsed.value(QStringLiteral("--share"), QString());
+        const QStringList parts = share.split(u';');
+        const QStringList place = parts.value(0).split(u'/');
+        bool amountOk = false;
+        bool indexOk = false;
+        bool countOk = false;
+        const qint64 amount = parts.value(1).toLongLong(&amountOk);
+        const int index = place.value(0).toInt(&indexOk);
+        const int count = place.value(1).toInt(&countOk);
+        if (parts.size() != 2 || place.size() != 2 || !amountOk || !indexOk || !countOk || index < 1 ||
+            count < index || count > 99 || amount < 0 || amount > 1'000'000'000'000)
+            throw UsageError(QStringLiteral("--share wants \"INDEX/COUNT;AMOUNT\", e.g. \"2/3;36666\""));
+        in.shareLabel = QStringLiteral("ສ່ວນທີ %1/%2").arg(index).arg(count);
+        in.shareAmount = amount;
+    }
     return buildReceiptBitmap(in);
 }
 
@@ -91,17 +108,19 @@ int runRender(const QStringList& args)
                             {QStringLiteral("-o"), QStringLiteral("--paper"), QStringLiteral("--usd"),
                              QStringLiteral("--thb"), QStringLiteral("--logo"), QStringLiteral("--qr"),
                              QStringLiteral("--shop"), QStringLiteral("--phone"),
-                             QStringLiteral("--whatsapp"), QStringLiteral("--item")},
+                             QStringLiteral("--whatsapp"), QStringLiteral("--item"),
+                             QStringLiteral("--share")},
                             {QStringLiteral("--vat")});
-    parsed.expectPositionals(1, QStringLiteral("one of test-receipt, kitchen-sample, counter-sample"));
+    parsed.expectPositionals(
+        1, QStringLiteral("one of test-receipt, kitchen-sample, counter-sample, move-note-sample"));
     const QString what = parsed.positionals().first();
     const QString out = parsed.required(QStringLiteral("-o"));
 
     const bool receipt = what == u"test-receipt";
-    if (!receipt && what != u"kitchen-sample" && what != u"counter-sample")
+    if (!receipt && what != u"kitchen-sample" && what != u"counter-sample" && what != u"move-note-sample")
         throw UsageError(QStringLiteral("unknown printout \"%1\"").arg(what));
     for (const char* option : {"--paper", "--vat", "--usd", "--thb", "--logo", "--qr", "--shop", "--phone",
-                               "--whatsapp", "--item"}) {
+                               "--whatsapp", "--item", "--share"}) {
         if (!receipt && parsed.has(QLatin1String(option)))
             throw UsageError(QStringLiteral("%1 is for test-receipt only").arg(QLatin1String(option)));
     }
@@ -111,6 +130,10 @@ int runRender(const QStringList& args)
     QByteArray png;
     if (receipt) {
         png = renderTestReceipt(parsed);
+    } else if (what == u"move-note-sample") {
+        const Order order = ticketSampleOrder();
+        png = buildMoveNoteBitmap(
+            {QStringLiteral("2"), QStringLiteral("5"), {order.orderNumber}, order.createdAt});
     } else {
         const Order order = ticketSampleOrder();
         png = what == u"kitchen-sample"

@@ -49,16 +49,15 @@ const QList<Migration>& Migrations::all()
                             "REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL"),
              QStringLiteral("ALTER TABLE cash_sessions ADD COLUMN expected_cash REAL"),
              // Cash put into or taken out of the drawer during a shift, with why.
-             QStringLiteral(
-                 "CREATE TABLE cash_movements ("
-                 "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                 "cash_session_id INTEGER NOT NULL REFERENCES cash_sessions(id) "
-                 "ON UPDATE CASCADE ON DELETE CASCADE,"
-                 "kind TEXT NOT NULL CHECK (kind IN ('in','out')),"
-                 "amount REAL NOT NULL CHECK (amount > 0),"
-                 "reason TEXT NOT NULL,"
-                 "user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
-                 "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+             QStringLiteral("CREATE TABLE cash_movements ("
+                            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            "cash_session_id INTEGER NOT NULL REFERENCES cash_sessions(id) "
+                            "ON UPDATE CASCADE ON DELETE CASCADE,"
+                            "kind TEXT NOT NULL CHECK (kind IN ('in','out')),"
+                            "amount REAL NOT NULL CHECK (amount > 0),"
+                            "reason TEXT NOT NULL,"
+                            "user_id INTEGER REFERENCES users(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                            "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
              QStringLiteral("CREATE INDEX idx_cash_movements_session ON cash_movements(cash_session_id)"),
          }},
     };

@@ -10,7 +10,6 @@
 #include "utils/time_util.h"
 
 #include <QSet>
-
 #include <algorithm>
 #include <cmath>
 
@@ -161,8 +160,9 @@ BillBalance OrderService::balance(const QList<qint64>& orderIds)
     BillBalance bill;
     double total = 0;
     for (const qint64 id : orderIds) {
-        total += m_db.scalar(QStringLiteral("SELECT total FROM orders WHERE id = ? AND status = 'pending'"), {id})
-                     .toDouble();
+        total +=
+            m_db.scalar(QStringLiteral("SELECT total FROM orders WHERE id = ? AND status = 'pending'"), {id})
+                .toDouble();
         bill.paid += m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM order_payments "
                                                 "WHERE order_id = ?"),
                                  {id})
@@ -191,13 +191,14 @@ void OrderService::recordPayment(qint64 orderId, double amount, const QString& m
                   optionalValue(userId), session, paidAt});
 }
 
-void OrderService::markPaid(const QList<qint64>& orderIds, const QString& method, std::optional<qint64> userId,
-                            const QString& paidAt)
+void OrderService::markPaid(const QList<qint64>& orderIds, const QString& method,
+                            std::optional<qint64> userId, const QString& paidAt)
 {
     QString stored = method;
     for (const qint64 id : orderIds) {
         const QVariant other = m_db.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM order_payments WHERE order_id = ? AND method <> ?"), {id, method});
+            QStringLiteral("SELECT COUNT(*) FROM order_payments WHERE order_id = ? AND method <> ?"),
+            {id, method});
         if (other.toLongLong() > 0)
             stored = payment_method::kSplit;
     }
@@ -276,16 +277,18 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
             tableId = table;
         else if (table != tableId)
             throw ArgumentError(QStringLiteral("ແຍກບິນໄດ້ສະເພາະລາຍການຂອງໂຕະດຽວກັນ"));
-        if (std::any_of(lines.cbegin(), lines.cend(), [&](const Line& l) { return l.id == pick.orderItemId; }))
+        if (std::any_of(lines.cbegin(), lines.cend(),
+                        [&](const Line& l) { return l.id == pick.orderItemId; }))
             throw ArgumentError(QStringLiteral("ລາຍການດຽວກັນຖືກເລືອກສອງເທື່ອ"));
-        lines.append({pick.orderItemId, row->value(QStringLiteral("order_id")).toLongLong(), quantity, pick.quantity});
+        lines.append(
+            {pick.orderItemId, row->value(QStringLiteral("order_id")).toLongLong(), quantity, pick.quantity});
     }
     // Shares already taken are counted against the orders they were paid on; moving lines away
     // from under them would let the two bills disagree with the money in the drawer.
-    const QVariant shares = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM order_payments p JOIN orders o ON o.id = p.order_id "
-                       "WHERE o.status = 'pending' AND o.table_id IS ?"),
-        {tableId});
+    const QVariant shares =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_payments p JOIN orders o ON o.id = p.order_id "
+                                   "WHERE o.status = 'pending' AND o.table_id IS ?"),
+                    {tableId});
     if (shares.toLongLong() > 0)
         throw ArgumentError(QStringLiteral("ບິນນີ້ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ ກະລຸນາຈ່າຍສ່ວນທີ່ເຫຼືອຕາມການແບ່ງເທົ່າກັນ"));
 
@@ -297,7 +300,8 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
             touched.append(line.orderId);
     for (const qint64 orderId : std::as_const(touched)) {
         const QList<Row> open = m_db.query(
-            QStringLiteral("SELECT id, quantity FROM order_items WHERE order_id = ? AND is_cancelled = 0"), {orderId});
+            QStringLiteral("SELECT id, quantity FROM order_items WHERE order_id = ? AND is_cancelled = 0"),
+            {orderId});
         const bool whole = std::all_of(open.cbegin(), open.cend(), [&](const Row& r) {
             const qint64 id = r.value(QStringLiteral("id")).toLongLong();
             return std::any_of(lines.cbegin(), lines.cend(), [&](const Line& l) {
@@ -315,15 +319,17 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
         if (wholeOrders.contains(line.orderId))
             continue;
         if (newOrderId == 0) {
-            m_db.execute(QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
-                                        "total, created_by_user_id, created_at) "
-                                        "VALUES (?, ?, 'pending', 0, 0, 0, ?, ?)"),
-                         {nextOrderNumber(), tableId, optionalValue(userId), now});
+            m_db.execute(
+                QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
+                               "total, created_by_user_id, created_at) "
+                               "VALUES (?, ?, 'pending', 0, 0, 0, ?, ?)"),
+                {nextOrderNumber(), tableId, optionalValue(userId), now});
             newOrderId = m_db.lastInsertId();
             part.append(newOrderId);
         }
         if (line.picked == line.quantity) {
-            m_db.execute(QStringLiteral("UPDATE order_items SET order_id = ? WHERE id = ?"), {newOrderId, line.id});
+            m_db.execute(QStringLiteral("UPDATE order_items SET order_id = ? WHERE id = ?"),
+                         {newOrderId, line.id});
         } else {
             m_db.execute(QStringLiteral("UPDATE order_items SET quantity = quantity - ? WHERE id = ?"),
                          {line.picked, line.id});
@@ -349,9 +355,10 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
             const double before = order->value(QStringLiteral("subtotal")).toDouble();
             const double discount = order->value(QStringLiteral("discount")).toDouble();
             const double left =
-                m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(price_snapshot * quantity), 0) FROM order_items "
-                                           "WHERE order_id = ? AND is_cancelled = 0"),
-                            {orderId})
+                m_db.scalar(
+                        QStringLiteral("SELECT COALESCE(SUM(price_snapshot * quantity), 0) FROM order_items "
+                                       "WHERE order_id = ? AND is_cancelled = 0"),
+                        {orderId})
                     .toDouble();
             const double moved = before > 0 ? std::round(discount * (before - left) / before) : 0.0;
             newDiscount += moved;
@@ -364,7 +371,8 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
                                        "WHERE order_id = ? AND is_cancelled = 0"),
                         {newOrderId})
                 .toDouble();
-        m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) WHERE id = ?"),
+        m_db.execute(QStringLiteral(
+                         "UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) WHERE id = ?"),
                      {subtotal, newDiscount, subtotal, newDiscount, newOrderId});
     }
     tx.commit();
