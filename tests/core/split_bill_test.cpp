@@ -129,7 +129,7 @@ void SplitBillTest::guestsPayingSharesCloseTheBillOnlyAtTheLast()
     const QStringList methods{QStringLiteral("cash"), QStringLiteral("qr"), QStringLiteral("bank_transfer")};
     for (qsizetype i = 0; i < shares.size(); ++i) {
         const bool last = i + 1 == shares.size();
-        const QString method = methods.at(i % methods.size());
+        const QString& method = methods.at(i % methods.size());
         QCOMPARE(orders.payShare(bill, shares.at(i), method, 1, method == u"cash" ? 100000.0 : 0.0), last);
         const QString status =
             db.scalar(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {bill.constFirst()})

@@ -196,6 +196,7 @@ void TableOrderDialogViewModel::cancelLine(const QString& lineId, const QString&
                 QStringLiteral("TableOrderDialog.cancelLine"));
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): cancelLine passes its own named fields on
 QCoro::Task<> TableOrderDialogViewModel::cancelLineAsync(QString lineId, QString reason,
                                                          QString ownerPassword)
 {

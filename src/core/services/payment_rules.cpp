@@ -14,6 +14,7 @@ bool PaymentRules::isTakenMethod(const QString& method)
     return method == kCash || method == kQr || method == kBankTransfer;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an amount of kip and a head count read apart
 QList<double> PaymentRules::equalShares(double amount, int guests)
 {
     const int n = std::max(1, guests);
