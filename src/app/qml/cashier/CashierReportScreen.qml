@@ -414,7 +414,8 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(640, parent.width - 24)
-        height: Math.min(560, parent.height - 24)
+        contentHeight: Math.max(60, voidList.contentHeight)
+        height: Math.min(implicitHeight, parent.height - 24)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "ລາຍການທີ່ຍົກເລີກ (" + vm.voids.length + ")"
