@@ -137,6 +137,7 @@ Dialog {
                         }
                         QtyButton {
                             objectName: "splitLess_" + row.index
+                            Accessible.name: "ຫຼຸດ " + row.modelData.name
                             symbol: "minus"; edge: 36
                             enabled: row.count > 0
                             onClicked: dialog.setPicked(row.modelData.lineId, row.count - 1, row.modelData.price)
@@ -151,6 +152,7 @@ Dialog {
                         }
                         QtyButton {
                             objectName: "splitMore_" + row.index
+                            Accessible.name: "ເພີ່ມ " + row.modelData.name
                             symbol: "plus"; edge: 36
                             enabled: row.count < row.modelData.quantity
                             onClicked: dialog.setPicked(row.modelData.lineId, row.count + 1, row.modelData.price)
@@ -196,6 +198,7 @@ Dialog {
                     Label { Layout.fillWidth: true; text: "ຈຳນວນຄົນ"; font.pixelSize: Theme.fontMedium }
                     QtyButton {
                         objectName: "splitFewerGuests"
+                        Accessible.name: "ຫຼຸດຈຳນວນຄົນ"
                         symbol: "minus"; edge: 36
                         enabled: dialog.guests > 2 && dialog.paidShares === 0
                         onClicked: { dialog.guests -= 1; dialog.makePlan() }
@@ -210,6 +213,7 @@ Dialog {
                     }
                     QtyButton {
                         objectName: "splitMoreGuests"
+                        Accessible.name: "ເພີ່ມຈຳນວນຄົນ"
                         symbol: "plus"; edge: 36
                         enabled: dialog.guests < 20 && dialog.paidShares === 0
                         onClicked: { dialog.guests += 1; dialog.makePlan() }
@@ -252,6 +256,7 @@ Dialog {
                         }
                         SalesButton {
                             objectName: "splitPayShare_" + share.index
+                            Accessible.name: "ຈ່າຍສ່ວນທີ " + (share.index + 1)
                             implicitWidth: 96
                             implicitHeight: 44
                             text: share.done ? "✓ ຈ່າຍແລ້ວ" : "ຈ່າຍ"

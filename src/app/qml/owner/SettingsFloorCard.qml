@@ -17,6 +17,7 @@ SettingsCard {
 
     Switch {
         objectName: "voidNeedsOwnerSwitch"
+        Accessible.name: text
         Layout.fillWidth: true
         text: "ພະນັກງານຍົກເລີກລາຍການທີ່ສົ່ງແລ້ວ ຕ້ອງໃສ່ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ"
         checked: rules.voidNeedsOwner
@@ -24,6 +25,7 @@ SettingsCard {
     }
     Switch {
         objectName: "printMoveNoteSwitch"
+        Accessible.name: text
         Layout.fillWidth: true
         text: "ພິມໃບແຈ້ງເມື່ອຍ້າຍ ຫຼື ລວມໂຕະ (ເຄື່ອງພິມໜ້າຮ້ານ)"
         checked: rules.printMoveNote
