@@ -323,12 +323,12 @@ void ShiftServiceTest::closeStoresTheCountAndEndsTheShift()
     // A table still eating at the close pays into the next shift.
     const QList<qint64> lateTable{orderOf(orders, 8000)};
 
-    clock.set(kEvening.addSecs(4 * 3600));
+    clock.set(kEvening.addSecs(qint64(4) * 3600));
     const ShiftSummary z = shifts.closeShift({shift.id, counted, kOwner});
     QCOMPARE(z.expectedCash, 145000.0);
     QCOMPARE(z.difference(), std::optional<double>(difference));
     QVERIFY(!z.shift.isOpen());
-    QCOMPARE(z.shift.closedAt, std::optional<QDateTime>(kEvening.addSecs(4 * 3600)));
+    QCOMPARE(z.shift.closedAt, std::optional<QDateTime>(kEvening.addSecs(qint64(4) * 3600)));
     QCOMPARE(z.shift.closedByName, QStringLiteral("Owner"));
     const std::optional<Row> row =
         db.queryOne(QStringLiteral("SELECT * FROM cash_sessions WHERE id = ?"), {shift.id});

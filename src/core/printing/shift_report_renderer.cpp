@@ -72,10 +72,10 @@ int drawShiftReport(PrintCanvas& canvas, const ShiftReportInput& in)
     y += p.drawText(QStringLiteral("ເງິນສົດໃນລິ້ນຊັກ"), kPrintMargin, y, heading) + 8;
     const QList<std::pair<QString, QString>> drawer{
         {ShiftReportLabels::kStarting, Formatter::currency(s.shift.openingCash)},
-        {ShiftReportLabels::kCashReceived, u'+' + Formatter::currency(s.cashReceived)},
-        {ShiftReportLabels::kChange, u'-' + Formatter::currency(s.changeGiven)},
-        {ShiftReportLabels::kPaidIn, u'+' + Formatter::currency(s.paidIn)},
-        {ShiftReportLabels::kPaidOut, u'-' + Formatter::currency(s.paidOut)},
+        {ShiftReportLabels::kCashReceived, signedCurrency(s.cashReceived)},
+        {ShiftReportLabels::kChange, signedCurrency(-s.changeGiven)},
+        {ShiftReportLabels::kPaidIn, signedCurrency(s.paidIn)},
+        {ShiftReportLabels::kPaidOut, signedCurrency(-s.paidOut)},
     };
     for (const auto& [label, amount] : drawer) {
         p.drawPair(label, amount, y, {});

@@ -34,7 +34,8 @@ inline const QString kDifference = QStringLiteral("ສ່ວນຕ່າງ");
 
 /// "ລາຍງານ X" or "ລາຍງານ Z".
 QString shiftReportTitle(bool closing);
-/// Counted less expected with its sign: "+2,000 ກີບ", "-5,000 ກີບ", "0 ກີບ".
+/// An amount with its sign, as differences and the drawer's ins and outs show: "+2,000 ກີບ",
+/// "-5,000 ກີບ", and "0 ກີບ" without one.
 QString signedCurrency(double amount);
 
 /// The report drawn on its canvas, before thresholding.

@@ -72,23 +72,25 @@ Shift ShiftService::openShift(double startingCash, std::optional<qint64> userId)
     m_db.execute(QStringLiteral("INSERT INTO cash_sessions (opened_by_user_id, opened_at, opening_cash) "
                                 "VALUES (?, ?, ?)"),
                  {optionalValue(userId), localNowText(), startingCash});
-    const Shift shift = load(m_db.lastInsertId());
+    Shift shift = load(m_db.lastInsertId());
     tx.commit();
     return shift;
 }
 
 CashMovement ShiftService::payIn(double amount, const QString& reason, std::optional<qint64> userId)
 {
-    return move(true, amount, reason, userId);
+    return move(Direction::In, amount, reason, userId);
 }
 
 CashMovement ShiftService::payOut(double amount, const QString& reason, std::optional<qint64> userId)
 {
-    return move(false, amount, reason, userId);
+    return move(Direction::Out, amount, reason, userId);
 }
 
-CashMovement ShiftService::move(bool in, double amount, const QString& reason, std::optional<qint64> userId)
+CashMovement ShiftService::move(Direction direction, double amount, const QString& reason,
+                                std::optional<qint64> userId)
 {
+    const bool in = direction == Direction::In;
     if (!(amount > 0))
         throw ArgumentError(kAmountNotPositive);
     InputBounds::amount(amount, QStringLiteral("ຈຳນວນເງິນ"));

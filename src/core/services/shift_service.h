@@ -60,7 +60,13 @@ public:
     QList<ShiftSummary> history(const ReportPeriod& period);
 
 private:
-    CashMovement move(bool in, double amount, const QString& reason, std::optional<qint64> userId);
+    enum class Direction
+    {
+        In,
+        Out
+    };
+    CashMovement move(Direction direction, double amount, const QString& reason,
+                      std::optional<qint64> userId);
     Shift load(qint64 shiftId);
 
     Database& m_db;
