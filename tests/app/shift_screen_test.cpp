@@ -2,6 +2,7 @@
 // the shift menu pays cash in, shows the X report and closes the shift with the count, and the
 // owner reads the history. Screenshots of every shift dialog at 1280x800 and 800x600 when
 // ZOLVO_SCREENSHOT_DIR is set.
+#include "file_dialog_helpers.h"
 #include "models/codes.h"
 #include "sales_fixture.h"
 #include "sales_screen_helpers.h"
@@ -206,6 +207,7 @@ void ShiftScreenTest::cashInAndXReport_data()
 void ShiftScreenTest::cashInAndXReport()
 {
     QFETCH(QSize, size);
+    TempHome home;
     SalesRun run(size);
     run.fixture.closeShifts();
     eveningShift(run.fixture.db);
@@ -227,6 +229,17 @@ void ShiftScreenTest::cashInAndXReport()
     QCOMPARE(run.app.text(QStringLiteral("shiftExpected")), QStringLiteral("180,000 ກີບ"));
     QCOMPARE(run.app.text(QStringLiteral("shiftTotal")), QStringLiteral("135,000 ກີບ · 2 ບິນ"));
     run.app.shoot(QStringLiteral("shift-x-") + sizeName(size));
+    // The X report saves through the program's save dialog, as the sales report does.
+    run.app.click(QStringLiteral("shiftCsvButton"));
+    QVERIFY(chooseInFileDialog(run.app, QStringLiteral("x-report")));
+    const QString csv = home.documents() + QStringLiteral("/x-report.csv");
+    QTRY_VERIFY(QFile::exists(csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.contains("Cash,Expected Cash,,180000.0,"));
+    QVERIFY(bytes.contains("Payments,cash,2,75000.0,"));
     // The X report leaves the shift open.
     run.app.click(QStringLiteral("shiftReportDismissButton"));
     QTRY_VERIFY(!run.app.find(QStringLiteral("shiftPrintButton")));
@@ -241,6 +254,7 @@ void ShiftScreenTest::ownerSeesTheHistory_data()
 void ShiftScreenTest::ownerSeesTheHistory()
 {
     QFETCH(QSize, size);
+    TempHome home;
     ScreenFixture fixture;
     fixture.closeShifts();
     const qint64 shift = eveningShift(fixture.db);
@@ -260,6 +274,13 @@ void ShiftScreenTest::ownerSeesTheHistory()
     QVERIFY(showsText(app, QStringLiteral("-3,000 ກີບ")));
     QVERIFY(showsText(app, QStringLiteral("195,000 ກີບ")));
     app.shoot(QStringLiteral("shift-history-") + sizeName(size));
+    app.click(QStringLiteral("shiftHistoryCsv"));
+    QVERIFY(chooseInFileDialog(app, QStringLiteral("shifts")));
+    QFile file(home.documents() + QStringLiteral("/shifts.csv"));
+    QTRY_VERIFY(file.exists());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(
+        file.readAll().contains(",100000.0,75000.0,30000.0,30000.0,20000.0,0.0,195000.0,192000.0,-3000.0"));
 }
 
 QTEST_MAIN(ShiftScreenTest)
