@@ -94,10 +94,11 @@ ColumnLayout {
     Repeater {
         model: figures.shift.cashRows
         delegate: RowLayout {
+            id: cashLine
             required property var modelData
             Layout.fillWidth: true
-            Label { text: modelData.label; Layout.fillWidth: true; color: Theme.textBody }
-            Label { text: modelData.amount; color: Theme.textBody }
+            Label { text: cashLine.modelData.label; Layout.fillWidth: true; color: Theme.textBody }
+            Label { text: cashLine.modelData.amount; color: Theme.textBody }
         }
     }
     RowLayout {

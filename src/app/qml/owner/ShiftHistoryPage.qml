@@ -80,7 +80,7 @@ Page {
         model: vm.shifts
         ScrollBar.vertical: ScrollBar {}
         // Wide windows read the figures in one row; narrow ones stack them under the times.
-        readonly property bool wide: width > 760
+        readonly property bool wide: width > 900
 
         delegate: Rectangle {
             id: row
@@ -130,17 +130,18 @@ Page {
                             { label: "ເງິນທີ່ນັບໄດ້", value: row.counted },
                             { label: "ສ່ວນຕ່າງ", value: row.difference }]
                     delegate: ColumnLayout {
+                        id: figure
                         required property var modelData
                         required property int index
                         // Wide: the same width in every row, so the figures stand in columns.
                         Layout.fillWidth: !list.wide
                         Layout.preferredWidth: list.wide ? 140 : -1
                         spacing: 0
-                        Label { text: modelData.label; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                        Label { text: figure.modelData.label; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                         Label {
-                            text: modelData.value
-                            font.bold: index === 3
-                            color: index !== 3 || row.isOpen ? Theme.textBody
+                            text: figure.modelData.value
+                            font.bold: figure.index === 3
+                            color: figure.index !== 3 || row.isOpen ? Theme.textBody
                                    : row.differenceSign < 0 ? Theme.error
                                    : row.differenceSign > 0 ? Theme.warning : Theme.success
                         }
