@@ -4,6 +4,7 @@
 #include "services/auth_service.h"
 #include "services/payment_rules.h"
 #include "services/readable_errors.h"
+#include "services/shift_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
@@ -171,6 +172,16 @@ QCoro::Task<> PaymentViewModel::confirmAsync(bool withReceipt)
         co_return; // nothing to pay: an emptied cart or a bill cancelled meanwhile
     if (cash && !PaymentRules::isCashEnough(received, due)) {
         app.messages().showError(PaymentRules::kNotEnoughCash);
+        co_return;
+    }
+    // Every amount taken belongs to a shift, so the drawer's count at its close covers it.
+    try {
+        if (!ShiftService(app.database()).currentShift()) {
+            Q_EMIT shiftRequired();
+            co_return;
+        }
+    } catch (const std::exception& e) {
+        app.messages().showError(ReadableErrors::forScreen(e));
         co_return;
     }
     BusyScope busy(this, [this](bool on) { setProcessing(on); });

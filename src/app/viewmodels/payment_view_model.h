@@ -86,6 +86,8 @@ Q_SIGNALS:
     void amountsChanged();
     /// The bill is paid: close the dialog.
     void paid();
+    /// No shift is open: the cashier opens one with the starting cash before money is taken.
+    void shiftRequired();
     /// A cash payment ended: show the change, with the print warning when printing failed.
     void changeDialogRequested(double change, const QString& warning);
 

@@ -7,7 +7,9 @@
 #include "printing/print_samples.h"
 #include "printing/raster_encoder.h"
 #include "printing/receipt_renderer.h"
+#include "printing/shift_report_renderer.h"
 #include "printing/ticket_renderer.h"
+#include "utils/time_util.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -237,6 +239,27 @@ QCoro::Task<TicketResults> PrintService::printTickets(Order order) const
     results.counter = co_await printCounterTicket(order);
     results.kitchen = co_await printKitchenTicket(order);
     co_return results;
+}
+
+QCoro::Task<PrintResult> PrintService::printShiftReport(ShiftSummary summary,
+                                                        std::optional<ShopSettings> shop, bool closing) const
+{
+    try {
+        ShiftReportInput input;
+        input.summary = std::move(summary);
+        input.closing = closing;
+        input.shopName = shop ? shop->shopName : kDefaultShopName;
+        input.paperWidth = shop ? int(shop->paperWidth) : 80;
+        input.printedAt = localNow();
+        const QString jobName = QStringLiteral("Shift-%1-%2")
+                                    .arg(input.summary.shift.id)
+                                    .arg(closing ? QStringLiteral("Z") : QStringLiteral("X"));
+        std::function<PackedBitmap()> draw = [input] { return shiftReportBitmap(input); };
+        co_await deliver(std::move(draw), input.paperWidth, jobName, PrinterTarget::Station::Receipt);
+        co_return succeeded(QStringLiteral("ພິມ") + shiftReportTitle(closing) + QStringLiteral(" ສຳເລັດ"));
+    } catch (const std::exception& e) {
+        co_return failed(e);
+    }
 }
 
 QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettings> shop) const

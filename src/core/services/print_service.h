@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "models/shift.h"
 #include "models/shop_settings.h"
 #include "printing/bw_bitmap.h"
 #include "printing/ticket_renderer.h"
@@ -86,6 +87,10 @@ public:
     QCoro::Task<PrintResult> printMoveNote(MoveNote note) const;
     /// Prints an order's counter ticket, then its kitchen ticket, whatever became of the first.
     QCoro::Task<TicketResults> printTickets(Order order) const;
+    /// Prints a shift's X report (mid-shift) or Z report (`closing`) on the receipt printer,
+    /// headed with the shop's name on its paper ("Zolvo Lite" on 80 mm without a shop row).
+    QCoro::Task<PrintResult> printShiftReport(ShiftSummary summary, std::optional<ShopSettings> shop,
+                                              bool closing) const;
     /// Prints the fixed sample receipt with the shop's own values ("Zolvo Lite" without a shop row).
     QCoro::Task<PrintResult> printTestReceipt(std::optional<ShopSettings> shop) const;
 

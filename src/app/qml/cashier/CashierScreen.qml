@@ -59,6 +59,9 @@ Page {
             tip: "ໂຫລດໃໝ່"
             onClicked: vm.loadMenu()
         }
+        ShiftButton {
+            visible: !vm.tableMode
+        }
         IconButton {
             objectName: "logoutButton"
             visible: !vm.tableMode

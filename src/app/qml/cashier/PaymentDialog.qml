@@ -28,11 +28,17 @@ Dialog {
     closePolicy: busy ? Popup.NoAutoClose : Popup.CloseOnEscape
 
     onAboutToShow: model.reset()
-    onOpened: if (model.method === "cash") cashField.forceActiveFocus()
+    onOpened: {
+        if (model.method === "cash")
+            cashField.forceActiveFocus()
+        // The first payment without a shift asks for the drawer's starting cash first.
+        shiftOpenDialog.askIfNeeded()
+    }
 
     Connections {
         target: dialog.model
         function onPaid() { dialog.close() }
+        function onShiftRequired() { shiftOpenDialog.open() }
         function onMethodChanged() {
             if (dialog.model.method === "cash" && dialog.opened)
                 cashField.forceActiveFocus()
@@ -325,5 +331,12 @@ Dialog {
                 }
             }
         }
+    }
+
+    // No money is taken without a shift: cancelling the opening cancels the payment too.
+    ShiftOpenDialog {
+        id: shiftOpenDialog
+        onCancelled: if (!dialog.busy) dialog.close()
+        onShiftOpened: if (dialog.model.method === "cash") cashField.forceActiveFocus()
     }
 }

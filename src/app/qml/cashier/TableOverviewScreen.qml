@@ -75,6 +75,7 @@ Page {
                 }
             }
         }
+        ShiftButton {}
         Repeater {
             model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
                     { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]

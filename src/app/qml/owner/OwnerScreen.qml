@@ -24,6 +24,7 @@ AdaptiveShell {
         { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled", page: staffPage },
         { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled", page: tablesPage },
         { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled", page: settingsPage },
+        { caption: "ປະຫວັດກະ", icon: "money", selectedIcon: "money", page: shiftsPage },
         { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled", name: "openCashierButton" }
     ]
     currentIndex: selectedIndex
@@ -135,5 +136,9 @@ AdaptiveShell {
     Component {
         id: settingsPage
         SettingsScreen {}
+    }
+    Component {
+        id: shiftsPage
+        ShiftHistoryPage {}
     }
 }
