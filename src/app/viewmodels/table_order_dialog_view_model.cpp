@@ -10,6 +10,7 @@
 #include "services/id_text.h"
 #include "services/order_service.h"
 #include "services/payment_rules.h"
+#include "services/print_service.h"
 #include "services/readable_errors.h"
 #include "services/table_overview.h"
 #include "utils/detached.h"
@@ -292,8 +293,9 @@ QCoro::Task<> TableOrderDialogViewModel::moveAsync(qint64 fromTableId, qint64 to
         co_return;
     const QString done = merge ? QStringLiteral("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number)
                                : QStringLiteral("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number);
-    if (note && !note->success)
-        app.messages().showWarning(done + QStringLiteral(" — ⚠ ໃບແຈ້ງຍ້າຍໂຕະພິມບໍ່ອອກ: ") + note->message);
+    // A shop without a counter printer was told so at sign-in; the move itself is what matters here.
+    if (note && !note->success && !note->message.contains(PrintService::kNoPrinterMessage))
+        app.messages().showWarning(done + QStringLiteral(" — ໃບແຈ້ງຍ້າຍໂຕະ: ") + note->message);
     else
         app.messages().showSuccess(done);
     if (merge)

@@ -13,6 +13,8 @@ IconButton {
     iconName: "money"
     iconColor: Theme.textOnPrimary
     tip: "ກະ"
+    // The tip would cover the menu's title while the pointer rests here.
+    ToolTip.visible: hovered && !menu.visible
     onClicked: {
         shiftModel.refresh()
         menu.open()
