@@ -143,6 +143,11 @@ private slots:
                      .toInt(),
                  0);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM order_voids")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM lan_devices")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE pin_hash IS NOT NULL "
+                                           "OR pin_failures <> 0 OR pin_locked_until IS NOT NULL"))
+                     .toInt(),
+                 0);
         OrderService orders(*db);
         const QList<Order> pending = orders.fetchActiveOrders();
         QCOMPARE(pending.size(), 1);
