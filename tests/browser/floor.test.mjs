@@ -30,6 +30,7 @@ try {
   // The kitchen screen first, so the ticket has to arrive over its WebSocket.
   const kitchenContext = await browser.createBrowserContext();
   const kitchen = await kitchenContext.newPage();
+  kitchen.on('console', (m) => console.log('kitchen page:', m.text()));
   await kitchen.setViewport({ width: 1280, height: 800 });
   const kitchenPairing = await ask('pair kitchen');
   await kitchen.goto(`${base}/`);
@@ -56,7 +57,10 @@ try {
   await phone.click('#signin-go');
   await phone.waitForSelector('#view-tables:not(.hidden) [data-table="3"]');
   await phone.click('[data-table="3"]');
-  await phone.waitForSelector('#view-order:not(.hidden) #items button.item:not([disabled])');
+  await phone.waitForSelector('#view-order:not(.hidden) #categories button');
+  // Food goes to the kitchen (drinks are made at the counter): the second category of the menu.
+  await phone.click('#categories button:nth-child(2)');
+  await phone.waitForSelector('#items button.item:not([disabled])');
   const itemName = await phone.$eval('#items button.item:not([disabled])', (b) => b.firstChild.textContent);
   await phone.click('#items button.item:not([disabled])');
   await phone.click('#cart .qty[aria-label^="ເພີ່ມ"]');
