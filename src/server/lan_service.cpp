@@ -12,14 +12,17 @@ namespace zolvo {
 LanService::LanService(Database& db, CheckoutService& checkout, QObject* parent) : QObject(parent), m_db(db)
 {
     LanApi::Hooks hooks;
-    hooks.ordersChanged = [this] {
-        pushTickets();
-        emit ordersChanged();
-    };
+    hooks.ordersChanged = [this] { m_pushSoon.start(); };
     hooks.devicesChanged = [this] { emit devicesChanged(); };
     m_api = std::make_unique<LanApi>(db, checkout, std::move(hooks));
     m_poll.setInterval(kPollMs);
     connect(&m_poll, &QTimer::timeout, this, &LanService::pushTickets);
+    m_pushSoon.setSingleShot(true);
+    m_pushSoon.setInterval(0);
+    connect(&m_pushSoon, &QTimer::timeout, this, [this] {
+        pushTickets();
+        emit ordersChanged();
+    });
 }
 
 LanService::~LanService()

@@ -71,6 +71,7 @@ private:
     QList<Peer> m_sockets;
     QByteArray m_lastTickets;
     QTimer m_poll;
+    QTimer m_pushSoon; // sends arriving together make one push and one refresh of the counter
 };
 
 } // namespace zolvo

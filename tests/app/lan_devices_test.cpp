@@ -9,6 +9,7 @@
 #include "lan_settings.h"
 #include "viewmodels/lan_devices_view_model.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/table_order_dialog_line_model.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -138,6 +139,28 @@ private slots:
         vm.apply(false, port);
         QVERIFY(!context.lan().running());
         QVERIFY(!LanSettings::load().enabled);
+    }
+
+    // The table dialog marks the lines the kitchen finished.
+    void dialogLinesCarryTheKitchenMark()
+    {
+        Order order;
+        order.id = QStringLiteral("1");
+        order.orderNumber = QStringLiteral("20261217-0001");
+        order.createdAt = QDateTime::currentDateTime();
+        OrderItem cooking;
+        cooking.id = QStringLiteral("1");
+        cooking.nameLaoSnapshot = QStringLiteral("ເຂົ້າປຽກ");
+        OrderItem ready = cooking;
+        ready.id = QStringLiteral("2");
+        ready.kitchenStatus = QStringLiteral("ready");
+        order.items = {cooking, ready};
+        TableOrderDialogLineModel lines;
+        lines.setOrders({order});
+        QCOMPARE(lines.rowCount(), 2);
+        QCOMPARE(lines.data(lines.index(0), TableOrderDialogLineModel::ReadyRole).toBool(), false);
+        QCOMPARE(lines.data(lines.index(1), TableOrderDialogLineModel::ReadyRole).toBool(), true);
+        QCOMPARE(lines.roleNames().value(TableOrderDialogLineModel::ReadyRole), QByteArray("ready"));
     }
 
     void takenPortIsSaidAndLeftOff()
