@@ -28,6 +28,7 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
 
     QByteArray origin() const { return "http://127.0.0.1:" + QByteArray::number(m_port); }
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): method, path, cookie, body as HTTP orders them
     QNetworkReply* request(const QByteArray& method, const QString& path, const QByteArray& cookie,
                            const QByteArray& body = {})
     {
@@ -87,7 +89,7 @@ public:
         QNetworkReply* reply =
             request("POST", QStringLiteral("/api/pair"), {}, "{\"code\":\"" + offer.code.toLatin1() + "\"}");
         wait(reply);
-        const QByteArray cookie = reply->rawHeader("Set-Cookie").split(';').first();
+        QByteArray cookie = reply->rawHeader("Set-Cookie").split(';').first();
         reply->deleteLater();
         return cookie;
     }
@@ -146,7 +148,7 @@ private:
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
-    const auto at = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    const auto at = static_cast<size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
     return values.at(at);
 }
 
@@ -163,6 +165,7 @@ void BM_SendToKitchenScreen(benchmark::State& state)
 
     // The reference: one request for a small static file on the same server.
     std::vector<double> reference;
+    reference.reserve(50);
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -173,6 +176,7 @@ void BM_SendToKitchenScreen(benchmark::State& state)
     }
 
     std::vector<double> latencies;
+    latencies.reserve(static_cast<size_t>(state.max_iterations));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,6 +214,7 @@ void BM_TwentyPhonesSendAtOnce(benchmark::State& state)
 {
     Shop shop;
     std::vector<QByteArray> phones;
+    phones.reserve(kDevices);
     for (int i = 0; i < kDevices; ++i)
         phones.push_back(shop.waiter());
     std::unique_ptr<QWebSocket> kitchen = shop.socket(shop.pair(DeviceStore::kKitchen));
@@ -237,6 +242,7 @@ void BM_TwentyPhonesSendAtOnce(benchmark::State& state)
         gap = 0;
         sinceTick.restart();
         std::vector<QNetworkReply*> replies;
+        replies.reserve(phones.size());
         for (const QByteArray& phone : phones)
             replies.push_back(shop.request("POST", QStringLiteral("/api/orders"), phone, shop.sendBody(++n)));
         for (QNetworkReply* reply : replies) {

@@ -40,6 +40,7 @@ QString DeviceStore::tokenHash(const QByteArray& token)
     return QString::fromLatin1(QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex());
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the role is checked against its two names
 QByteArray DeviceStore::add(const QString& name, const QString& role)
 {
     if (role != kWaiter && role != kKitchen)
@@ -47,7 +48,7 @@ QByteArray DeviceStore::add(const QString& name, const QString& role)
     const QString cleanName = InputBounds::singleLine(name.trimmed(), QStringLiteral("ຊື່ອຸປະກອນ"));
     if (cleanName.isEmpty())
         throw ArgumentError(QStringLiteral("ກະລຸນາໃສ່ຊື່ອຸປະກອນ"));
-    const QByteArray token = randomToken();
+    QByteArray token = randomToken();
     m_db.execute(
         QStringLiteral("INSERT INTO lan_devices(name, role, token_sha256, created_at) VALUES (?, ?, ?, ?)"),
         {cleanName, role, tokenHash(token), localNowText()});

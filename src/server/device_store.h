@@ -35,6 +35,7 @@ public:
 
     /// Stores a new device and returns its token (base64url, 43 characters), the only copy.
     /// Throws ArgumentError for an unknown role or a name out of bounds.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the role is checked against its two names
     QByteArray add(const QString& name, const QString& role);
     /// The device the token belongs to while it is not revoked; notes when it was last seen
     /// (at most once a minute per device, so reads do not turn into writes).

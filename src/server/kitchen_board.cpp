@@ -10,7 +10,7 @@ namespace zolvo {
 
 QList<KitchenTicket> KitchenBoard::tickets(std::optional<qint64> orderId)
 {
-    const QString since = toLocalText(localNow().addSecs(-kHoursShown * 3600));
+    const QString since = toLocalText(localNow().addSecs(-static_cast<qint64>(kHoursShown) * 3600));
     QString sql = QStringLiteral(
         "SELECT o.id AS order_id, o.order_number, o.created_at, t.number AS table_number, i.id AS line_id, "
         "COALESCE(NULLIF(i.name_lao_snapshot, ''), i.name_snapshot) AS name, i.quantity, i.note, "

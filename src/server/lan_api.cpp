@@ -357,7 +357,7 @@ QCoro::Task<LanReply> LanApi::send(LanDevice device, WaiterSession waiter, QJson
     sale.key = QStringLiteral("lan:") + key;
     sale.tableId = *tableId;
     sale.userId = waiter.userId;
-    for (const QJsonValue& value : lines) {
+    for (const auto& value : lines) {
         const QJsonObject line = value.toObject();
         const QString itemId = line.value(QStringLiteral("itemId")).toString();
         const std::optional<qint64> quantity =

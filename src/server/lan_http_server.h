@@ -49,7 +49,7 @@ class LanHttpServer : public QObject
 public:
     using Handler = std::function<QCoro::Task<LanReply>(LanRequest)>;
     /// Largest request body taken; a longer one is answered 413 without reaching the handler.
-    static constexpr qsizetype kMaxBodyBytes = 64 * 1024;
+    static constexpr qsizetype kMaxBodyBytes = qsizetype{64} * 1024;
 
     LanHttpServer(Handler handler, const QStringList& paths, const QString& socketPath,
                   QObject* parent = nullptr);

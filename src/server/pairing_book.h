@@ -24,7 +24,7 @@ struct PairingOffer
 class PairingBook
 {
 public:
-    static constexpr qint64 kValidMs = 5 * 60 * 1000;
+    static constexpr qint64 kValidMs = qint64{5} * 60 * 1000;
     static constexpr int kWrongTriesBeforeReset = 10;
 
     /// `nowMs` gives the time in milliseconds since the epoch (tests move it).

@@ -165,26 +165,27 @@ SettingsCard {
     Repeater {
         model: lan.devices
         delegate: RowLayout {
+            id: deviceRow
             required property var modelData
             Layout.fillWidth: true
             spacing: 8
             Label {
                 Layout.fillWidth: true
-                text: modelData.name + " · " + (modelData.role === "kitchen" ? "ຄົວ" : "ພະນັກງານ")
-                      + (modelData.lastSeen ? " · " + modelData.lastSeen : "")
-                color: modelData.revoked ? Theme.muted : Theme.primary
+                text: deviceRow.modelData.name + " · " + (deviceRow.modelData.role === "kitchen" ? "ຄົວ" : "ພະນັກງານ")
+                      + (deviceRow.modelData.lastSeen ? " · " + deviceRow.modelData.lastSeen : "")
+                color: deviceRow.modelData.revoked ? Theme.muted : Theme.primary
                 elide: Text.ElideRight
             }
             Label {
-                visible: modelData.revoked
+                visible: deviceRow.modelData.revoked
                 text: "ຖອນສິດແລ້ວ"
                 color: Theme.error
             }
             Button {
-                visible: !modelData.revoked
+                visible: !deviceRow.modelData.revoked
                 text: "ຖອນສິດ"
-                Accessible.name: "ຖອນສິດ " + modelData.name
-                onClicked: lan.revoke(modelData.id)
+                Accessible.name: "ຖອນສິດ " + deviceRow.modelData.name
+                onClicked: lan.revoke(deviceRow.modelData.id)
             }
         }
     }
@@ -196,12 +197,13 @@ SettingsCard {
     Repeater {
         model: lan.staff
         delegate: RowLayout {
+            id: staffRow
             required property var modelData
             Layout.fillWidth: true
             spacing: 8
             Label {
                 Layout.fillWidth: true
-                text: modelData.name + (modelData.hasPin ? " · ມີ PIN ແລ້ວ" : "")
+                text: staffRow.modelData.name + (staffRow.modelData.hasPin ? " · ມີ PIN ແລ້ວ" : "")
                 elide: Text.ElideRight
             }
             TextField {
@@ -211,13 +213,13 @@ SettingsCard {
                 inputMethodHints: Qt.ImhDigitsOnly
                 maximumLength: 8
                 placeholderText: "PIN"
-                Accessible.name: "PIN ຂອງ " + modelData.name
+                Accessible.name: "PIN ຂອງ " + staffRow.modelData.name
             }
             Button {
                 text: "ບັນທຶກ"
-                Accessible.name: "ບັນທຶກ PIN ຂອງ " + modelData.name
+                Accessible.name: "ບັນທຶກ PIN ຂອງ " + staffRow.modelData.name
                 onClicked: {
-                    lan.setPin(modelData.id, pinField.text)
+                    lan.setPin(staffRow.modelData.id, pinField.text)
                     pinField.text = ""
                 }
             }
