@@ -136,8 +136,11 @@ private slots:
         vm.revoke(device.value(QStringLiteral("id")).toLongLong());
         QVERIFY(vm.devices().first().toMap().value(QStringLiteral("revoked")).toBool());
 
+        vm.setKitchenTickets(QStringLiteral("display"));
+        QCOMPARE(vm.kitchenTickets(), QStringLiteral("display"));
         vm.apply(false, port);
         QVERIFY(!context.lan().running());
+        QCOMPARE(vm.kitchenTickets(), QStringLiteral("print"));
         QVERIFY(!LanSettings::load().enabled);
     }
 

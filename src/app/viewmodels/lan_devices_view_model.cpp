@@ -71,6 +71,9 @@ void LanDevicesViewModel::apply(bool enabled, int port)
     if (!on) {
         lan.stop();
         closePairing();
+        // Without the kitchen screen, the kitchen's only ticket is the printed one again.
+        if (kitchenTickets() == PrinterSettings::kKitchenDisplay)
+            setKitchenTickets(PrinterSettings::kKitchenPrint);
     }
     m_enabled = on;
     m_port = port;
