@@ -1,11 +1,14 @@
 #include "app_context.h"
 
 #include "db/database_helper.h"
+#include "lan_service.h"
+#include "lan_settings.h"
 #include "platform/spooler.h"
 #include "services/auth_service.h"
 #include "services/shop_settings_service.h"
 #include "viewmodels/message_center.h"
 
+#include <QDebug>
 #include <QQmlEngine>
 
 namespace zolvo {
@@ -25,12 +28,21 @@ AppContext::AppContext(Options options, QObject* parent)
                                                     m_printerPreferences, options.printLimits)),
       m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
       m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
-      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this))
+      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this)),
+      m_lan(new LanService(*m_db, *m_checkout, this)), m_lanAddress(options.lanAddress)
 {
+    const LanSettings lan = LanSettings::load();
+    if (lan.enabled && m_lan->start(m_lanAddress, static_cast<quint16>(lan.port)) == 0)
+        qWarning().noquote() << "[Lan] port" << lan.port
+                             << "is taken; the waiter and kitchen page is not served";
 }
 
 // The services are children and go first; the connection closes when the last holder lets go.
-AppContext::~AppContext() = default;
+AppContext::~AppContext()
+{
+    // The page's server goes before the checkout it sends through.
+    delete m_lan;
+}
 
 void AppContext::signOut()
 {

@@ -8,6 +8,7 @@
 #include "viewmodels/message_center.h"
 #include "viewmodels/navigator.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -17,6 +18,7 @@ class QQmlEngine;
 namespace zolvo {
 
 class Database;
+class LanService;
 
 namespace platform {
 class Spooler;
@@ -49,6 +51,9 @@ public:
         PrintLimits printLimits;
         /// Start-up defers a big file's full integrity check until the window is up.
         DatabaseHelper::IntegrityCheck integrityCheck = DatabaseHelper::IntegrityCheck::Now;
+        /// Where the waiter and kitchen page listens when switched on: every interface of the
+        /// PC (the shop's network); tests keep it on 127.0.0.1.
+        QHostAddress lanAddress = QHostAddress(QHostAddress::Any);
     };
 
     /// Opens the database and builds the services; throws what opening the database throws.
@@ -68,6 +73,10 @@ public:
     const PrintService& printService() const { return *m_printService; }
     /// Sending, paying, billing and reprinting orders; one tap stores at most one order.
     CheckoutService& checkout() const { return *m_checkout; }
+    /// The waiter and kitchen page on the shop's network; started only when the owner switched
+    /// it on (off by default).
+    LanService& lan() const { return *m_lan; }
+    const QHostAddress& lanAddress() const { return m_lanAddress; }
 
     /// Signs out and says so in red when the sign-out could not be stored.
     Q_INVOKABLE void signOut();
@@ -91,6 +100,8 @@ private:
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;
     Navigator* m_navigator = nullptr;
+    LanService* m_lan = nullptr;
+    QHostAddress m_lanAddress;
 };
 
 } // namespace zolvo

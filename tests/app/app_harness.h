@@ -181,6 +181,7 @@ private:
     {
         if (options.databasePath.isEmpty())
             options.databasePath = DatabaseHelper::defaultDbPath();
+        options.lanAddress = QHostAddress(QHostAddress::LocalHost);
         return options;
     }
 

@@ -252,7 +252,8 @@ void OwnerScreenTest::settingsPageShowsEveryCardAndThePreview()
         QVERIFY(QTest::qWaitFor([&] { return preview->height() > 200; }));
         const QString sizeText = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         QQuickItem* content = app.find(QStringLiteral("settingsContent"));
-        for (const char* card : {"shopCard", "picturesCard", "ratesCard", "printingCard", "previewCard"}) {
+        for (const char* card :
+             {"shopCard", "picturesCard", "ratesCard", "printingCard", "lanCard", "previewCard"}) {
             QQuickItem* item = app.find(QString::fromLatin1(card));
             QVERIFY2(item, card);
             const qreal top =

@@ -116,11 +116,15 @@ private slots:
         const QString path = copyFixture(fixture);
         QVERIFY(!path.isEmpty());
 
+        // From schema 3 on, every amount taken is a row of its own and must come through as well.
+        QStringList tables = kSalesTables;
+        if (version >= 3)
+            tables << QStringLiteral("order_payments") << QStringLiteral("cash_sessions");
         QHash<QString, QList<QVariantMap>> before;
         {
             Database old(path, Database::Mode::ReadOnly);
             QCOMPARE(old.userVersion(), version);
-            for (const QString& table : kSalesTables)
+            for (const QString& table : std::as_const(tables))
                 before.insert(table, rowsOf(old, table));
         }
         // The fixture holds what the program writes: paid, discounted, open and cancelled sales.
@@ -128,8 +132,10 @@ private slots:
 
         auto db = DatabaseHelper::openAt(path);
         QCOMPARE(db->userVersion(), Schema::kVersion);
-        for (const QString& table : kSalesTables)
+        for (const QString& table : std::as_const(tables))
             QCOMPARE(sameColumns(rowsOf(*db, table), before.value(table)), before.value(table));
+        if (version >= 3)
+            QCOMPARE(before.value(QStringLiteral("order_payments")).size(), 3);
         QCOMPARE(db->scalar(QStringLiteral("SELECT SUM(total) FROM orders WHERE status = 'paid'")).toDouble(),
                  137000.0);
         QCOMPARE(db->scalar(QStringLiteral(
@@ -143,6 +149,11 @@ private slots:
                      .toInt(),
                  0);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM order_voids")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM lan_devices")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE pin_hash IS NOT NULL "
+                                           "OR pin_failures <> 0 OR pin_locked_until IS NOT NULL"))
+                     .toInt(),
+                 0);
         OrderService orders(*db);
         const QList<Order> pending = orders.fetchActiveOrders();
         QCOMPARE(pending.size(), 1);

@@ -9,6 +9,7 @@
 #include "printing/ticket_renderer.h"
 #include "services/print_service.h"
 #include "test_env.h"
+#include "utils/await_task.h"
 #include "utils/fonts.h"
 
 #include <QMutex>
@@ -280,6 +281,35 @@ private slots:
         QCOMPARE(printed.size(), rendered.size());
         QVERIFY(printed == rendered.convertToFormat(QImage::Format_RGB888));
         QCOMPARE(m_fakes->runs(), QStringList());
+    }
+
+    void kitchenTicketsFollowTheKitchenScreenChoice_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("printed");
+        QTest::addRow("printed only") << "print" << 1;
+        QTest::addRow("kitchen screen only") << "display" << 0;
+        QTest::addRow("both") << "both" << 1;
+        QTest::addRow("unknown value prints") << "screen" << 1;
+    }
+    void kitchenTicketsFollowTheKitchenScreenChoice()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, printed);
+        FakeNetworkPrinter printer;
+        useKitchenPrinter(true, QStringLiteral("127.0.0.1"), printer.port());
+        QSettings().setValue(PrinterSettings::kKitchenTicketsKey, mode);
+        const Order o = order({line("ເຂົ້າຜັດ", "kitchen")});
+
+        const TicketResults results = awaitTask(service().printTickets(o));
+
+        // Shown on the screen only is no failure: the cashier is not told to check a printer.
+        QVERIFY(results.kitchen.success);
+        if (printed)
+            QVERIFY(printer.waitForClosed());
+        else
+            QTest::qWait(200);
+        QCOMPARE(printer.received().size(), printed);
     }
 
     void kitchenTicketFallsBackToReceiptPrinter_data()

@@ -27,6 +27,8 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
         return Formatter::currency(line.priceSnapshot * static_cast<double>(line.quantity));
     case SendRole:
         return m_lines.at(index.row()).send;
+    case ReadyRole:
+        return line.kitchenStatus == QLatin1String("ready");
     default:
         return {};
     }
@@ -34,11 +36,8 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
 
 QHash<int, QByteArray> TableOrderDialogLineModel::roleNames() const
 {
-    return {{LineIdRole, "lineId"},
-            {TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {AmountTextRole, "amountText"},
-            {SendRole, "send"}};
+    return {{LineIdRole, "lineId"},         {TitleRole, "title"}, {SubtitleRole, "subtitle"},
+            {AmountTextRole, "amountText"}, {SendRole, "send"},   {ReadyRole, "ready"}};
 }
 
 void TableOrderDialogLineModel::setOrders(const QList<Order>& orders)

@@ -24,6 +24,7 @@ public:
         SubtitleRole,   // quantity × price
         AmountTextRole, // price × quantity as money text
         SendRole,       // "#20260302-0001 · 12:05": the send the line came with, for sections
+        ReadyRole,      // the kitchen marked the line ready
     };
 
     explicit TableOrderDialogLineModel(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "viewmodels/table_overview_view_model.h"
 
 #include "app_context.h"
+#include "lan_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
 
@@ -20,6 +21,8 @@ void TableOverviewViewModel::contextReady()
     connect(&app().shopSettings(), &ShopSettingsService::changed, this,
             &TableOverviewViewModel::shopTitleChanged);
     Q_EMIT shopTitleChanged();
+    // A waiter's send from a phone shows on the cards at once, not at the next refresh.
+    connect(&app().lan(), &LanService::ordersChanged, this, &TableOverviewViewModel::load);
     load();
     m_timer.start();
 }

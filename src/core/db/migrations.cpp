@@ -60,6 +60,33 @@ const QList<Migration>& Migrations::all()
                             "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
              QStringLiteral("CREATE INDEX idx_cash_movements_session ON cash_movements(cash_session_id)"),
          }},
+        {4,
+         QStringLiteral("phones and kitchen screens on the shop's network, staff PINs, send keys"),
+         {
+             // A paired phone or kitchen screen: only the SHA-256 of its token is kept, so a copy
+             // of the file lets nobody act as the device.
+             QStringLiteral("CREATE TABLE lan_devices ("
+                            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            "name TEXT NOT NULL,"
+                            "role TEXT NOT NULL CHECK (role IN ('waiter','kitchen')),"
+                            "token_sha256 TEXT NOT NULL UNIQUE,"
+                            "is_revoked INTEGER NOT NULL DEFAULT 0,"
+                            "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+                            "last_seen_at TEXT)"),
+             // The short PIN a waiter signs in with on a phone, and its lock after wrong tries.
+             QStringLiteral("ALTER TABLE users ADD COLUMN pin_hash TEXT"),
+             QStringLiteral("ALTER TABLE users ADD COLUMN pin_failures INTEGER NOT NULL DEFAULT 0"),
+             QStringLiteral("ALTER TABLE users ADD COLUMN pin_locked_until TEXT"),
+             // One send per key a device made: a send repeated after a dropped connection finds
+             // the order the first one stored.
+             QStringLiteral(
+                 "CREATE TABLE lan_send_keys ("
+                 "key TEXT PRIMARY KEY,"
+                 "device_id INTEGER REFERENCES lan_devices(id) ON UPDATE CASCADE ON DELETE SET NULL,"
+                 "order_id INTEGER NOT NULL REFERENCES orders(id) ON UPDATE CASCADE ON DELETE CASCADE,"
+                 "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+             QStringLiteral("CREATE INDEX idx_order_items_kitchen ON order_items(kitchen_status, station)"),
+         }},
     };
     return steps;
 }

@@ -13,7 +13,7 @@ class Schema
 public:
     static constexpr int kBaseVersion = 1;
     /// The version this program writes and reads: the last step of Migrations reaches it.
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     /// The seventeen CREATE statements of the base schema in creation order.
     static const QStringList& statements();
     /// Creates all tables and indexes of the base schema in one transaction.

@@ -19,6 +19,9 @@ OrderItem OrderItem::fromRow(const Row& row)
     const QVariant stored = row.value(QStringLiteral("station"));
     item.station = stored.isNull() ? station::kKitchen : stored.toString();
     item.isCancelled = rows::flag(row, QStringLiteral("is_cancelled"), 0);
+    const QVariant kitchen = row.value(QStringLiteral("kitchen_status"));
+    if (!kitchen.isNull())
+        item.kitchenStatus = kitchen.toString();
     return item;
 }
 

@@ -21,6 +21,7 @@ struct OrderItem
     std::optional<QString> note{};
     QString station = station::kKitchen;
     bool isCancelled = false;
+    QString kitchenStatus = QStringLiteral("new"); // new, cooking, ready or served
 
     static OrderItem fromRow(const Row& row);
     bool operator==(const OrderItem&) const = default;

@@ -237,7 +237,11 @@ QCoro::Task<TicketResults> PrintService::printTickets(Order order) const
 {
     TicketResults results;
     results.counter = co_await printCounterTicket(order);
-    results.kitchen = co_await printKitchenTicket(order);
+    // A kitchen that reads its tickets on the kitchen screen may have switched the printing off.
+    if (m_preferences->current().printsKitchenTickets())
+        results.kitchen = co_await printKitchenTicket(order);
+    else
+        results.kitchen = PrintResult{true, QStringLiteral("ສະແດງຢູ່ຈໍຄົວແລ້ວ"), std::nullopt};
     co_return results;
 }
 

@@ -13,6 +13,8 @@ PrinterSettings PrinterSettings::load()
     settings.kitchenEnabled = store.value(kKitchenEnabledKey, false).toBool();
     settings.kitchenHost = store.value(kKitchenHostKey, QString()).toString().trimmed();
     settings.kitchenPort = store.value(kKitchenPortKey, kDefaultKitchenPort).toInt();
+    const QString tickets = store.value(kKitchenTicketsKey, kKitchenPrint).toString();
+    settings.kitchenTickets = tickets == kKitchenDisplay || tickets == kKitchenBoth ? tickets : kKitchenPrint;
     return settings;
 }
 
@@ -27,6 +29,7 @@ void PrinterSettings::save() const
     store.setValue(kKitchenEnabledKey, kitchenEnabled);
     store.setValue(kKitchenHostKey, kitchenHost.trimmed());
     store.setValue(kKitchenPortKey, kitchenPort);
+    store.setValue(kKitchenTicketsKey, kitchenTickets);
     store.sync();
 }
 

@@ -103,6 +103,7 @@ Dialog {
                     required property string title
                     required property string subtitle
                     required property string amountText
+                    required property bool ready
                     width: lineList.width
                     spacing: 8
 
@@ -118,6 +119,14 @@ Dialog {
                         Label {
                             text: subtitle
                             color: Theme.muted
+                            font.pixelSize: Theme.fontCaption
+                        }
+                        Label {
+                            objectName: "tableOrderLineReady"
+                            visible: ready
+                            text: "ພ້ອມແລ້ວ"
+                            color: Theme.success
+                            font.bold: true
                             font.pixelSize: Theme.fontCaption
                         }
                     }

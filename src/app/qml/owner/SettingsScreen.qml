@@ -236,6 +236,10 @@ Item {
                     Layout.fillWidth: true
                 }
 
+                SettingsLanCard {
+                    Layout.fillWidth: true
+                }
+
                 SettingsReceiptPreviewCard {
                     visible: !screen.wide
                     Layout.fillWidth: true
