@@ -48,8 +48,7 @@ public:
     QUrl url(const QString& path) const { return QUrl(QString::fromLatin1(origin()) + path); }
 
     /// One request; `origin` empty sends none. Waits for the answer on the event loop.
-    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): method, path, body, cookie as each test row names
-    // them
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the fields as each test row names them
     HttpAnswer call(const QByteArray& method, const QString& path, const QByteArray& body = {},
                     const QByteArray& cookie = {}, const std::optional<QByteArray>& origin = std::nullopt,
                     const QByteArray& contentType = "application/json")
