@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWebSocket>
+#include <memory>
 
 using namespace zolvo;
 using namespace zolvo::testing;
@@ -206,10 +207,11 @@ private slots:
             const PairingOffer offer = lan.lan().openPairing(QStringLiteral("x"), DeviceStore::kWaiter);
             json = {{QStringLiteral("code"), offer.code == QLatin1String("000000") ? "000001" : "000000"}};
         } else if (body == QLatin1String("pair:expired")) {
-            qint64 now = 1'000'000;
-            lan.lan().api().pairings() = PairingBook([&now] { return now; });
+            // The clock outlives this block: the request below reads it.
+            const auto now = std::make_shared<qint64>(1'000'000);
+            lan.lan().api().pairings() = PairingBook([now] { return *now; });
             const PairingOffer offer = lan.lan().openPairing(QStringLiteral("x"), DeviceStore::kWaiter);
-            now += PairingBook::kValidMs + 1;
+            *now += PairingBook::kValidMs + 1;
             json = {{QStringLiteral("code"), offer.code}};
         } else if (body == QLatin1String("pair:twice")) {
             const PairingOffer offer = lan.lan().openPairing(QStringLiteral("x"), DeviceStore::kWaiter);
