@@ -4,6 +4,7 @@
 #include "db/backup_job.h"
 #include "db/backups.h"
 #include "db/database.h"
+#include "db/sqlite_database.h"
 #include "support/order_files.h"
 
 #include <QFile>
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     try {
-        files()[0] = std::make_unique<Database>(ensureOrderFile(OrderFile::Small));
-        files()[1] = std::make_unique<Database>(ensureOrderFile(OrderFile::Large));
+        files()[0] = std::make_unique<SqliteDatabase>(ensureOrderFile(OrderFile::Small));
+        files()[1] = std::make_unique<SqliteDatabase>(ensureOrderFile(OrderFile::Large));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot prepare the benchmark files: %s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 //
 // It only reads the shared order files.
 #include "db/database.h"
+#include "db/database_connector.h"
 #include "db/database_helper.h"
 #include "services/export_service.h"
 #include "services/sales_report.h"
@@ -126,7 +127,7 @@ void BM_WindowStallDuringExport(benchmark::State& state)
         took.start();
         const double stall = longestStallMs([&]() -> QCoro::Task<> {
             if (exporting) {
-                co_await ExportService::exportToFile(Layout::OrderItems, f.db->path(), last30(), path);
+                co_await ExportService::exportToFile(Layout::OrderItems, connectorFor(*f.db), last30(), path);
             } else {
                 QTimer idle;
                 idle.setSingleShot(true);

@@ -58,11 +58,10 @@ void addTablesAndOrders(Database& db)
                                     .arg(i % 60, 2, 10, QLatin1Char('0'));
         const QVariant tableId =
             tables.at(static_cast<qsizetype>(i % tables.size())).value(QStringLiteral("id"));
-        db.execute(
+        const qint64 orderId = db.insert(
             QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, "
                            "created_by_user_id, created_at) VALUES (?, ?, 'pending', 45000, 0, 45000, 1, ?)"),
             {QStringLiteral("20310116-%1").arg(i + 1, 4, 10, QLatin1Char('0')), tableId, created});
-        const qint64 orderId = db.lastInsertId();
         for (int l = 0; l < kLinesPerOrder; ++l)
             db.execute(QStringLiteral("INSERT INTO order_items (order_id, menu_item_id, name_snapshot, "
                                       "name_lao_snapshot, price_snapshot, quantity, station, created_at) "

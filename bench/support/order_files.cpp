@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/seed.h"
+#include "db/sqlite_database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,13 +83,13 @@ void fillOrders(Database& db, int days)
                                    : cancelled ? QStringLiteral("cancelled")
                                                : QStringLiteral("paid");
             const bool paid = status == QLatin1String("paid");
-            db.execute(insertOrder,
-                       {QStringLiteral("%1-%2").arg(datePrefix).arg(n, 4, 10, QLatin1Char('0')),
-                        serial % 3 == 0 ? QVariant() : QVariant(serial % 5 + 1), status,
-                        cancelled ? 0.0 : subtotal, cancelled ? 0.0 : subtotal,
-                        paid ? QVariant(QStringLiteral("cash")) : QVariant(), paid ? QVariant(1) : QVariant(),
-                        created, paid ? QVariant(dateIso + u' ' + timeOfDay(seconds + 300)) : QVariant()});
-            const qint64 orderId = db.lastInsertId();
+            const qint64 orderId = db.insert(
+                insertOrder,
+                {QStringLiteral("%1-%2").arg(datePrefix).arg(n, 4, 10, QLatin1Char('0')),
+                 serial % 3 == 0 ? QVariant() : QVariant(serial % 5 + 1), status, cancelled ? 0.0 : subtotal,
+                 cancelled ? 0.0 : subtotal, paid ? QVariant(QStringLiteral("cash")) : QVariant(),
+                 paid ? QVariant(1) : QVariant(), created,
+                 paid ? QVariant(dateIso + u' ' + timeOfDay(seconds + 300)) : QVariant()});
             for (int l = 0; l < kLinesPerOrder; ++l) {
                 const Item& item = menu[(serial + l) % 4];
                 db.execute(insertLine,
@@ -125,7 +126,7 @@ QString ensureOrderFile(OrderFile which)
     QElapsedTimer timer;
     timer.start();
     {
-        Database db(building);
+        SqliteDatabase db(building);
         // A scratch file: no journal needed while it is being filled.
         db.executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                                         "PRAGMA cache_size = -262144; PRAGMA foreign_keys = ON"));

@@ -1,6 +1,8 @@
 #include "app_context.h"
 
+#include "db/change_feed.h"
 #include "db/database_helper.h"
+#include "db/pg_database.h"
 #include "lan_service.h"
 #include "lan_settings.h"
 #include "platform/spooler.h"
@@ -17,20 +19,37 @@ namespace {
 constexpr const char* kEngineProperty = "zolvoAppContext";
 const QString kSignOutNotStored =
     QStringLiteral("ອອກຈາກລະບົບແລ້ວ ແຕ່ບັນທຶກບໍ່ໄດ້: ເປີດໂປຣແກຣມຄັ້ງໜ້າອາດຈະເຂົ້າສູ່ລະບົບອັດຕະໂນມັດ");
+const QString kServerLost =
+    QStringLiteral("ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ: ກຳລັງລອງເຊື່ອມຕໍ່ໃໝ່, ການຂາຍທີ່ບໍ່ສຳເລັດໃຫ້ກົດລອງໃໝ່");
+const QString kServerBack = QStringLiteral("ເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນໄດ້ແລ້ວ");
 } // namespace
 
 AppContext::AppContext(Options options, QObject* parent)
-    : QObject(parent), m_db(DatabaseHelper::openAt(options.databasePath, options.integrityCheck)),
+    : QObject(parent), m_file(options.serverAddress.isEmpty()
+                                  ? DatabaseHelper::openAt(options.databasePath, options.integrityCheck)
+                                  : nullptr),
+      m_db(m_file ? std::shared_ptr<Database>(m_file)
+                  : std::shared_ptr<Database>(
+                        DatabaseHelper::openServer(options.serverAddress, options.serverPassword))),
       m_printerPreferences(options.printerPreferences ? std::move(options.printerPreferences)
                                                       : PrinterPreferences::userStore()),
       m_printService(std::make_unique<PrintService>(options.spooler ? std::move(options.spooler)
                                                                     : platform::systemSpooler(),
                                                     m_printerPreferences, options.printLimits)),
       m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
-      m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
-      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this)),
-      m_lan(new LanService(*m_db, *m_checkout, this)), m_lanAddress(options.lanAddress)
+      m_changes(new ChangeFeed(*m_db, this)), m_auth(new AuthService(*m_db, this)),
+      m_shopSettings(new ShopSettingsService(*m_db, this)), m_messages(new MessageCenter(this)),
+      m_navigator(new Navigator(this)), m_lan(new LanService(*m_db, *m_checkout, this)),
+      m_lanAddress(options.lanAddress)
 {
+    // A counter on the shop's server hears when the link to it breaks; every sale still waits for
+    // the server's answer, so nothing is taken as stored that was not.
+    connect(m_changes, &ChangeFeed::connectionChanged, m_messages, [messages = m_messages](bool up) {
+        if (up)
+            messages->showSuccess(kServerBack);
+        else
+            messages->showError(kServerLost);
+    });
     const LanSettings lan = LanSettings::load();
     if (lan.enabled && m_lan->start(m_lanAddress, static_cast<quint16>(lan.port)) == 0)
         qWarning().noquote() << "[Lan] port" << lan.port

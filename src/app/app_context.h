@@ -17,7 +17,9 @@ class QQmlEngine;
 
 namespace zolvo {
 
+class ChangeFeed;
 class Database;
+class SqliteDatabase;
 class LanService;
 
 namespace platform {
@@ -43,6 +45,10 @@ public:
 
         /// The database file; opened (and created) when the context is built.
         QString databasePath;
+        /// The shop's server in place of the file ("postgresql://user@host:port/dbname"), and its
+        /// password; the file when empty.
+        QString serverAddress;
+        QString serverPassword;
         /// The road print jobs take to the spooler; the machine's own when empty.
         std::shared_ptr<const platform::Spooler> spooler;
         /// The printer preferences print jobs use; the user's preference store when empty.
@@ -61,6 +67,10 @@ public:
     ~AppContext() override;
 
     Database& database() const { return *m_db; }
+    /// The embedded file's own connection (its backups and integrity check), or null on a server.
+    SqliteDatabase* file() const { return m_file.get(); }
+    /// Word from the other counters on the same server that orders changed (silent on the file).
+    ChangeFeed& changes() const { return *m_changes; }
     AuthService& auth() const { return *m_auth; }
     ShopSettingsService& shopSettings() const { return *m_shopSettings; }
     MessageCenter& messages() const { return *m_messages; }
@@ -92,10 +102,12 @@ private:
     MessageCenter* messagesObject() const { return m_messages; }
     Navigator* navigatorObject() const { return m_navigator; }
 
+    std::shared_ptr<SqliteDatabase> m_file;
     std::shared_ptr<Database> m_db;
     std::shared_ptr<PrinterPreferences> m_printerPreferences;
     std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<CheckoutService> m_checkout;
+    ChangeFeed* m_changes = nullptr;
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;

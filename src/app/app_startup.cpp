@@ -6,6 +6,7 @@
 #include "db/seed.h"
 #include "models/codes.h"
 #include "services/auth_service.h"
+#include "services/server_setting.h"
 #include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
 #include "utils/errors.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +29,31 @@ AppStartup::AppStartup(QQmlApplicationEngine& engine, QObject* contextOwner, QOb
 }
 
 AppStartup::~AppStartup() = default;
+
+namespace {
+ServerSetting chosenServer(const QString& dataFolder)
+{
+    // The password of a first start's "--server" comes from the environment (a command line is
+    // visible to every user of the PC), is read once and kept out of child processes.
+    const QString password = qEnvironmentVariable(ServerSetting::kPasswordVariable);
+    qunsetenv(ServerSetting::kPasswordVariable);
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf(ServerSetting::kOption);
+    if (at < 0 || at + 1 >= args.size())
+        return ServerSetting::load(dataFolder);
+    ServerSetting given;
+    if (args.at(at + 1) != QLatin1String("file")) {
+        const QString error = ServerSetting::parse(args.at(at + 1), given);
+        if (!error.isEmpty())
+            throw StateError(error);
+        if (given.password.isEmpty())
+            given.password = password;
+    }
+    // Kept for the starts after this one, the password sealed.
+    ServerSetting::save(dataFolder, given);
+    return given;
+}
+} // namespace
 
 bool AppStartup::run()
 {
@@ -59,17 +86,20 @@ void AppStartup::runSteps()
 
     // main() holds the data folder's program lock (SingleInstance) from before this point.
     const QString path = DatabaseHelper::defaultDbPath();
-    StartupLog::log(QStringLiteral("step: open DB at ") + path);
+    const ServerSetting server = chosenServer(QFileInfo(path).absolutePath());
+    StartupLog::log(QStringLiteral("step: open DB at ") + (server.onServer() ? server.address : path));
     // The context owns the connection and the long-lived services; its owner outlives the engine
     // whose screens bind to it. A big file's full integrity check runs after the window is up;
-    // writes wait for it.
+    // writes wait for it. A server that cannot be used stops the start with its address and why:
+    // the counter never falls back to a file of its own, whose sales the others would not see.
     AppContext::Options options(path);
     options.integrityCheck = DatabaseHelper::IntegrityCheck::Deferred;
+    options.serverAddress = server.address;
+    options.serverPassword = server.password;
     m_context = new AppContext(std::move(options), m_contextOwner);
     Database& db = m_context->database();
-    StartupLog::log(
-        QStringLiteral("step: DB opened OK") +
-        (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
+    StartupLog::log(QStringLiteral("step: DB opened OK") +
+                    (db.writesHeld() ? QStringLiteral(" (integrity check deferred)") : QString()));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
     // The owner's first password is a setting; read it once and keep it out of child processes.
@@ -115,7 +145,10 @@ void AppStartup::runSteps()
 
 void AppStartup::startUpkeep()
 {
-    m_upkeep = new DatabaseUpkeep(m_context->database(), this);
+    // Backups and the integrity check are the file's own; a server keeps its data itself.
+    if (!m_context->file())
+        return;
+    m_upkeep = new DatabaseUpkeep(*m_context->file(), this);
     connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
         qCritical().noquote() << "Zolvo Lite failed to start:" << message;
         showFatal(message,

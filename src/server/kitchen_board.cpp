@@ -1,5 +1,6 @@
 #include "kitchen_board.h"
 
+#include "db/change_feed.h"
 #include "db/database.h"
 #include "utils/time_util.h"
 
@@ -68,6 +69,7 @@ KitchenBoard::MarkResult KitchenBoard::markReady(qint64 orderId, const QString& 
     for (const KitchenLine& line : now.first().lines)
         m_db.execute(QStringLiteral("UPDATE order_items SET kitchen_status = 'ready' WHERE id = ?"),
                      {line.id});
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return MarkResult::Marked;
 }

@@ -386,8 +386,8 @@ QCoro::Task<LanReply> LanApi::send(LanDevice device, WaiterSession waiter, QJson
     if (m_hooks.ordersChanged)
         m_hooks.ordersChanged();
     const CheckoutResult result = co_await std::move(sending);
-    m_db.execute(QStringLiteral("INSERT OR IGNORE INTO lan_send_keys(key, device_id, order_id, created_at) "
-                                "VALUES (?, ?, ?, ?)"),
+    m_db.execute(QStringLiteral("INSERT INTO lan_send_keys(key, device_id, order_id, created_at) "
+                                "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                  {key, device.id, result.order.id.toLongLong(), localNowText()});
     QJsonArray failures;
     for (const QString& failure : result.printFailures())

@@ -40,11 +40,10 @@ struct ScreenFixture
 
     qint64 addUser(const QString& username, const QString& password, const QString& role, bool active)
     {
-        db.execute(
+        return db.insert(
             QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
                            "VALUES (?, ?, ?, ?, ?, '2025-01-01 00:00:00')"),
             {username, PasswordHasher::hash(password), username.toUpper(), role, active ? 1 : 0});
-        return db.lastInsertId();
     }
 
     QVariant rememberedUserId()

@@ -165,7 +165,7 @@ void BackOfficeSessionTest::ownerSetsUpACashierWhoSells()
     QVERIFY(QTest::qWaitFor([&] { return app.find(QStringLiteral("cashierScreen")) == nullptr; }, 15000));
 
     // What the back office stored is in the database file itself.
-    Database file(f.folder.dataFolder() + QStringLiteral("/zolvo.db"));
+    SqliteDatabase file(f.folder.dataFolder() + QStringLiteral("/zolvo.db"));
     const auto item = file.queryOne(
         QStringLiteral("SELECT i.price, i.image_path, i.station, c.name AS category FROM menu_items i "
                        "JOIN menu_categories c ON c.id = i.category_id WHERE i.name = 'Bread'"));

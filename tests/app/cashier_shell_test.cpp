@@ -177,7 +177,7 @@ void CashierShellTest::signOutThatCannotBeStoredSaysSo()
     RunningApp app(QSize(1280, 800));
     signIn(app, QStringLiteral("noy"), kCashierPassword, QStringLiteral("cashierMainScreen"));
     // Another program holds the file's write lock for longer than the screen may wait.
-    Database other(fixture.folder.databasePath());
+    SqliteDatabase other(fixture.folder.databasePath());
     other.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     app.click(QStringLiteral("signOutButton"));
     QTRY_VERIFY(app.find(QStringLiteral("loginScreen")));

@@ -193,7 +193,7 @@ private slots:
                 QVERIFY(file.open(QIODevice::ReadWrite));
                 file.write(QByteArray(100, '\0'));
             } else if (kind == u"newer" || kind == u"missing-table") {
-                Database raw(path);
+                SqliteDatabase raw(path);
                 raw.executeScript(kind == u"newer"
                                       ? QStringLiteral("PRAGMA user_version = %1").arg(Schema::kVersion + 1)
                                       : QStringLiteral("DROP TABLE app_meta"));
@@ -202,7 +202,7 @@ private slots:
         const QByteArray before = fileSha256(path);
         if (kind == u"locked") {
             // After the hash: closing any descriptor of the file drops this process's POSIX locks.
-            lockHolder = std::make_unique<Database>(path);
+            lockHolder = std::make_unique<SqliteDatabase>(path);
             lockHolder->executeScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
                                                      "INSERT INTO tables (number) VALUES ('held')"));
         }
@@ -249,7 +249,7 @@ private slots:
         qint64 root = 0;
         qint64 pageSize = 0;
         {
-            Database raw(path, Database::Mode::ReadOnly);
+            SqliteDatabase raw(path, SqliteDatabase::Mode::ReadOnly);
             root =
                 raw.scalar(QStringLiteral(
                                "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_tables_1'"))

@@ -213,7 +213,7 @@ private slots:
         }
         QVERIFY(readLog(StartupLog::path()).contains(QStringLiteral("exit: backup written ")));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
-        Database copy(backup, Database::Mode::ReadOnly);
+        SqliteDatabase copy(backup, SqliteDatabase::Mode::ReadOnly);
         QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'late'")).toInt(), 1);
     }
 

@@ -149,7 +149,7 @@ void TableServiceTest::freeTableToPaidAndFreeAgain()
     app.shoot(QStringLiteral("service-free-again"));
 
     // What the file holds, read through a connection of its own.
-    Database file(dbPath);
+    SqliteDatabase file(dbPath);
     const qint64 noy =
         file.scalar(QStringLiteral("SELECT id FROM users WHERE username = 'noy'")).toLongLong();
     const QList<Row> orders = file.query(QStringLiteral(

@@ -130,11 +130,11 @@ void AuthServiceTest::databaseFailureIsReportedAsDatabaseError()
     TempDataFolder folder;
     Database& db = folder.seededDatabase(kOwnerPassword);
     // The password matches but remembering the user cannot be written.
-    db.execute(QStringLiteral("PRAGMA query_only = ON"));
+    zolvo::testing::setQueryOnly(db, true);
     AuthService auth(folder.database());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AuthService\\.login\\] ")));
     QVERIFY(!login(auth, QStringLiteral("owner"), kOwnerPassword));
-    db.execute(QStringLiteral("PRAGMA query_only = OFF"));
+    zolvo::testing::setQueryOnly(db, false);
     QVERIFY(!auth.signedIn());
     QCOMPARE(auth.errorMessage(), QStringLiteral("ຂໍ້ຜິດພາດຖານຂໍ້ມູນ"));
 }
@@ -198,11 +198,11 @@ void AuthServiceTest::logoutForgetsUserEvenWhenDatabaseIsReadOnly()
     AuthService auth(folder.database());
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
 
-    db.execute(QStringLiteral("PRAGMA query_only = ON"));
+    zolvo::testing::setQueryOnly(db, true);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AuthService\\.logout\\] ")));
     auth.logout();
     QVERIFY(!auth.signedIn());
-    db.execute(QStringLiteral("PRAGMA query_only = OFF"));
+    zolvo::testing::setQueryOnly(db, false);
 
     auth.logout();
     QVERIFY(rememberedId(db).isNull());

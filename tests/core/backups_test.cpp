@@ -39,7 +39,7 @@ ToolRun runTool(const TempDataFolder& folder, const QStringList& args)
 
 qint64 tablesIn(const QString& path)
 {
-    Database db(path, Database::Mode::ReadOnly);
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toLongLong();
 }
 

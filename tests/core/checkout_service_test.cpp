@@ -123,7 +123,7 @@ private:
     }
     qint64 tableFive()
     {
-        db().execute(QStringLiteral("INSERT OR IGNORE INTO tables(number) VALUES ('5')"));
+        db().execute(QStringLiteral("INSERT INTO tables(number) VALUES ('5') ON CONFLICT DO NOTHING"));
         return db().scalar(QStringLiteral("SELECT id FROM tables WHERE number = '5'")).toLongLong();
     }
 
@@ -184,8 +184,8 @@ private slots:
     void retryAfterAFailedPaymentPaysTheStoredOrderOnce()
     {
         PrintJobLines console;
-        db().execute(QStringLiteral("CREATE TRIGGER refuse_pay BEFORE UPDATE OF status ON orders "
-                                    "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+        refuseUpdates(db(), QStringLiteral("refuse_pay"), QStringLiteral("orders"), QStringLiteral("status"),
+                      QStringLiteral("database is locked"));
         Settled failure;
         awaited(m_checkout->payWalkIn(sale(QStringLiteral("tap-1")), cash(60000, false)), &failure);
         QCOMPARE(failure.type, QStringLiteral("DatabaseError"));
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(status(1), QStringLiteral("pending"));
         QVERIFY(console.jobs().isEmpty()); // nothing printed for an unpaid sale
 
-        db().execute(QStringLiteral("DROP TRIGGER refuse_pay"));
+        allowUpdates(db(), QStringLiteral("refuse_pay"), QStringLiteral("orders"));
         const CheckoutResult paid =
             awaited(m_checkout->payWalkIn(sale(QStringLiteral("tap-1")), cash(60000, false)));
         QCOMPARE(paid.order.id, QStringLiteral("1"));
@@ -213,11 +213,11 @@ private slots:
 
     void sameKeyWithAnotherCartIsRefused()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER refuse_pay BEFORE UPDATE OF status ON orders "
-                                    "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+        refuseUpdates(db(), QStringLiteral("refuse_pay"), QStringLiteral("orders"), QStringLiteral("status"),
+                      QStringLiteral("database is locked"));
         Settled failure;
         awaited(m_checkout->payWalkIn(sale(QStringLiteral("tap-1")), cash(60000, false)), &failure);
-        db().execute(QStringLiteral("DROP TRIGGER refuse_pay"));
+        allowUpdates(db(), QStringLiteral("refuse_pay"), QStringLiteral("orders"));
         SaleRequest changed = sale(QStringLiteral("tap-1"));
         changed.lines.removeLast();
         awaited(m_checkout->payWalkIn(changed, cash(60000, false)), &failure);
@@ -346,10 +346,11 @@ private slots:
         QCOMPARE(status(bill.constFirst()), QStringLiteral("paid"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT payment_method FROM orders")).toString(),
                  QStringLiteral("split"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(method || '=' || amount, ' ') FROM "
-                                            "(SELECT * FROM order_payments ORDER BY id)"))
-                     .toString(),
-                 QStringLiteral("cash=20000.0 qr=20000.0 bank_transfer=20000.0"));
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT group_concat(method || '=' || CAST(amount AS INTEGER), ' ') "
+                                       "FROM (SELECT * FROM order_payments ORDER BY id) AS p"))
+                .toString(),
+            QStringLiteral("cash=20000 qr=20000 bank_transfer=20000"));
         QCOMPARE(m_spooler->runs().size(), spooled + 3); // one receipt per guest
         // A share of a bill paid meanwhile takes nothing.
         Settled failure;

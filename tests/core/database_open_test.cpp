@@ -221,7 +221,7 @@ private slots:
         if (kind == u"damaged") {
             writeDamagedDatabase(path);
         } else if (kind == u"foreign-db") {
-            Database other(path);
+            SqliteDatabase other(path);
             other.executeScript(QStringLiteral("CREATE TABLE notes (x TEXT)"));
         } else {
             {
@@ -275,7 +275,7 @@ private slots:
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         DatabaseHelper::openAt(path).reset();
-        Database other(path);
+        SqliteDatabase other(path);
         other.executeScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
                                            "INSERT INTO tables (number) VALUES ('x')"));
         const QString error = openError(path);
@@ -315,7 +315,7 @@ private slots:
         QString result = DatabaseHelper::integrityCheckResult(path);
         QVERIFY(result != QLatin1String("ok"));
         // As the program would: opened with writes held, then the background result arrives.
-        Database db(path);
+        SqliteDatabase db(path);
         db.holdWrites(DatabaseHelper::kCheckingMessage);
         try {
             DatabaseHelper::finishDeferredCheck(db, result);

@@ -28,7 +28,7 @@ std::shared_ptr<Database> openWithSomeTrade(const QString& path)
 
 int rowsIn(const QString& backup, const char* number)
 {
-    Database copy(backup, Database::Mode::ReadOnly);
+    SqliteDatabase copy(backup, SqliteDatabase::Mode::ReadOnly);
     return copy
         .scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = ?"), {QString::fromUtf8(number)})
         .toInt();
@@ -87,7 +87,7 @@ private slots:
                  Backups::fileName(QDate::currentDate()));
         // Not due again the same day at start; at a clean exit it is written again, with the new row.
         upkeep.finishAtExit();
-        Database copy(written.at(0).at(0).toString(), Database::Mode::ReadOnly);
+        SqliteDatabase copy(written.at(0).at(0).toString(), SqliteDatabase::Mode::ReadOnly);
         QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'after'")).toInt(),
                  1);
     }
@@ -164,7 +164,7 @@ private slots:
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         const QByteArray before = writeDamagedDatabase(path);
-        Database db(path);
+        SqliteDatabase db(path);
         db.holdWrites(DatabaseHelper::kCheckingMessage); // as a deferred open leaves it
         DatabaseUpkeep upkeep(db);
         QSignalSpy failed(&upkeep, &DatabaseUpkeep::checkFailed);

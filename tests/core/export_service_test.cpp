@@ -1,6 +1,7 @@
 // CSV export: both layouts byte for byte, the text rules, file names, and writes that fail
 // without harming the file that was there.
 #include "db/database.h"
+#include "db/database_connector.h"
 #include "file_size_limit.h"
 #include "report_fixture.h"
 #include "sales_fixture.h"
@@ -384,14 +385,14 @@ void ExportServiceTest::exportToFileWritesOnAWorkerAndReportsFailures()
     const QString path = dir.filePath(QStringLiteral("lines")); // taken as given: no extension added
     const ReportPeriod period = day(kReportDay);
 
-    const QString saved =
-        QCoro::waitFor(ExportService::exportToFile(Layout::OrderItems, fixture.path(), period, path));
+    const QString saved = QCoro::waitFor(
+        ExportService::exportToFile(Layout::OrderItems, connectorFor(fixture.db()), period, path));
     QCOMPARE(saved, path);
     QCOMPARE(readAll(path), ExportService::csv(fixture.db(), Layout::OrderItems, period));
 
     const QString missingFolder = dir.filePath(QStringLiteral("gone/orders.csv"));
-    const QString message = QCoro::waitFor(
-        failureOf(ExportService::exportToFile(Layout::Orders, fixture.path(), period, missingFolder)));
+    const QString message = QCoro::waitFor(failureOf(
+        ExportService::exportToFile(Layout::Orders, connectorFor(fixture.db()), period, missingFolder)));
     QVERIFY2(message.startsWith(QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ")), qPrintable(message));
     QVERIFY(!QFileInfo::exists(missingFolder));
 }
@@ -400,19 +401,21 @@ void ExportServiceTest::voidListNamesWhatWhoAndWhy()
 {
     ReportDatabase fixture;
     const QList<CartItem> cart{
-        cartLine(menuItem(QStringLiteral("1"), QStringLiteral("Laap"), 25000, QStringLiteral("kitchen")), 2),
-        cartLine(menuItem(QStringLiteral("2"), QStringLiteral("Beer"), 10000, QStringLiteral("counter")), 1)};
+        cartLine(menuItem(QStringLiteral("laap"), QStringLiteral("Laap"), 25000, QStringLiteral("kitchen")),
+                 2),
+        cartLine(menuItem(QStringLiteral("beer"), QStringLiteral("Beer"), 10000, QStringLiteral("counter")),
+                 1)};
     QString number;
     {
         FixedClock clock(QDateTime(kReportDay, QTime(20, 15), Qt::LocalTime));
         OrderService orders(fixture.db());
-        const Order order = orders.createOrder(cart, std::nullopt, std::nullopt, 1, 0);
+        const Order order = orders.createOrder(cart, std::nullopt, std::nullopt, 101, 0);
         number = order.orderNumber;
         // A reason a spreadsheet would take for a formula keeps its text.
-        orders.voidOrderItem(order.items.at(0).id->toLongLong(), QStringLiteral("=ສັ່ງຜິດ"), 1);
+        orders.voidOrderItem(order.items.at(0).id->toLongLong(), QStringLiteral("=ສັ່ງຜິດ"), 101);
     }
     const QString owner =
-        fixture.db().scalar(QStringLiteral("SELECT name FROM users WHERE id = 1")).toString();
+        fixture.db().scalar(QStringLiteral("SELECT name FROM users WHERE id = 101")).toString();
     const QList<QStringList> rows = ExportService::rows(fixture.db(), Layout::Voids, day(kReportDay));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(1), (QStringList{QStringLiteral("%1 20:15:00").arg(kReportDay.toString(Qt::ISODate)),

@@ -5,6 +5,7 @@
 #include "db/database_helper.h"
 #include "db/migrations.h"
 #include "db/schema.h"
+#include "db/sqlite_database.h"
 #include "services/order_service.h"
 #include "test_env.h"
 #include "utils/errors.h"
@@ -122,7 +123,7 @@ private slots:
             tables << QStringLiteral("order_payments") << QStringLiteral("cash_sessions");
         QHash<QString, QList<QVariantMap>> before;
         {
-            Database old(path, Database::Mode::ReadOnly);
+            SqliteDatabase old(path, SqliteDatabase::Mode::ReadOnly);
             QCOMPARE(old.userVersion(), version);
             for (const QString& table : std::as_const(tables))
                 before.insert(table, rowsOf(old, table));
@@ -182,7 +183,7 @@ private slots:
         const QString path = copyFixture(fixturePath(Schema::kBaseVersion));
         QVERIFY(!path.isEmpty());
         {
-            Database file(path);
+            SqliteDatabase file(path);
             file.setUserVersion(Schema::kVersion + 1);
         }
         const QByteArray sum = fileSha256(path);
@@ -202,7 +203,7 @@ private slots:
     {
         const QString path = copyFixture(fixturePath(Schema::kBaseVersion));
         QVERIFY(!path.isEmpty());
-        Database db(path);
+        SqliteDatabase db(path);
         const QList<Migration> steps = {
             {2, QStringLiteral("good"), {QStringLiteral("CREATE TABLE first_step (x INTEGER)")}},
             {3,

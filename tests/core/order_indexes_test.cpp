@@ -4,6 +4,7 @@
 #include "db/database_helper.h"
 #include "db/migrations.h"
 #include "db/schema.h"
+#include "db/sqlite_database.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
 #include "test_env.h"
@@ -159,7 +160,7 @@ void OrderIndexesTest::existingFilesGainTheIndexesAfterTheSchema()
     const QString path = DatabaseHelper::defaultDbPath();
     {
         // A version-1 file written before the extra indexes existed.
-        Database db(path);
+        SqliteDatabase db(path);
         Schema::createAll(db);
         db.setUserVersion(Schema::kBaseVersion);
     }

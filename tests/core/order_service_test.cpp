@@ -278,10 +278,10 @@ void OrderServiceTest::failedCancelLeavesTheLineActive()
     OrderService service(db);
     const Order order = service.createOrder(coffeeAndTea(), {}, 1, 1, 0);
     // The order update is the last write of a cancellation; make it fail after the line was marked.
-    db.executeScript(QStringLiteral("CREATE TEMP TRIGGER refuse_totals BEFORE UPDATE OF subtotal ON orders "
-                                    "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    refuseUpdates(db, QStringLiteral("refuse_totals"), QStringLiteral("orders"), QStringLiteral("subtotal"),
+                  QStringLiteral("forced failure"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, service.cancelOrderItem(order.items[1].id->toLongLong()));
-    db.executeScript(QStringLiteral("DROP TRIGGER refuse_totals"));
+    allowUpdates(db, QStringLiteral("refuse_totals"), QStringLiteral("orders"));
 
     const Order stored = service.fetchOrderById(order.id.toLongLong());
     QCOMPARE(stored, order);
@@ -336,9 +336,8 @@ void OrderServiceTest::payOrderOnlyMovesPendingOrders()
     TempDataFolder folder;
     FixedClock clock(kMorning);
     Database& db = folder.seededDatabase();
-    db.execute(QStringLiteral("INSERT INTO users (username, password_hash, name, role) "
-                              "VALUES ('kham', 'x', 'Kham', 'cashier')"));
-    const qint64 cashier = db.lastInsertId();
+    const qint64 cashier = db.insert(QStringLiteral("INSERT INTO users (username, password_hash, name, role) "
+                                                    "VALUES ('kham', 'x', 'Kham', 'cashier')"));
     OrderService service(db);
     const qint64 orderId = service.createOrder(coffeeAndTea(), {}, 1, 1, 0).id.toLongLong();
 

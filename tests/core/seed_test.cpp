@@ -39,9 +39,11 @@ private slots:
         QVERIFY(!hash.contains(QStringLiteral("first-pass")));
 
         const QList<Row> items = db.query(
-            QStringLiteral("SELECT i.name, i.name_lao, i.price, typeof(i.price) AS t, i.station, "
+            QStringLiteral("SELECT i.name, i.name_lao, i.price, %1 AS t, i.station, "
                            "i.sort_order, c.name AS category "
-                           "FROM menu_items i JOIN menu_categories c ON c.id = i.category_id ORDER BY i.id"));
+                           "FROM menu_items i JOIN menu_categories c ON c.id = i.category_id ORDER BY i.id")
+                .arg(zolvo::testing::onServer() ? QStringLiteral("pg_typeof(i.price)::text")
+                                                : QStringLiteral("typeof(i.price)")));
         QCOMPARE(items.size(), 4);
         const QStringList names = {"Lao Coffee", "Iced Tea", "Khao Piak", "Larb Moo"};
         const QList<double> prices = {15000, 12000, 25000, 35000};
@@ -50,11 +52,16 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(items[i].value("name").toString(), names[i]);
             QCOMPARE(items[i].value("price").toDouble(), prices[i]);
-            QCOMPARE(items[i].value("t").toString(), QStringLiteral("real"));
+            // Stored as a floating-point price, never an integer or text, on either engine.
+            QCOMPARE(items[i].value("t").toString(), zolvo::testing::onServer()
+                                                         ? QStringLiteral("double precision")
+                                                         : QStringLiteral("real"));
             QCOMPARE(items[i].value("station").toString(), stations[i]);
             QCOMPARE(items[i].value("category").toString(), categories[i]);
         }
-        QCOMPARE(db.scalar("SELECT group_concat(name_lao, '|') FROM menu_categories ORDER BY id").toString(),
+        QCOMPARE(db.scalar("SELECT group_concat(name_lao, '|') FROM (SELECT name_lao FROM menu_categories "
+                           "ORDER BY id) AS c")
+                     .toString(),
                  QStringLiteral("ເຄື່ອງດື່ມ|ອາຫານ"));
 
         const QList<Row> tables = db.query(QStringLiteral("SELECT number, label FROM tables ORDER BY id"));
@@ -72,7 +79,7 @@ private slots:
             "SELECT created_at AS t FROM shop UNION ALL SELECT updated_at FROM shop "
             "UNION ALL SELECT created_at FROM users UNION ALL SELECT created_at FROM menu_categories "
             "UNION ALL SELECT created_at FROM menu_items UNION ALL SELECT updated_at FROM menu_items "
-            "UNION ALL SELECT created_at FROM tables UNION ALL SELECT updated_at FROM app_meta)"));
+            "UNION ALL SELECT created_at FROM tables UNION ALL SELECT updated_at FROM app_meta) AS stamps"));
         QCOMPARE(distinct.toInt(), 1);
         QCOMPARE(db.scalar("SELECT created_at FROM users").toString(), QStringLiteral("2025-03-07 09:05:03"));
     }

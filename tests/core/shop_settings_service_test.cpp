@@ -117,8 +117,7 @@ void ShopSettingsServiceTest::failedUpdateKeepsTheOldValue()
     service.load();
     const auto before = service.settings();
     QSignalSpy spy(&service, &ShopSettingsService::changed);
-    db.executeScript(QStringLiteral("CREATE TEMP TRIGGER refuse_shop BEFORE UPDATE ON shop "
-                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    refuseUpdates(db, QStringLiteral("refuse_shop"), QStringLiteral("shop"), {}, QStringLiteral("disk full"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, service.updateSettings(sample()));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(service.settings(), before);

@@ -1,11 +1,16 @@
 // Writes sales as fast as it can until it is killed: creates, pays and cancels on the core, and
 // prints one line per call that returned ("acknowledged"), so a test can kill it at any moment
 // and check that nothing acknowledged was lost.
-//   order_writer SEED    (APPDATA names the data folder)
+//   order_writer SEED           (APPDATA names the data folder; ZOLVO_WRITER_SERVER a server instead)
+//   order_writer SEED COUNT     one counter's rush: COUNT sales stored (every other one paid), each
+//                               retried under its own key while the file is locked by another
+//                               counter, "C id number total" per sale, then "done"
 #include "db/database_helper.h"
+#include "db/pg_database.h"
 #include "db/seed.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
+#include "utils/errors.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -22,16 +27,54 @@ void acknowledge(const QByteArray& line)
     if (::write(STDOUT_FILENO, out.constData(), size_t(out.size())) != out.size())
         std::_Exit(3);
 }
+// Stores `count` sales one after another, each under its own key, retrying a sale the file's lock
+// or a broken connection refused: the key makes the retry find a sale that was stored after all.
+int rush(OrderService& orders, quint32 seed, int count)
+{
+    const QList<CartItem> cart = {
+        testing::cartLine(testing::menuItem(QStringLiteral("coffee"), QStringLiteral("Coffee"), 15000), 2),
+        testing::cartLine(testing::menuItem(QStringLiteral("tea"), QStringLiteral("Tea"), 12000), 1)};
+    acknowledge("ready");
+    for (int i = 0; i < count; ++i) {
+        const QString key = QStringLiteral("w%1-%2").arg(seed).arg(i);
+        for (int attempt = 0;; ++attempt) {
+            try {
+                const Order order = orders.createOrder(cart, {}, {}, {}, double(i % 3) * 1000, key);
+                if (i % 2 == 0)
+                    orders.payOrders({order.id.toLongLong()}, QStringLiteral("cash"), {});
+                acknowledge("C " + order.id.toUtf8() + ' ' + order.orderNumber.toUtf8() + ' ' +
+                            QByteArray::number(order.total, 'f', 0));
+                break;
+            } catch (const DatabaseError& e) {
+                if (attempt >= 200) {
+                    acknowledge("E " + e.message().toUtf8());
+                    return 1;
+                }
+                ::usleep(1000 * (1 + attempt % 10));
+            }
+        }
+    }
+    acknowledge("done");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QRandomGenerator random(argc > 1 ? QByteArray(argv[1]).toUInt() : 1);
-    auto db = DatabaseHelper::openAt(DatabaseHelper::defaultDbPath());
+    const quint32 seed = argc > 1 ? QByteArray(argv[1]).toUInt() : 1;
+    QRandomGenerator random(seed);
+    const QString server = qEnvironmentVariable("ZOLVO_WRITER_SERVER");
+    std::shared_ptr<Database> db;
+    if (server.isEmpty())
+        db = DatabaseHelper::openAt(DatabaseHelper::defaultDbPath());
+    else
+        db = DatabaseHelper::openServer(server);
+    OrderService orders(*db);
+    if (argc > 2)
+        return rush(orders, seed, QByteArray(argv[2]).toInt());
     if (Seed::isDue(*db))
         Seed::seedIfEmpty(*db, QStringLiteral("writer-pass"));
-    OrderService orders(*db);
     QList<Order> pending = orders.fetchActiveOrders();
     const QList<MenuItem> menu = {
         testing::menuItem(QStringLiteral("1"), QStringLiteral("Coffee"), 15000),

@@ -1,6 +1,8 @@
 #include "report_fixture.h"
 
+#include "db/database_helper.h"
 #include "db/migrations.h"
+#include "db/pg_database.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -119,21 +121,30 @@ void fillReportFixture(Database& db)
                    {l.orderId, QString::fromUtf8(l.name), l.nameLao, l.price, l.quantity,
                     QString::fromUtf8(l.station), l.cancelled ? 1 : 0, l.note});
     tx.commit();
+    if (db.engine() == Database::Engine::Postgres)
+        static_cast<PgDatabase&>(db).syncIdentities();
 }
 
 ReportDatabase::ReportDatabase()
 {
-    m_db = std::make_unique<Database>(QDir(m_dir.path()).filePath(QStringLiteral("report.db")));
-    m_db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-    Schema::createAll(*m_db);
-    m_db->setUserVersion(Schema::kBaseVersion);
-    Migrations::run(*m_db);
+    if (onServer()) {
+        m_schema = std::make_unique<ServerSchema>();
+        m_db = DatabaseHelper::openServer(m_schema->address());
+    } else {
+        auto file =
+            std::make_shared<SqliteDatabase>(QDir(m_dir.path()).filePath(QStringLiteral("report.db")));
+        file->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+        Schema::createAll(*file);
+        file->setUserVersion(Schema::kBaseVersion);
+        Migrations::run(*file);
+        m_db = file;
+    }
     fillReportFixture(*m_db);
 }
 
 QString ReportDatabase::path() const
 {
-    return m_db->path();
+    return m_db->location();
 }
 
 } // namespace zolvo::testing

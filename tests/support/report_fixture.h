@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "test_env.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -28,7 +29,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<ServerSchema> m_schema;
+    std::shared_ptr<Database> m_db;
 };
 
 } // namespace zolvo::testing

@@ -1,14 +1,22 @@
-// zolvo-db: the database's safety tools for the owner or a helper: backup, check, restore, list.
+// zolvo-db: the database's safety tools for the owner or a helper: backup, check, restore, list,
+// and moving a shop between its file and a server.
 // Exit codes: 0 done, 1 the work failed, 2 bad arguments.
 #include "db/backups.h"
 #include "db/database_helper.h"
+#include "db/pg_database.h"
+#include "db/shop_copy.h"
 #include "db/wal_identity.h"
+#include "services/server_setting.h"
 #include "utils/errors.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cstdio>
 
 using namespace zolvo;
@@ -26,6 +34,15 @@ const char* const kUsageText =
     "  zolvo-db restore FILE   put FILE in place of zolvo.db (only while Zolvo Lite is closed); the\n"
     "                          current zolvo.db and its -wal/-shm are moved aside, never deleted\n"
     "  zolvo-db list           the backups, newest first\n"
+    "  zolvo-db copy --to postgresql://USER@HOST:PORT/DBNAME\n"
+    "                          copy this data folder's zolvo.db into an empty server database, in one\n"
+    "                          transaction, then compare every table's rows and amounts\n"
+    "  zolvo-db copy --from postgresql://USER@HOST:PORT/DBNAME\n"
+    "                          copy a server database into this data folder's zolvo.db (which must be\n"
+    "                          missing or hold no data), the same way\n"
+    "The server's password comes from ZOLVO_SERVER_PASSWORD (never on the command line). When the data\n"
+    "folder's server.ini names a server (the counter uses it), backup runs pg_dump on it and check\n"
+    "checks the server's database.\n"
     "The data folder is the program's: APPDATA/ZolvoOffline, else $XDG_DATA_HOME/ZolvoOffline.\n"
     "Exit codes: 0 done, 1 the work failed, 2 bad arguments.\n";
 
@@ -53,6 +70,77 @@ int check(const QString& dbPath)
             QStringLiteral("%1 rows point at rows that do not exist (foreign_key_check)").arg(fkProblems));
     say(QStringLiteral("ok: %1 (%2 orders)")
             .arg(dbPath)
+            .arg(db->scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong()));
+    return kOk;
+}
+
+QString serverPassword()
+{
+    const QString password = qEnvironmentVariable(ServerSetting::kPasswordVariable);
+    qunsetenv(ServerSetting::kPasswordVariable);
+    return password;
+}
+
+int copy(const QString& dbPath, const QString& direction, const QString& typed)
+{
+    ServerSetting server;
+    if (const QString error = ServerSetting::parse(typed, server); !error.isEmpty())
+        return fail(kUsage, QStringLiteral("not a server address: ") + typed);
+    if (server.password.isEmpty())
+        server.password = serverPassword();
+    // The program must not write the file while its rows move.
+    QLockFile lock(Backups::programLockPath(dbPath));
+    if (!lock.tryLock(0))
+        return fail(kFailed, QStringLiteral("Zolvo Lite is running; close it first. Nothing was copied."));
+    const bool toServer = direction == u"--to";
+    if (toServer && !QFileInfo::exists(dbPath))
+        return fail(kFailed, QStringLiteral("no database at %1").arg(dbPath));
+    auto file = DatabaseHelper::openAt(dbPath, DatabaseHelper::IntegrityCheck::Now);
+    auto remote = DatabaseHelper::openServer(server.address, server.password);
+    const QList<ShopCopy::TableCheck> checks =
+        toServer ? ShopCopy::copy(*file, *remote) : ShopCopy::copy(*remote, *file);
+    for (const ShopCopy::TableCheck& check : checks)
+        say(QStringLiteral("%1: %2 rows, sum %3 — same on both sides")
+                .arg(check.table, -16)
+                .arg(check.rows)
+                .arg(check.total, 0, 'f', 2));
+    say(toServer ? QStringLiteral("copied %1 to %2").arg(dbPath, server.address)
+                 : QStringLiteral("copied %1 to %2").arg(server.address, dbPath));
+    return kOk;
+}
+
+int serverBackup(const QString& dbPath, const ServerSetting& server)
+{
+    const QString pgDump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (pgDump.isEmpty())
+        return fail(kFailed, QStringLiteral("this counter uses the server %1 and pg_dump is not installed "
+                                            "(Debian: apt-get install postgresql-client; Windows: the "
+                                            "PostgreSQL bin folder on PATH); no backup was written")
+                                 .arg(server.address));
+    const QString folder = Backups::folder(dbPath);
+    QDir().mkpath(folder);
+    const QString target =
+        QDir(folder).filePath(QStringLiteral("zolvo-server-%1.dump")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!server.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), server.password);
+    dump.setProcessEnvironment(env);
+    dump.start(pgDump, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + target,
+                        QStringLiteral("--dbname=") + server.address});
+    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
+        return fail(kFailed,
+                    QStringLiteral("pg_dump failed: ") + QString::fromUtf8(dump.readAllStandardError()));
+    say(QStringLiteral("server backup written with pg_dump: ") + target);
+    return kOk;
+}
+
+int checkServer(const ServerSetting& server)
+{
+    auto db = DatabaseHelper::openServer(server.address, server.password);
+    say(QStringLiteral("ok: %1 (%2 orders)")
+            .arg(server.address)
             .arg(db->scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong()));
     return kOk;
 }
@@ -99,13 +187,25 @@ int main(int argc, char* argv[])
         std::fputs(kUsageText, stdout);
         return kOk;
     }
-    const qsizetype wanted = command == u"restore" ? 1 : 0;
-    if (command != u"backup" && command != u"check" && command != u"restore" && command != u"list")
+    const qsizetype wanted = command == u"restore" ? 1 : command == u"copy" ? 2 : 0;
+    if (command != u"backup" && command != u"check" && command != u"restore" && command != u"list" &&
+        command != u"copy")
         return fail(kUsage, QStringLiteral("unknown command \"%1\"; try zolvo-db help").arg(command));
     if (args.size() != wanted)
         return fail(kUsage, QStringLiteral("%1 takes %2 argument(s)").arg(command).arg(wanted));
+    if (command == u"copy" && args.first() != u"--to" && args.first() != u"--from")
+        return fail(kUsage, QStringLiteral("copy takes --to ADDRESS or --from ADDRESS"));
     try {
         const QString dbPath = DatabaseHelper::defaultDbPath();
+        if (command == u"copy")
+            return copy(dbPath, args.at(0), args.at(1));
+        ServerSetting server = ServerSetting::load(QFileInfo(dbPath).absolutePath());
+        if (server.onServer() && server.password.isEmpty())
+            server.password = serverPassword();
+        if (server.onServer() && command == u"backup")
+            return serverBackup(dbPath, server);
+        if (server.onServer() && command == u"check")
+            return checkServer(server);
         if (command == u"backup") {
             // A log that does not belong must not end up in a backup either.
             WalIdentity::checkBeforeOpen(dbPath);

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "db/database.h"
+#include "db/database_connector.h"
 #include "services/print_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
@@ -215,8 +216,8 @@ QCoro::Task<> CashierReportViewModel::saveExportAsync(QString path)
     BusyScope busy(this, [this](bool on) { setExporting(on); });
     AppContext& context = app();
     try {
-        const QString saved = co_await ExportService::exportToFile(pending.layout, context.database().path(),
-                                                                   pending.period, path);
+        const QString saved = co_await ExportService::exportToFile(
+            pending.layout, connectorFor(context.database()), pending.period, path);
         if (!busy.alive())
             co_return;
         context.messages().showSuccess(kSavedPrefix + saved);

@@ -1,6 +1,7 @@
 #include "viewmodels/dashboard_view_model.h"
 
 #include "app_context.h"
+#include "db/change_feed.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
 #include "utils/formatter.h"
@@ -49,6 +50,8 @@ QString DashboardViewModel::shopName() const
 void DashboardViewModel::contextReady()
 {
     connect(&app().shopSettings(), &ShopSettingsService::changed, this, &DashboardViewModel::changed);
+    // Another counter's sale on the shop's server shows at once, not at the next refresh.
+    connect(&app().changes(), &ChangeFeed::ordersChanged, this, &DashboardViewModel::load);
     load();
     m_timer.start();
     emit changed();

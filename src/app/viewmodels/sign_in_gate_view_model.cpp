@@ -2,8 +2,10 @@
 
 #include "app_context.h"
 #include "db/seed.h"
+#include "db/sqlite_database.h"
 #include "models/codes.h"
 #include "services/auth_service.h"
+#include "utils/app_paths.h"
 #include "utils/errors.h"
 #include "viewmodels/clean_exit_marker.h"
 #include "viewmodels/message_center.h"
@@ -28,7 +30,8 @@ void SignInGateViewModel::contextReady()
         qCWarning(lcGate).noquote() << "[FirstRun] " + e.message();
     }
     // Taken at once, so only this start reads it, whatever happens next.
-    const bool cleanExit = CleanExitMarker::take(QFileInfo(app().database().path()).absolutePath());
+    const bool cleanExit = CleanExitMarker::take(app().file() ? QFileInfo(app().file()->path()).absolutePath()
+                                                              : AppPaths::computeDataFolder());
     connect(&app().auth(), &AuthService::changed, this, &SignInGateViewModel::update);
     update();
     // Queued, so the window draws the waiting screen while the remembered user is restored.

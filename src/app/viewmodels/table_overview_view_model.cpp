@@ -1,6 +1,7 @@
 #include "viewmodels/table_overview_view_model.h"
 
 #include "app_context.h"
+#include "db/change_feed.h"
 #include "lan_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
@@ -23,6 +24,8 @@ void TableOverviewViewModel::contextReady()
     Q_EMIT shopTitleChanged();
     // A waiter's send from a phone shows on the cards at once, not at the next refresh.
     connect(&app().lan(), &LanService::ordersChanged, this, &TableOverviewViewModel::load);
+    // So does another counter's on the shop's server.
+    connect(&app().changes(), &ChangeFeed::ordersChanged, this, &TableOverviewViewModel::load);
     load();
     m_timer.start();
 }

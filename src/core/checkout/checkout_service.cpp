@@ -62,8 +62,10 @@ Order CheckoutService::storeOnce(CheckoutAttempt& attempt, const SaleRequest& sa
             throw ArgumentError(kKeyReused);
         return *attempt.storedOrder();
     }
-    Order order =
-        OrderService(m_db).createOrder(sale.lines, method, sale.tableId, sale.userId, sale.discount);
+    // The key goes into the order itself: a retry after an answer lost on the way back (a
+    // dropped server connection, a restarted program) finds the stored order instead of a second.
+    Order order = OrderService(m_db).createOrder(sale.lines, method, sale.tableId, sale.userId, sale.discount,
+                                                 sale.key);
     attempt.keepStored(order, saleOf(sale));
     return order;
 }

@@ -1,7 +1,7 @@
 #include "db/backup_job.h"
 
 #include "db/backups.h"
-#include "db/database.h"
+#include "db/sqlite_database.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 
 namespace zolvo {
 
-std::unique_ptr<BackupJob> BackupJob::start(Database& source, const QDate& day)
+std::unique_ptr<BackupJob> BackupJob::start(SqliteDatabase& source, const QDate& day)
 {
     if (!source.isOpen())
         throw StateError(QStringLiteral("the database is closed"));

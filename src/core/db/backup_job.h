@@ -11,7 +11,7 @@ struct sqlite3_backup;
 
 namespace zolvo {
 
-class Database;
+class SqliteDatabase;
 
 /// One day's backup of the program's open connection, copied a few hundred pages at a time so
 /// the window's thread can do it between taps: writes made through the connection meanwhile go
@@ -26,7 +26,7 @@ public:
 
     /// Takes the backup lock and opens the temporary file; null while another backup (zolvo-db's)
     /// holds the lock. Throws StateError when the folder or the file cannot be written.
-    static std::unique_ptr<BackupJob> start(Database& source, const QDate& day = QDate::currentDate());
+    static std::unique_ptr<BackupJob> start(SqliteDatabase& source, const QDate& day = QDate::currentDate());
     /// Drops an unfinished copy: its temporary file goes, the day's backup stays as it was.
     ~BackupJob();
     BackupJob(const BackupJob&) = delete;

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "db/sqlite_database.h"
 #include "utils/errors.h"
 #include "utils/startup_log.h"
 
@@ -25,8 +26,8 @@ namespace {
 // Copies every page of a consistent snapshot of `from` into a new file at `to`.
 void onlineCopy(const QString& from, const QString& to)
 {
-    Database source(from, Database::Mode::ReadOnly);
-    Database target(to);
+    SqliteDatabase source(from, SqliteDatabase::Mode::ReadOnly);
+    SqliteDatabase target(to);
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup)
         throw StateError(QString::fromUtf8(sqlite3_errmsg(target.handle())));
@@ -121,7 +122,7 @@ QString Backups::verifyCopy(const QString& path, const std::function<bool()>& st
     if (!QFileInfo(path).isFile())
         return QStringLiteral("%1 is not a file").arg(path);
     try {
-        Database db(path, Database::Mode::ReadOnly);
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         if (stop)
             sqlite3_progress_handler(db.handle(), 10000, &stopWhenAsked,
                                      const_cast<std::function<bool()>*>(&stop));

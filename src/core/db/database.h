@@ -5,15 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <memory>
 #include <optional>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace zolvo {
-
-class WalTracker;
 
 /// One result row: column name → value; SQL NULL (and a missing column) is a null QVariant.
 /// Rows of one result share their column-name list, so a large read costs one allocation per
@@ -31,6 +25,8 @@ public:
         const qsizetype i = m_columns.indexOf(column);
         return i < 0 ? fallback : m_values.at(i);
     }
+    /// The value of the i-th column (0-based) in the order of the statement's result.
+    const QVariant& at(qsizetype i) const { return m_values.at(i); }
     bool contains(const QString& column) const { return m_columns.contains(column); }
     /// Sets a column, adding it when missing (tests and fixtures build rows this way).
     void insert(const QString& column, const QVariant& value);
@@ -42,71 +38,62 @@ private:
     QVariantList m_values;
 };
 
-/// A SQLite connection with cached prepared statements. Every statement is parameterised;
-/// failures throw DatabaseError carrying SQLite's message.
+/// The shop's database as the services see it: the embedded file (SqliteDatabase) or a server
+/// several counters share (PgDatabase). Every statement is parameterised with `?`; the SQL the
+/// services write is the part both engines speak alike (RETURNING id, ON CONFLICT … DO UPDATE,
+/// IS NOT DISTINCT FROM, no date functions). Failures throw DatabaseError with the engine's message.
 class Database
 {
 public:
-    /// How long a statement waits for a lock another process holds before it fails.
-    static constexpr int kBusyTimeoutMs = 300;
-
-    enum class Mode
+    enum class Engine
     {
-        ReadWrite,
-        ReadOnly
+        Sqlite,
+        Postgres
     };
-    explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
-    ~Database();
+
+    Database() = default;
+    virtual ~Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QList<Row> query(const QString& sql, const QVariantList& params = {});
+    virtual Engine engine() const = 0;
+    /// Where the data lives, for messages: the file's path or the server's address (never a password).
+    virtual QString location() const = 0;
+
+    virtual QList<Row> query(const QString& sql, const QVariantList& params = {}) = 0;
     std::optional<Row> queryOne(const QString& sql, const QVariantList& params = {});
     /// First column of the first row, or a null QVariant when there is no row.
-    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    virtual QVariant scalar(const QString& sql, const QVariantList& params = {}) = 0;
     /// Runs one statement and returns the number of rows it changed.
-    int execute(const QString& sql, const QVariantList& params = {});
+    virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+    /// Runs an INSERT with "RETURNING id" added and returns the new row's id.
+    qint64 insert(const QString& sql, const QVariantList& params = {});
     /// Runs several statements separated by ";" without parameters (schema batches).
-    void executeScript(const QString& sql);
-    qint64 lastInsertId() const;
+    virtual void executeScript(const QString& sql) = 0;
 
-    int userVersion();
-    void setUserVersion(int version);
+    virtual int userVersion() = 0;
+    virtual void setUserVersion(int version) = 0;
 
-    bool isOpen() const { return m_db != nullptr; }
-    void close();
-    /// Closes without folding the write-ahead log into the file, so a file found damaged stays
-    /// exactly as it was.
-    void closeUntouched();
-    /// True when SQLite opened the file read-only (a read-only file opens without an error).
-    bool isReadOnly() const;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    virtual bool inTransaction() const = 0;
+    /// True while writes are refused (the file's integrity check still runs).
+    virtual bool writesHeld() const { return false; }
 
-    /// Refuses every change (insert, update, delete, schema) with StateError(reason) until
-    /// releaseWrites(); reads go on. Used while the file's integrity is still being checked.
-    void holdWrites(const QString& reason);
-    void releaseWrites();
-    bool writesHeld() const { return !m_holdReason.isEmpty(); }
+    /// The date an order number takes: the server's clock on a shared server, so counters whose
+    /// own clocks disagree still number one day alike; the program's clock on the file.
+    virtual QDate orderDay() = 0;
 
-    /// Keeps the write-ahead log's identity record for this connection (see WalIdentity).
-    void trackWal();
-    WalTracker* walTracker() const { return m_wal.get(); }
-    const QString& path() const { return m_path; }
-    bool inTransaction() const;
-    sqlite3* handle() const { return m_db; }
-
-private:
-    sqlite3_stmt* prepare(const QString& sql);
-    void bind(sqlite3_stmt* stmt, const QVariantList& params);
-    [[noreturn]] void fail(int code) const;
-
-    QString m_path;
-    sqlite3* m_db = nullptr;
-    QHash<QString, sqlite3_stmt*> m_statements;
-    QString m_holdReason;
-    std::unique_ptr<WalTracker> m_wal;
+protected:
+    friend class Transaction;
+    /// Opens a transaction, or a savepoint inside the one already open.
+    virtual void beginTransaction(const QString& savepoint) = 0;
+    virtual void commitTransaction(const QString& savepoint) = 0;
+    /// Must not throw: it runs from destructors while another failure is on its way out.
+    virtual void rollbackTransaction(const QString& savepoint) noexcept = 0;
 };
 
-/// A nestable transaction (a savepoint): rolled back unless commit() is called.
+/// A nestable transaction (a savepoint inside an outer one): rolled back unless commit() is called.
 class Transaction
 {
 public:

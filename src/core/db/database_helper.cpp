@@ -1,6 +1,7 @@
 #include "db/database_helper.h"
 
 #include "db/migrations.h"
+#include "db/pg_database.h"
 #include "db/schema.h"
 #include "db/wal_identity.h"
 #include "utils/app_paths.h"
@@ -17,9 +18,9 @@ namespace zolvo {
 
 namespace {
 // One shared connection per file, like a factory that hands out the open instance again.
-QHash<QString, std::weak_ptr<Database>>& openConnections()
+QHash<QString, std::weak_ptr<SqliteDatabase>>& openConnections()
 {
-    static QHash<QString, std::weak_ptr<Database>> map;
+    static QHash<QString, std::weak_ptr<SqliteDatabase>> map;
     return map;
 }
 
@@ -64,7 +65,7 @@ QString explain(const QString& path, const DatabaseError& e)
     }
 }
 
-QString checkResult(Database& db)
+QString checkResult(SqliteDatabase& db)
 {
     try {
         const QVariant result = db.scalar(QStringLiteral("PRAGMA integrity_check"));
@@ -77,7 +78,7 @@ QString checkResult(Database& db)
 
 // Everything that may refuse the file runs before the first write, so a refused file keeps
 // every byte.
-void refuseUnusableFile(Database& db, const QString& path)
+void refuseUnusableFile(SqliteDatabase& db, const QString& path)
 {
     const QString file = QFileInfo(path).fileName();
     if (db.isReadOnly())
@@ -117,7 +118,7 @@ void refuseUnusableFile(Database& db, const QString& path)
                 .arg(file, missing.join(QStringLiteral(", "))));
 }
 
-void configure(Database& db)
+void configure(SqliteDatabase& db)
 {
     db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
     // Every commit is synced to the disk before a sale counts as stored: with NORMAL a power cut
@@ -136,7 +137,7 @@ void configure(Database& db)
     db.executeScript(QStringLiteral("ROLLBACK"));
 }
 
-void completeOpen(Database& db)
+void completeOpen(SqliteDatabase& db)
 {
     Schema::ensureSupportIndexes(db);
     if (WalTracker* tracker = db.walTracker())
@@ -144,12 +145,75 @@ void completeOpen(Database& db)
 }
 } // namespace
 
+QString DatabaseHelper::serverFailureText(const QString& address, const QString& serverMessage)
+{
+    struct Reason
+    {
+        const char* found;
+        QString said;
+    };
+    static const QList<Reason> reasons = {
+        {"Connection refused", QStringLiteral("ເຄື່ອງນັ້ນບໍ່ຮັບການເຊື່ອມຕໍ່: ເຊີບເວີບໍ່ໄດ້ເປີດ ຫຼື ພອດບໍ່ຖືກ")},
+        {"timeout expired", QStringLiteral("ເຊີບເວີບໍ່ຕອບພາຍໃນເວລາ: ກວດເບິ່ງວ່າເຄື່ອງນັ້ນເປີດຢູ່ ແລະ ຢູ່ໃນເຄືອຂ່າຍດຽວກັນ")},
+        {"password authentication failed", QStringLiteral("ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານຂອງເຊີບເວີບໍ່ຖືກ")},
+        {"no password supplied", QStringLiteral("ເຊີບເວີຕ້ອງການລະຫັດຜ່ານ")},
+        {"does not exist", QStringLiteral("ບໍ່ມີຖານຂໍ້ມູນ ຫຼື ຜູ້ໃຊ້ນີ້ຢູ່ເຊີບເວີ")},
+        {"could not translate host name", QStringLiteral("ບໍ່ຮູ້ຈັກຊື່ເຄື່ອງນີ້ໃນເຄືອຂ່າຍ")},
+        {"no pg_hba.conf entry", QStringLiteral("ເຊີບເວີບໍ່ອະນຸຍາດໃຫ້ເຄື່ອງນີ້ເຊື່ອມຕໍ່")},
+    };
+    QString why = QStringLiteral("ເຊື່ອມຕໍ່ບໍ່ສຳເລັດ");
+    for (const Reason& reason : reasons)
+        if (serverMessage.contains(QLatin1String(reason.found), Qt::CaseInsensitive)) {
+            why = reason.said;
+            break;
+        }
+    return QStringLiteral("ໃຊ້ຖານຂໍ້ມູນທີ່ເຊີບເວີ %1 ບໍ່ໄດ້: %2 (%3)").arg(address, why, serverMessage);
+}
+
+std::shared_ptr<PgDatabase> DatabaseHelper::openServer(const QString& address, const QString& password)
+{
+    // Any number of this program's counters: the lock key is the program's own.
+    constexpr qint64 kSchemaLock = 0x7a6f6c766f; // "zolvo"
+    std::shared_ptr<PgDatabase> db;
+    try {
+        db = std::make_shared<PgDatabase>(address, password);
+        db->scalar(QStringLiteral("SELECT pg_advisory_lock(?)"), {kSchemaLock});
+        const int version = db->userVersion();
+        if (version > Schema::kVersion)
+            throw StateError(QStringLiteral("the database at %1 was written by a newer version of Zolvo Lite "
+                                            "(schema version %2; this program knows version %3). It was left "
+                                            "unchanged; use the newer program.")
+                                 .arg(address)
+                                 .arg(version)
+                                 .arg(Schema::kVersion));
+        if (version == 0) {
+            if (db->scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema()"))
+                    .toLongLong() > 0)
+                throw StateError(
+                    QStringLiteral("the database at %1 holds tables but no Zolvo Lite schema "
+                                   "version; it is not this program's database. It was left unchanged.")
+                        .arg(address));
+            Transaction tx(*db);
+            Schema::createAll(*db);
+            db->setUserVersion(Schema::kBaseVersion);
+            tx.commit();
+        }
+        Migrations::run(*db);
+        Schema::ensureSupportIndexes(*db);
+        db->scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kSchemaLock});
+    } catch (const DatabaseError& e) {
+        throw StateError(serverFailureText(address, e.message()));
+    }
+    return db;
+}
+
 QString DatabaseHelper::defaultDbPath()
 {
     return QDir(AppPaths::computeDataFolder()).filePath(kFileName);
 }
 
-std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path, IntegrityCheck check)
+std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, IntegrityCheck check)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     if (auto existing = openConnections().value(key).lock(); existing && existing->isOpen())
@@ -164,9 +228,9 @@ std::shared_ptr<Database> DatabaseHelper::openAt(const QString& path, IntegrityC
         throw StateError(QStringLiteral("%1 is not a regular file.").arg(path));
     WalIdentity::checkBeforeOpen(path);
 
-    std::shared_ptr<Database> db;
+    std::shared_ptr<SqliteDatabase> db;
     try {
-        db = std::make_shared<Database>(path);
+        db = std::make_shared<SqliteDatabase>(path);
         db->executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
         refuseUnusableFile(*db, path);
         configure(*db);
@@ -205,7 +269,7 @@ QString DatabaseHelper::integrityCheckResult(const QString& path,
                                              const std::shared_ptr<std::atomic<bool>>& stop)
 {
     try {
-        Database db(path, Database::Mode::ReadOnly);
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         if (stop)
             sqlite3_progress_handler(
                 db.handle(), 10000,
@@ -229,7 +293,7 @@ QFuture<QString> DatabaseHelper::checkInBackground(const QString& path,
     return future;
 }
 
-void DatabaseHelper::finishDeferredCheck(Database& db, const QString& result)
+void DatabaseHelper::finishDeferredCheck(SqliteDatabase& db, const QString& result)
 {
     if (result != QLatin1String("ok")) {
         db.closeUntouched();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/sqlite_database.h"
 
 #include <QFuture>
 #include <QString>
@@ -8,6 +8,8 @@
 #include <memory>
 
 namespace zolvo {
+
+class PgDatabase;
 
 /// Opens "zolvo.db" the one way the program does, with the checks that keep a wrong, damaged or
 /// unwritable file from ever taking a sale. Who holds the connection is up to the caller
@@ -35,7 +37,15 @@ public:
     /// moved aside, a folder, an unreadable or read-only file, a newer schema version or a
     /// missing table stop the open before anything is written; a new file gets the schema; then
     /// the pragmas and the integrity check. Every failure is a StateError with a clear text.
-    static std::shared_ptr<Database> openAt(const QString& path, IntegrityCheck check = IntegrityCheck::Now);
+    static std::shared_ptr<SqliteDatabase> openAt(const QString& path,
+                                                  IntegrityCheck check = IntegrityCheck::Now);
+    /// Connects to a shop database on a server ("postgresql://user@host:port/dbname"), gives an
+    /// empty one the schema and brings an older one up to date (one counter at a time), and
+    /// refuses a newer one. Failures are StateErrors that name the address and say why.
+    static std::shared_ptr<PgDatabase> openServer(const QString& address, const QString& password = {});
+    /// The Lao message for a server that cannot be used: which address, why in plain words, and the
+    /// server's own text for whoever sets it up.
+    static QString serverFailureText(const QString& address, const QString& serverMessage);
     /// True when openAt left the integrity check to checkInBackground (writes are held).
     static bool checkPending(const Database& db) { return db.writesHeld(); }
     /// "ok", or the integrity check's first line in lower case, from a read-only connection of
@@ -48,7 +58,7 @@ public:
                                               std::shared_ptr<std::atomic<bool>> stop = {});
     /// After a deferred check: "ok" releases the writes and finishes the open; anything else
     /// closes the connection without touching the file and throws the check's StateError.
-    static void finishDeferredCheck(Database& db, const QString& result);
+    static void finishDeferredCheck(SqliteDatabase& db, const QString& result);
 };
 
 } // namespace zolvo

@@ -2,8 +2,8 @@
 
 #include "db/backup_job.h"
 #include "db/backups.h"
-#include "db/database.h"
 #include "db/database_helper.h"
+#include "db/sqlite_database.h"
 #include "utils/errors.h"
 #include "utils/startup_log.h"
 
@@ -20,9 +20,9 @@ namespace {
 constexpr int kExitStepPages = 1024;
 } // namespace
 
-DatabaseUpkeep::DatabaseUpkeep(Database& db, QObject* parent) : DatabaseUpkeep(db, Timing{}, parent) {}
+DatabaseUpkeep::DatabaseUpkeep(SqliteDatabase& db, QObject* parent) : DatabaseUpkeep(db, Timing{}, parent) {}
 
-DatabaseUpkeep::DatabaseUpkeep(Database& db, Timing timing, QObject* parent)
+DatabaseUpkeep::DatabaseUpkeep(SqliteDatabase& db, Timing timing, QObject* parent)
     : QObject(parent), m_db(db), m_path(db.path()), m_timing(timing)
 {
     m_worker.setMaxThreadCount(1);

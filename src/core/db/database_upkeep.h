@@ -16,7 +16,7 @@
 namespace zolvo {
 
 class BackupJob;
-class Database;
+class SqliteDatabase;
 
 /// The database's work around the running program: the integrity check that a big file gets
 /// after the window is up (writes stay held until it passes), and the day's backup, written in
@@ -43,8 +43,8 @@ public:
         int stepPages = 256;
     };
 
-    DatabaseUpkeep(Database& db, QObject* parent = nullptr);
-    DatabaseUpkeep(Database& db, Timing timing, QObject* parent = nullptr);
+    DatabaseUpkeep(SqliteDatabase& db, QObject* parent = nullptr);
+    DatabaseUpkeep(SqliteDatabase& db, Timing timing, QObject* parent = nullptr);
     ~DatabaseUpkeep() override;
 
     /// Call once the window is up: finishes a deferred check (or takes the open's check as
@@ -89,7 +89,7 @@ private:
     void stopBackgroundWork();
     void leaveForTheNextStart(const QString& why);
 
-    Database& m_db;
+    SqliteDatabase& m_db;
     QString m_path;
     Timing m_timing;
     bool m_passed = false;

@@ -1,6 +1,7 @@
 #include "db/migrations.h"
 
 #include "db/database.h"
+#include "db/schema.h"
 #include "utils/errors.h"
 #include "utils/startup_log.h"
 
@@ -87,6 +88,20 @@ const QList<Migration>& Migrations::all()
                  "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
              QStringLiteral("CREATE INDEX idx_order_items_kitchen ON order_items(kitchen_status, station)"),
          }},
+        {5,
+         QStringLiteral("order numbers from a counter per day, one order per tap"),
+         {
+             // The last number given out each day, taken and raised in the order's own
+             // transaction: counters sharing one server never hand out the same number. A day
+             // without a row starts from the orders it already has.
+             QStringLiteral("CREATE TABLE order_counters ("
+                            "day TEXT PRIMARY KEY,"
+                            "last_number INTEGER NOT NULL)"),
+             // The key of the tap that stored the order: a send repeated because its answer was
+             // lost finds the order the first one stored instead of storing a second.
+             QStringLiteral("ALTER TABLE orders ADD COLUMN client_key TEXT"),
+             QStringLiteral("CREATE UNIQUE INDEX idx_orders_client_key ON orders(client_key)"),
+         }},
     };
     return steps;
 }
@@ -110,7 +125,7 @@ int Migrations::run(Database& db, const QList<Migration>& steps)
             QStringLiteral("step: schema migration %1 → %2 (%3)").arg(from).arg(step.to).arg(step.name));
         Transaction tx(db);
         for (const QString& statement : step.statements)
-            db.executeScript(statement);
+            db.executeScript(Schema::forEngine(db, statement));
         db.setUserVersion(step.to);
         tx.commit();
         ++ran;
@@ -126,7 +141,10 @@ QStringList Migrations::objectsUpTo(int version)
             break;
         for (const QString& statement : step.statements)
             if (statement.startsWith(QLatin1String("CREATE ")))
-                names << statement.section(u' ', 2, 2).section(u'(', 0, 0);
+                names << QString(statement)
+                             .replace(QLatin1String("CREATE UNIQUE "), QLatin1String("CREATE "))
+                             .section(u' ', 2, 2)
+                             .section(u'(', 0, 0);
     }
     return names;
 }

@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/database.h"
+#include "db/sql_dialect.h"
 
 namespace zolvo {
 
@@ -114,10 +115,15 @@ const QStringList& Schema::statements()
     return list;
 }
 
+QString Schema::forEngine(const Database& db, const QString& fileDdl)
+{
+    return db.engine() == Database::Engine::Postgres ? sql_dialect::serverDdl(fileDdl) : fileDdl;
+}
+
 void Schema::createAll(Database& db)
 {
     Transaction tx(db);
-    db.executeScript(statements().join(QStringLiteral(";\n")));
+    db.executeScript(forEngine(db, statements().join(QStringLiteral(";\n"))));
     tx.commit();
 }
 

@@ -13,9 +13,11 @@ class Schema
 public:
     static constexpr int kBaseVersion = 1;
     /// The version this program writes and reads: the last step of Migrations reaches it.
-    static constexpr int kVersion = 4;
+    static constexpr int kVersion = 5;
     /// The seventeen CREATE statements of the base schema in creation order.
     static const QStringList& statements();
+    /// A CREATE or ALTER statement as written for the file, in the form `db`'s engine takes.
+    static QString forEngine(const Database& db, const QString& fileDdl);
     /// Creates all tables and indexes of the base schema in one transaction.
     static void createAll(Database& db);
     /// Indexes the periodic reads need on big files; created on every open, after the schema.

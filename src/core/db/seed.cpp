@@ -37,10 +37,9 @@ bool Seed::seedIfEmpty(Database& db, const QString& initialOwnerPassword)
 
     const QString insertCategory = QStringLiteral(
         "INSERT INTO menu_categories (name, name_lao, sort_order, created_at) VALUES (?, ?, ?, ?)");
-    db.execute(insertCategory, {QStringLiteral("Drinks"), QStringLiteral("ເຄື່ອງດື່ມ"), 1, now});
-    const qint64 drinks = db.lastInsertId();
-    db.execute(insertCategory, {QStringLiteral("Food"), QStringLiteral("ອາຫານ"), 2, now});
-    const qint64 food = db.lastInsertId();
+    const qint64 drinks =
+        db.insert(insertCategory, {QStringLiteral("Drinks"), QStringLiteral("ເຄື່ອງດື່ມ"), 1, now});
+    const qint64 food = db.insert(insertCategory, {QStringLiteral("Food"), QStringLiteral("ອາຫານ"), 2, now});
 
     struct SeedItem
     {

@@ -59,7 +59,9 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
 
         User user = User::fromRow(*row);
         m_db.execute(
-            QStringLiteral("INSERT OR REPLACE INTO app_meta (key, value, updated_at) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO app_meta (key, value, updated_at) VALUES (?, ?, ?) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at"),
             {kCurrentUserKey, QString::number(user.id), localNowText()});
         m_currentUser = std::move(user);
     } catch (...) {

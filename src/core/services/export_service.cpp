@@ -1,6 +1,7 @@
 #include "services/export_service.h"
 
 #include "db/database.h"
+#include "db/sqlite_database.h"
 #include "models/row_reader.h"
 #include "utils/durable_file.h"
 #include "utils/errors.h"
@@ -98,17 +99,27 @@ struct RowCells
     }
 };
 
+// The period's rows one at a time: straight from SQLite's statement on the file (an export of a
+// year stays a few megabytes in memory), from one result on a server.
 class Statement
 {
 public:
-    Statement(Database& db, const QString& sql, const ReportPeriod& period) : m_db(db.handle())
+    Statement(Database& db, const QString& sql, const ReportPeriod& period)
     {
+        const QString start = toLocalText(period.start);
+        const QString end = toLocalText(period.end);
+        auto* file = dynamic_cast<SqliteDatabase*>(&db);
+        if (!file) {
+            m_rows = db.query(sql, {start, end});
+            return;
+        }
+        m_db = file->handle();
         const QByteArray utf8 = sql.toUtf8();
         check(sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr));
-        const QByteArray start = toLocalText(period.start).toUtf8();
-        const QByteArray end = toLocalText(period.end).toUtf8();
-        check(sqlite3_bind_text(m_stmt, 1, start.constData(), int(start.size()), SQLITE_TRANSIENT));
-        check(sqlite3_bind_text(m_stmt, 2, end.constData(), int(end.size()), SQLITE_TRANSIENT));
+        const QByteArray startText = start.toUtf8();
+        const QByteArray endText = end.toUtf8();
+        check(sqlite3_bind_text(m_stmt, 1, startText.constData(), int(startText.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(m_stmt, 2, endText.constData(), int(endText.size()), SQLITE_TRANSIENT));
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -116,6 +127,15 @@ public:
 
     bool next()
     {
+        if (!m_stmt) {
+            if (++m_index >= m_rows.size())
+                return false;
+            const Row& row = m_rows.at(m_index);
+            m_texts.resize(row.size());
+            for (qsizetype i = 0; i < row.size(); ++i)
+                m_texts[i] = row.at(i).isNull() ? QByteArray() : row.at(i).toString().toUtf8();
+            return true;
+        }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;
@@ -123,14 +143,21 @@ public:
             check(rc);
         return false;
     }
-    bool isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     QByteArrayView text(int i) const
     {
+        if (!m_stmt)
+            return m_texts.at(i);
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
         return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
     }
-    double real(int i) const { return sqlite3_column_double(m_stmt, i); }
-    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    double real(int i) const
+    {
+        return m_stmt ? sqlite3_column_double(m_stmt, i) : m_rows.at(m_index).at(i).toDouble();
+    }
+    qint64 integer(int i) const
+    {
+        return m_stmt ? sqlite3_column_int64(m_stmt, i) : m_rows.at(m_index).at(i).toLongLong();
+    }
 
 private:
     void check(int rc) const
@@ -139,8 +166,11 @@ private:
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
     }
 
-    sqlite3* m_db;
+    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    QList<Row> m_rows;
+    qsizetype m_index = -1;
+    QList<QByteArray> m_texts;
 };
 
 bool startsFormula(QByteArrayView text)
@@ -360,17 +390,19 @@ void ExportService::writeFile(const QString& path, const QByteArray& bytes)
         throw StateError(failedWrite(error));
 }
 
-QCoro::Task<QString> ExportService::exportToFile(Layout layout, QString databasePath, ReportPeriod period,
-                                                 QString path)
+QCoro::Task<QString> ExportService::exportToFile(Layout layout,
+                                                 std::function<std::unique_ptr<Database>()> open,
+                                                 ReportPeriod period, QString path)
 {
     auto promise = std::make_shared<QPromise<std::exception_ptr>>();
     QFuture<std::exception_ptr> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, layout, databasePath, period, path] {
+    QThreadPool::globalInstance()->start([promise, layout, open = std::move(open), period, path] {
         std::exception_ptr failure;
         try {
             // Its own connection: the shared one belongs to the UI thread and caches statements.
-            Database db(databasePath);
+            const std::unique_ptr<Database> connection = open();
+            Database& db = *connection;
             const QByteArray bytes = csv(db, layout, period);
             writeFile(path, bytes);
         } catch (...) {

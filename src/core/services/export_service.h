@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace zolvo {
 
@@ -58,8 +60,9 @@ public:
     /// Reads the period on a connection of its own and writes the file, both on a worker thread
     /// so a long export never freezes the window. Returns `path`; throws as writeFile does, or
     /// the database's own error.
-    static QCoro::Task<QString> exportToFile(Layout layout, QString databasePath, ReportPeriod period,
-                                             QString path);
+    /// `open` gives the worker its connection (connectorFor the window's one).
+    static QCoro::Task<QString> exportToFile(Layout layout, std::function<std::unique_ptr<Database>()> open,
+                                             ReportPeriod period, QString path);
 };
 
 } // namespace zolvo

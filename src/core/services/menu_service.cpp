@@ -30,11 +30,10 @@ QList<MenuCategory> MenuService::fetchCategories()
 
 qint64 MenuService::createCategory(const QString& name, const QString& nameLao, qint64 sortOrder)
 {
-    m_db.execute(QStringLiteral("INSERT INTO menu_categories (name, name_lao, sort_order, created_at) "
-                                "VALUES (?, ?, ?, ?)"),
-                 {InputBounds::singleLine(name.trimmed()),
-                  InputBounds::singleLine(nameLao.trimmed(), kLaoName), sortOrder, localNowText()});
-    return m_db.lastInsertId();
+    return m_db.insert(QStringLiteral("INSERT INTO menu_categories (name, name_lao, sort_order, created_at) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {InputBounds::singleLine(name.trimmed()),
+                        InputBounds::singleLine(nameLao.trimmed(), kLaoName), sortOrder, localNowText()});
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): public service API used by the screens
@@ -68,13 +67,12 @@ qint64 MenuService::createItem(const QString& categoryId, const std::optional<QS
     const QString cleanLao = InputBounds::singleLine(nameLao.trimmed(), kLaoName);
     InputBounds::amount(price);
     const QString now = localNowText();
-    m_db.execute(
+    return m_db.insert(
         QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
                        "image_path, station, is_available, sort_order, created_at, updated_at) "
                        "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
         {*category, cleanName, cleanLao, price, imagePath ? QVariant(*imagePath) : QVariant(), station, now,
          now});
-    return m_db.lastInsertId();
 }
 
 void MenuService::updateItem(const QString& id, const QString& categoryId,

@@ -1,5 +1,6 @@
 #include "services/order_service.h"
 
+#include "db/change_feed.h"
 #include "db/database.h"
 #include "models/codes.h"
 #include "models/row_reader.h"
@@ -33,8 +34,14 @@ QString notFound(qint64 orderId)
 
 // The day windows take the program's clock as their base (rather than SQLite's own 'now'), so the
 // figures follow the same clock that stamps the orders. The base is local time text already.
-const QString kTodayStart = QStringLiteral("datetime(?1, 'start of day')");
-const QString kTomorrowStart = QStringLiteral("datetime(?1, 'start of day', '+1 day')");
+// The local day's bounds in the stored text form, worked out here: the SQL stays the part both
+// engines speak alike.
+QVariantList todayBounds()
+{
+    const QDate today = localNow().date();
+    return {toLocalText(QDateTime(today, QTime(0, 0))),
+            toLocalText(QDateTime(today.addDays(1), QTime(0, 0)))};
+}
 } // namespace
 
 OrderService::OrderService(Database& db) : m_db(db) {}
@@ -59,18 +66,26 @@ const QString& OrderService::orderSelect()
 
 QString OrderService::nextOrderNumber()
 {
-    const QDate today = localNow().date();
+    const QDate today = m_db.orderDay();
     const QString prefix = QStringLiteral("%1%2%3")
                                .arg(today.year(), 4, 10, QLatin1Char('0'))
                                .arg(today.month(), 2, 10, QLatin1Char('0'))
                                .arg(today.day(), 2, 10, QLatin1Char('0'));
-    // "prefix-%" as a LIKE pattern cannot use the unique index and would walk every order ever
-    // taken. The numbers starting with "prefix-" are exactly the text range [prefix-, prefix.),
-    // '.' being the character after '-', which the index answers by reading only today's entries.
-    const QVariant count = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE order_number >= ? AND order_number < ?"),
-        {prefix + u'-', prefix + u'.'});
-    const qint64 sequence = (count.isNull() ? 0 : count.toLongLong()) + 1;
+    // The day's counter row is raised inside the order's transaction, so a second counter on the
+    // same server waits for this one's commit and takes the next number. A day without a row
+    // starts after the orders it already holds (numbered before the counter existed, or brought
+    // in by a copy). "prefix-%" as a LIKE pattern could not use the unique index; the numbers
+    // starting with "prefix-" are exactly the text range [prefix-, prefix.), '.' being the
+    // character after '-', which the index answers by reading only that day's entries.
+    const qint64 sequence =
+        m_db.scalar(
+                QStringLiteral("INSERT INTO order_counters (day, last_number) "
+                               "VALUES (?, (SELECT COUNT(*) FROM orders "
+                               "WHERE order_number >= ? AND order_number < ?) + 1) "
+                               "ON CONFLICT (day) DO UPDATE SET last_number = order_counters.last_number + 1 "
+                               "RETURNING last_number"),
+                {prefix, prefix + u'-', prefix + u'.'})
+            .toLongLong();
     return prefix + u'-' + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
 }
 
@@ -86,7 +101,7 @@ Order OrderService::loadOrderById(qint64 orderId)
 
 Order OrderService::createOrder(const QList<CartItem>& items, const std::optional<QString>& paymentMethod,
                                 std::optional<qint64> tableId, std::optional<qint64> createdByUserId,
-                                double discount)
+                                double discount, const QString& clientKey)
 {
     if (items.isEmpty())
         throw ArgumentError(QStringLiteral("createOrder: items must not be empty"));
@@ -101,6 +116,13 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
         notes << (item.note ? std::optional(InputBounds::multiLine(*item.note)) : std::nullopt);
     }
 
+    if (!clientKey.isEmpty()) {
+        const QVariant stored =
+            m_db.scalar(QStringLiteral("SELECT id FROM orders WHERE client_key = ?"), {clientKey});
+        if (!stored.isNull())
+            return loadOrderById(stored.toLongLong());
+    }
+
     Transaction tx(m_db);
     const QString orderNumber = nextOrderNumber();
     double subtotal = 0;
@@ -109,13 +131,12 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
     const double total = std::max(0.0, subtotal - discount);
     const QString now = localNowText();
 
-    m_db.execute(
+    const qint64 orderId = m_db.insert(
         QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, total, "
-                       "payment_method, note, created_by_user_id, created_at) "
-                       "VALUES (?, ?, 'pending', ?, ?, ?, ?, NULL, ?, ?)"),
+                       "payment_method, note, created_by_user_id, created_at, client_key) "
+                       "VALUES (?, ?, 'pending', ?, ?, ?, ?, NULL, ?, ?, ?)"),
         {orderNumber, optionalValue(tableId), subtotal, discount, total, optionalValue(paymentMethod),
-         optionalValue(createdByUserId), now});
-    const qint64 orderId = m_db.lastInsertId();
+         optionalValue(createdByUserId), now, clientKey.isEmpty() ? QVariant() : QVariant(clientKey)});
 
     for (qsizetype i = 0; i < items.size(); ++i) {
         const CartItem& item = items.at(i);
@@ -128,6 +149,7 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
     }
 
     Order order = loadOrderById(orderId);
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return order;
 }
@@ -221,6 +243,7 @@ bool OrderService::payOrders(const QList<qint64>& orderIds, const QString& payme
     const BillBalance bill = balance(orderIds);
     recordPayment(orderIds.constLast(), bill.remaining(), paymentMethod, paidByUserId, cashReceived, paidAt);
     markPaid(orderIds, paymentMethod, paidByUserId, paidAt);
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return true;
 }
@@ -242,6 +265,7 @@ bool OrderService::payShare(const QList<qint64>& orderIds, double amount, const 
                   cashReceived, paidAt);
     if (last)
         markPaid(orderIds, paymentMethod, paidByUserId, paidAt);
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return last;
 }
@@ -287,7 +311,7 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
     // from under them would let the two bills disagree with the money in the drawer.
     const QVariant shares =
         m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_payments p JOIN orders o ON o.id = p.order_id "
-                                   "WHERE o.status = 'pending' AND o.table_id IS ?"),
+                                   "WHERE o.status = 'pending' AND o.table_id IS NOT DISTINCT FROM ?"),
                     {tableId});
     if (shares.toLongLong() > 0)
         throw ArgumentError(QStringLiteral("ບິນນີ້ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ ກະລຸນາຈ່າຍສ່ວນທີ່ເຫຼືອຕາມການແບ່ງເທົ່າກັນ"));
@@ -319,12 +343,11 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
         if (wholeOrders.contains(line.orderId))
             continue;
         if (newOrderId == 0) {
-            m_db.execute(
+            newOrderId = m_db.insert(
                 QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
                                "total, created_by_user_id, created_at) "
                                "VALUES (?, ?, 'pending', 0, 0, 0, ?, ?)"),
                 {nextOrderNumber(), tableId, optionalValue(userId), now});
-            newOrderId = m_db.lastInsertId();
             part.append(newOrderId);
         }
         if (line.picked == line.quantity) {
@@ -362,19 +385,19 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
                     .toDouble();
             const double moved = before > 0 ? std::round(discount * (before - left) / before) : 0.0;
             newDiscount += moved;
-            m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) "
-                                        "WHERE id = ?"),
-                         {left, discount - moved, left, discount - moved, orderId});
+            m_db.execute(
+                QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = ? WHERE id = ?"),
+                {left, discount - moved, std::max(0.0, left - (discount - moved)), orderId});
         }
         const double subtotal =
             m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(price_snapshot * quantity), 0) FROM order_items "
                                        "WHERE order_id = ? AND is_cancelled = 0"),
                         {newOrderId})
                 .toDouble();
-        m_db.execute(QStringLiteral(
-                         "UPDATE orders SET subtotal = ?, discount = ?, total = MAX(0, ? - ?) WHERE id = ?"),
-                     {subtotal, newDiscount, subtotal, newDiscount, newOrderId});
+        m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, discount = ?, total = ? WHERE id = ?"),
+                     {subtotal, newDiscount, std::max(0.0, subtotal - newDiscount), newOrderId});
     }
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return part;
 }
@@ -395,6 +418,7 @@ CancelResult OrderService::voidOrderItem(qint64 orderItemId, const QString& reas
             QStringLiteral("INSERT INTO order_voids(order_id, order_item_id, reason, voided_by_user_id, "
                            "created_at) VALUES (?, ?, ?, ?, ?)"),
             {result.orderId, orderItemId, why, optionalValue(userId), localNowText()});
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return result;
 }
@@ -417,6 +441,7 @@ int OrderService::moveOpenOrders(qint64 fromTableId, qint64 toTableId)
                      {toTableId, from});
     if (moved == 0)
         throw StateError(QStringLiteral("ໂຕະ %1 ບໍ່ມີອໍເດີທີ່ຍັງບໍ່ຊຳລະ").arg(from.toString()));
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return moved;
 }
@@ -441,6 +466,7 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
         result.newSubtotal = order->value(QStringLiteral("subtotal")).toDouble();
         result.newTotal = order->value(QStringLiteral("total")).toDouble();
         result.orderCancelled = order->value(QStringLiteral("status")).toString() == order_status::kCancelled;
+        ChangeFeed::announce(m_db, ChangeFeed::kOrders);
         tx.commit();
         return result;
     }
@@ -474,6 +500,7 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
         m_db.execute(QStringLiteral("UPDATE orders SET subtotal = ?, total = ? WHERE id = ?"),
                      {newSubtotal, newTotal, orderId});
     }
+    ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
 
     result.newSubtotal = newSubtotal;
@@ -505,35 +532,32 @@ Order OrderService::fetchOrderById(qint64 orderId)
 
 DashboardData OrderService::fetchDashboard()
 {
-    const QVariantList now = {localNowText()};
+    const QVariantList today = todayBounds();
     DashboardData data;
 
     data.todaySales = m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) AS s FROM orders "
-                                                 "WHERE status = 'paid' AND paid_at >= %1 AND paid_at < %2")
-                                      .arg(kTodayStart, kTomorrowStart),
-                                  now)
+                                                 "WHERE status = 'paid' AND paid_at >= ? AND paid_at < ?"),
+                                  today)
                           .toDouble();
 
     const QVariant count = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE created_at >= %1 AND created_at < %2")
-            .arg(kTodayStart, kTomorrowStart),
-        now);
+        QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE created_at >= ? AND created_at < ?"), today);
     data.todayOrders = count.isNull() ? 0 : count.toLongLong();
 
+    // A dish whose Lao name was changed during the day stays one row (the latest name shown).
     const QList<Row> top = m_db.query(QStringLiteral("SELECT "
-                                                     "oi.name_snapshot     AS name, "
-                                                     "oi.name_lao_snapshot AS name_lao, "
-                                                     "SUM(oi.quantity)     AS count "
+                                                     "oi.name_snapshot          AS name, "
+                                                     "MAX(oi.name_lao_snapshot) AS name_lao, "
+                                                     "SUM(oi.quantity)          AS count "
                                                      "FROM order_items oi "
                                                      "JOIN orders o ON o.id = oi.order_id "
                                                      "WHERE oi.is_cancelled = 0 "
-                                                     "AND o.created_at >= %1 "
-                                                     "AND o.created_at <  %2 "
+                                                     "AND o.created_at >= ? "
+                                                     "AND o.created_at <  ? "
                                                      "GROUP BY oi.menu_item_id, oi.name_snapshot "
-                                                     "ORDER BY count DESC "
-                                                     "LIMIT 10")
-                                          .arg(kTodayStart, kTomorrowStart),
-                                      now);
+                                                     "ORDER BY count DESC, oi.menu_item_id, oi.name_snapshot "
+                                                     "LIMIT 10"),
+                                      today);
     data.topItems = rows::records<TopItem>(top);
 
     const QList<Row> recent =

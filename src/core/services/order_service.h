@@ -57,8 +57,11 @@ public:
 
     /// Stores a pending order with its lines and the day's next number in one transaction and
     /// returns it as stored. Throws ArgumentError for an empty cart; any failure stores nothing.
+    /// A non-empty `clientKey` names the tap: when an order with that key is stored already (its
+    /// answer was lost on the way back), that order is returned and nothing new is stored.
     Order createOrder(const QList<CartItem>& items, const std::optional<QString>& paymentMethod,
-                      std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount);
+                      std::optional<qint64> tableId, std::optional<qint64> createdByUserId, double discount,
+                      const QString& clientKey = {});
     /// Marks a pending order paid; any other order stays as it is. True when the order was paid now.
     bool payOrder(qint64 orderId, const QString& paymentMethod, std::optional<qint64> paidByUserId);
     /// Marks every order paid with the same method, payer and time in one transaction: a table's

@@ -69,10 +69,11 @@ Shift ShiftService::openShift(double startingCash, std::optional<qint64> userId)
     Transaction tx(m_db);
     if (currentShift())
         throw StateError(kAlreadyOpen);
-    m_db.execute(QStringLiteral("INSERT INTO cash_sessions (opened_by_user_id, opened_at, opening_cash) "
-                                "VALUES (?, ?, ?)"),
-                 {optionalValue(userId), localNowText(), startingCash});
-    Shift shift = load(m_db.lastInsertId());
+    const qint64 id =
+        m_db.insert(QStringLiteral("INSERT INTO cash_sessions (opened_by_user_id, opened_at, opening_cash) "
+                                   "VALUES (?, ?, ?)"),
+                    {optionalValue(userId), localNowText(), startingCash});
+    Shift shift = load(id);
     tx.commit();
     return shift;
 }
@@ -104,11 +105,11 @@ CashMovement ShiftService::move(Direction direction, double amount, const QStrin
     // Nobody can take out notes the drawer does not hold; a wrong count is settled at the close.
     if (!in && amount > summary(shift->id).expectedCash)
         throw ArgumentError(kNotEnoughInDrawer);
-    m_db.execute(QStringLiteral("INSERT INTO cash_movements (cash_session_id, kind, amount, reason, user_id, "
-                                "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {shift->id, in ? QStringLiteral("in") : QStringLiteral("out"), amount, why,
-                  optionalValue(userId), localNowText()});
-    const qint64 id = m_db.lastInsertId();
+    const qint64 id = m_db.insert(
+        QStringLiteral("INSERT INTO cash_movements (cash_session_id, kind, amount, reason, user_id, "
+                       "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+        {shift->id, in ? QStringLiteral("in") : QStringLiteral("out"), amount, why, optionalValue(userId),
+         localNowText()});
     const std::optional<Row> row =
         m_db.queryOne(QStringLiteral("SELECT m.*, u.name AS user_name FROM cash_movements m "
                                      "LEFT JOIN users u ON u.id = m.user_id WHERE m.id = ?"),

@@ -26,11 +26,10 @@ qint64 StaffService::create(const QString& name, const QString& password, const 
     const QString cleanName = InputBounds::singleLine(name.trimmed());
     const QString cleanUsername = InputBounds::singleLine(username.trimmed(), QStringLiteral("ຊື່ຜູ້ໃຊ້"));
     const QString hash = PasswordHasher::hash(password);
-    m_db.execute(
+    return m_db.insert(
         QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "
                        "VALUES (?, ?, ?, ?, 1, ?)"),
         {cleanUsername, hash, cleanName, role, localNowText()});
-    return m_db.lastInsertId();
 }
 
 void StaffService::refuseLosingLastOwner(qint64 id, const StaffChanges& changes)

@@ -53,11 +53,10 @@ QList<DiningTable> TablesService::fetchActive()
 
 qint64 TablesService::create(const QString& number, const std::optional<QString>& label)
 {
-    m_db.execute(QStringLiteral("INSERT INTO tables (number, label, created_at) VALUES (?, ?, ?)"),
-                 {InputBounds::singleLine(number, kNumber),
-                  optionalValue(label ? std::optional(InputBounds::singleLine(*label)) : std::nullopt),
-                  localNowText()});
-    return m_db.lastInsertId();
+    return m_db.insert(QStringLiteral("INSERT INTO tables (number, label, created_at) VALUES (?, ?, ?)"),
+                       {InputBounds::singleLine(number, kNumber),
+                        optionalValue(label ? std::optional(InputBounds::singleLine(*label)) : std::nullopt),
+                        localNowText()});
 }
 
 void TablesService::update(qint64 id, bool active, const std::optional<QString>& label, const QString& number)

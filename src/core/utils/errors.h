@@ -37,16 +37,28 @@ public:
     QString typeName() const override { return QStringLiteral("ArgumentError"); }
 };
 
-/// An error reported by SQLite; the message is SQLite's own text.
+/// An error reported by the database engine; the message is the engine's own text.
 class DatabaseError : public Error
 {
 public:
-    DatabaseError(QString message, int code) : Error(std::move(message)), m_code(code) {}
+    /// Codes of a database server's failures (SQLite's own codes are all positive).
+    static constexpr int kServerError = -2;
+    /// The server could not be reached or the connection broke: the statement's outcome is unknown.
+    static constexpr int kConnectionLost = -1;
+
+    DatabaseError(QString message, int code, QString sqlState = {})
+        : Error(std::move(message)), m_code(code), m_sqlState(std::move(sqlState))
+    {
+    }
     QString typeName() const override { return QStringLiteral("DatabaseError"); }
     int code() const { return m_code; }
+    /// The server's five-character SQLSTATE ("23505" a duplicate key …); empty for SQLite.
+    const QString& sqlState() const { return m_sqlState; }
+    bool connectionLost() const { return m_code == kConnectionLost; }
 
 private:
     int m_code;
+    QString m_sqlState;
 };
 
 /// Type name and message of any exception, for logs and screens.

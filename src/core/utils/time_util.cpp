@@ -16,6 +16,11 @@ QDateTime localNow()
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
+bool clockReplacedForTesting()
+{
+    return static_cast<bool>(clockOverride());
+}
+
 QString toLocalText(const QDateTime& time)
 {
     const QDateTime local = time.toLocalTime();

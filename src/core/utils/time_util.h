@@ -17,5 +17,7 @@ QDateTime parseLocalText(const QString& text);
 
 /// Replaces the clock until reset with an empty function. For tests.
 void setClockForTesting(std::function<QDateTime()> clock);
+/// True while a test has replaced the clock (a shared server's clock then gives way to it).
+bool clockReplacedForTesting();
 
 } // namespace zolvo

@@ -240,6 +240,10 @@ Item {
                     Layout.fillWidth: true
                 }
 
+                SettingsDatabaseCard {
+                    Layout.fillWidth: true
+                }
+
                 SettingsReceiptPreviewCard {
                     visible: !screen.wide
                     Layout.fillWidth: true

@@ -1,0 +1,118 @@
+#include "viewmodels/database_settings_view_model.h"
+
+#include "app_context.h"
+#include "db/database.h"
+#include "services/readable_errors.h"
+#include "services/server_setting.h"
+#include "utils/app_paths.h"
+#include "utils/errors.h"
+#include "viewmodels/busy_scope.h"
+#include "viewmodels/message_center.h"
+
+#include <QCoroFuture>
+#include <QDebug>
+
+namespace zolvo {
+
+namespace {
+const QString kKept = QStringLiteral("✓ ບັນທຶກແລ້ວ: ປິດ ແລະ ເປີດໂປຣແກຣມໃໝ່ ເພື່ອໃຊ້ຖານຂໍ້ມູນນີ້");
+}
+
+DatabaseSettingsViewModel::DatabaseSettingsViewModel(QObject* parent) : ViewModel(parent) {}
+
+void DatabaseSettingsViewModel::contextReady()
+{
+    readKept();
+}
+
+bool DatabaseSettingsViewModel::onServer() const
+{
+    return hasContext() && app().database().engine() == Database::Engine::Postgres;
+}
+
+QString DatabaseSettingsViewModel::location() const
+{
+    return hasContext() ? app().database().location() : QString();
+}
+
+void DatabaseSettingsViewModel::readKept()
+{
+    try {
+        const ServerSetting kept = ServerSetting::load(AppPaths::computeDataFolder());
+        m_address = kept.address;
+        const bool same = kept.onServer() == onServer() && (!kept.onServer() || kept.address == location());
+        m_nextStart = same ? QString()
+                           : kept.onServer() ? QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ ") + kept.address
+                                             : QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້");
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
+    }
+    Q_EMIT changed();
+}
+
+void DatabaseSettingsViewModel::setResult(bool ok, const QString& text)
+{
+    m_resultOk = ok;
+    m_resultText = text;
+    Q_EMIT changed();
+}
+
+void DatabaseSettingsViewModel::test(const QString& address, const QString& password)
+{
+    tryServer(address, password, false);
+}
+
+void DatabaseSettingsViewModel::useServer(const QString& address, const QString& password)
+{
+    tryServer(address, password, true);
+}
+
+QCoro::Task<> DatabaseSettingsViewModel::tryServer(QString address, QString password, bool keep)
+{
+    if (!hasContext() || busy())
+        co_return;
+    ServerSetting setting;
+    if (const QString error = ServerSetting::parse(address, setting); !error.isEmpty()) {
+        setResult(false, error);
+        co_return;
+    }
+    if (setting.password.isEmpty())
+        setting.password = password;
+    BusyScope busyFlag(this, [this](bool on) { setBusy(on); });
+    setResult(false, QStringLiteral("ກຳລັງລອງເຊື່ອມຕໍ່…"));
+    const ServerSetting::Probe probe = co_await ServerSetting::probe(setting);
+    if (!busyFlag.alive())
+        co_return;
+    if (!probe.ok) {
+        setResult(false, probe.text);
+        co_return;
+    }
+    setResult(true, QStringLiteral("✓ ເຊື່ອມຕໍ່ໄດ້: ") + probe.text);
+    if (!keep)
+        co_return;
+    try {
+        ServerSetting::save(AppPaths::computeDataFolder(), setting);
+        app().messages().showSuccess(kKept);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
+        app().messages().showError(ReadableErrors::forScreen(e));
+    }
+    readKept();
+}
+
+void DatabaseSettingsViewModel::useFile()
+{
+    if (!hasContext())
+        return;
+    try {
+        ServerSetting::save(AppPaths::computeDataFolder(), ServerSetting{});
+        app().messages().showSuccess(kKept);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
+        app().messages().showError(ReadableErrors::forScreen(e));
+    }
+    setResult(false, {});
+    readKept();
+}
+
+} // namespace zolvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace zolvo {
+
+class Database;
+class PgDatabase;
+
+/// Tells this counter at once when another counter on the same server changed orders, so the table
+/// overview and the dashboard do not wait for their next refresh. The writer announces inside its
+/// transaction (the server passes the word on only once it commits); the feed listens on a
+/// connection of its own, watched on the event loop, and reconnects by itself when it breaks.
+/// On the file there is nobody else to hear from, and the feed stays silent.
+class ChangeFeed : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kChannel = QStringLiteral("zolvo_changes");
+    static inline const QString kOrders = QStringLiteral("orders");
+    /// How long the feed waits before it tries a broken connection again.
+    static constexpr int kRetryMs = 3000;
+
+    /// Inside a writing transaction: every other counter hears `topic` when it commits.
+    static void announce(Database& db, const QString& topic);
+
+    explicit ChangeFeed(Database& db, QObject* parent = nullptr);
+    ~ChangeFeed() override;
+
+    /// True while the feed listens (always false on the file).
+    bool listening() const { return m_notifier != nullptr; }
+
+Q_SIGNALS:
+    /// Orders changed on another counter (or on this one: a counter hears its own announcements).
+    void ordersChanged();
+    /// The listening connection broke (false) or was made again (true).
+    void connectionChanged(bool up);
+
+private:
+    void startListening(std::shared_ptr<PgDatabase> connection);
+    void readNotifications();
+    void dropConnection();
+    void reconnect();
+
+    std::function<std::unique_ptr<PgDatabase>()> m_connect;
+    std::shared_ptr<PgDatabase> m_listener;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_retry;
+    bool m_reconnecting = false;
+};
+
+} // namespace zolvo

@@ -1,0 +1,443 @@
+// The two engines behind one interface: the SQL the services write means the same on the file and
+// on a shared server, counters at once never share an order number or lose a sale, and a sale
+// whose answer was lost is retried without a second order. Runs on the file, and once more on the
+// test run's PostgreSQL server (ZOLVO_TEST_ENGINE=postgres).
+#include "db/database.h"
+#include "db/database_helper.h"
+#include "db/pg_database.h"
+#include "db/sql_dialect.h"
+#include "sales_fixture.h"
+#include "services/order_service.h"
+#include "test_env.h"
+#include "utils/errors.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zolvo;
+using namespace zolvo::testing;
+
+namespace {
+
+// A line of no menu row of the database (so no menu needs to be there).
+QList<CartItem> coffees(int n = 2)
+{
+    return {cartLine(menuItem(QStringLiteral("coffee"), QStringLiteral("Coffee"), 15000), n)};
+}
+
+int listenOnLoopback(quint16* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0)
+        return -1;
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// A relay between the program and the server on the loopback address that, once armed, passes
+// the next COMMIT on to the server and then cuts the connection before the server's answer comes
+// back: the sale is stored, and the program is told nothing.
+class CommitCutter
+{
+public:
+    CommitCutter(quint16 serverPort) : m_serverPort(serverPort)
+    {
+        m_listen = listenOnLoopback(&m_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CommitCutter()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    quint16 port() const { return m_port; }
+    void arm() { m_armed = true; }
+    bool cut() const { return m_cut; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(m_serverPort);
+            if (::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                ::close(client);
+                ::close(server);
+                continue;
+            }
+            relay(client, server);
+            ::close(client);
+            ::close(server);
+        }
+    }
+
+    void relay(int client, int server)
+    {
+        static const QByteArray commit("Q\0\0\0\x0b"
+                                       "COMMIT\0",
+                                       12);
+        QByteArray seen;
+        char buffer[65536];
+        while (!m_stop) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(fds, 2, 50) <= 0)
+                continue;
+            if (fds[0].revents) {
+                const ssize_t n = ::read(client, buffer, sizeof buffer);
+                if (n <= 0 || ::write(server, buffer, size_t(n)) != n)
+                    return;
+                seen.append(buffer, n);
+                if (m_armed && seen.contains(commit)) {
+                    // Give the server time to commit, then drop its answer with the connection.
+                    ::usleep(300 * 1000);
+                    m_armed = false;
+                    m_cut = true;
+                    return;
+                }
+                if (seen.size() > 64)
+                    seen = seen.right(16);
+            }
+            if (fds[1].revents) {
+                const ssize_t n = ::read(server, buffer, sizeof buffer);
+                if (n <= 0 || ::write(client, buffer, size_t(n)) != n)
+                    return;
+            }
+        }
+    }
+
+    quint16 m_serverPort;
+    quint16 m_port = 0;
+    int m_listen = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_cut{false};
+    std::thread m_thread;
+};
+
+QString withPort(QString address, quint16 port)
+{
+    // postgresql://user@127.0.0.1:PORT/db?… — only the port changes.
+    const qsizetype host = address.indexOf(QStringLiteral("127.0.0.1:"));
+    const qsizetype slash = address.indexOf(u'/', host);
+    return address.replace(host, slash - host, QStringLiteral("127.0.0.1:%1").arg(port));
+}
+
+quint16 portOf(const QString& address)
+{
+    const qsizetype host = address.indexOf(QStringLiteral("127.0.0.1:")) + 10;
+    return quint16(address.mid(host, address.indexOf(u'/', host) - host).toUInt());
+}
+
+struct Rush
+{
+    QStringList numbers;
+    double total = 0;
+    QStringList errors;
+};
+
+// Starts `counters` writer processes at once, each storing `each` sales, and gathers what they
+// were told was stored.
+Rush rushAtOnce(TempDataFolder& folder, int counters, int each)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (onServer())
+        env.insert(QStringLiteral("ZOLVO_WRITER_SERVER"), folder.serverAddress());
+    QList<QProcess*> writers;
+    for (int i = 0; i < counters; ++i) {
+        auto* writer = new QProcess;
+        writer->setProcessEnvironment(env);
+        writer->start(QStringLiteral(ZOLVO_ORDER_WRITER), {QString::number(i + 1), QString::number(each)});
+        writers << writer;
+    }
+    Rush rush;
+    for (QProcess* writer : writers) {
+        if (!writer->waitForFinished(240000))
+            rush.errors << QStringLiteral("a writer did not finish");
+        for (const QByteArray& line : writer->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.value(0) == "C" && parts.size() == 4) {
+                rush.numbers << QString::fromUtf8(parts[2]);
+                rush.total += parts[3].toDouble();
+            } else if (parts.value(0) == "E") {
+                rush.errors << QString::fromUtf8(line);
+            }
+        }
+        const QByteArray err = writer->readAllStandardError();
+        if (writer->exitCode() != 0)
+            rush.errors << QString::fromUtf8(err.right(400));
+        delete writer;
+    }
+    return rush;
+}
+
+} // namespace
+
+class ServerEnginesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placeholdersAreNumberedOutsideQuotes_data();
+    void placeholdersAreNumberedOutsideQuotes();
+    void serverSchemaKeepsEveryPrice();
+    void valuesComeBackAsTheyWent();
+    void innerRollbackKeepsTheOuterWrites();
+    void aRepeatedTapStoresOneOrder();
+    void countersAtOnceNeverShareANumber_data();
+    void countersAtOnceNeverShareANumber();
+    void aLostCommitAnswerIsRetriedWithoutASecondOrder();
+    void aServerRestartMidSaleLosesAndDoublesNothing();
+    void anUnreachableServerSaysWhichAddressFailed();
+};
+
+void ServerEnginesTest::placeholdersAreNumberedOutsideQuotes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::addColumn<int>("count");
+    QTest::addRow("plain") << "SELECT * FROM t WHERE a = ? AND b > ?"
+                           << "SELECT * FROM t WHERE a = $1 AND b > $2" << 2;
+    QTest::addRow("quoted text") << "SELECT '?', 'it''s ?', ? FROM t"
+                                 << "SELECT '?', 'it''s ?', $1 FROM t" << 1;
+    QTest::addRow("quoted name") << "SELECT \"a?\" FROM t WHERE x = ?"
+                                 << "SELECT \"a?\" FROM t WHERE x = $1" << 1;
+    QTest::addRow("comment") << "SELECT ? -- why?\nFROM t WHERE y = ?"
+                             << "SELECT $1 -- why?\nFROM t WHERE y = $2" << 2;
+    QTest::addRow("none") << "SELECT 1"
+                          << "SELECT 1" << 0;
+}
+
+void ServerEnginesTest::placeholdersAreNumberedOutsideQuotes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, numbered);
+    QFETCH(int, count);
+    int found = -1;
+    QCOMPARE(sql_dialect::numberedPlaceholders(sql, &found), numbered);
+    QCOMPARE(found, count);
+}
+
+void ServerEnginesTest::serverSchemaKeepsEveryPrice()
+{
+    const QString ddl = sql_dialect::serverDdl(
+        QStringLiteral("CREATE TABLE x (id INTEGER PRIMARY KEY AUTOINCREMENT, price REAL NOT NULL DEFAULT 0, "
+                       "n INTEGER, created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"));
+    QVERIFY2(ddl.contains(QStringLiteral("id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")),
+             qPrintable(ddl));
+    QVERIFY2(ddl.contains(QStringLiteral("price DOUBLE PRECISION")), qPrintable(ddl));
+    QVERIFY2(ddl.contains(QStringLiteral("n BIGINT")), qPrintable(ddl));
+    QVERIFY2(!ddl.contains(QStringLiteral("REAL")), qPrintable(ddl));
+
+    // A price a 4-byte REAL would round (to 123456792) comes back exactly on either engine.
+    TempDataFolder folder;
+    Database& db = folder.database();
+    const qint64 category = db.insert(QStringLiteral("INSERT INTO menu_categories (name) VALUES (?)"),
+                                      {QStringLiteral("Drinks")});
+    db.execute(QStringLiteral("INSERT INTO menu_items (category_id, name, price) VALUES (?, ?, ?)"),
+               {category, QStringLiteral("Big"), 123456789.5});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT price FROM menu_items")).toDouble(), 123456789.5);
+}
+
+void ServerEnginesTest::valuesComeBackAsTheyWent()
+{
+    TempDataFolder folder;
+    Database& db = folder.database();
+    const QString lao = QStringLiteral("ກາເຟລາວ ເຢັນ");
+    db.execute(QStringLiteral("INSERT INTO app_meta (key, value) VALUES (?, ?)"), {QStringLiteral("k"), lao});
+    const auto row =
+        db.queryOne(QStringLiteral("SELECT value, 7 AS n, 2.5 AS r, NULL AS absent, COUNT(*) AS c, "
+                                   "COALESCE(SUM(1), 0) AS s FROM app_meta WHERE key = ? GROUP BY value"),
+                    {QStringLiteral("k")});
+    QVERIFY(row);
+    QCOMPARE(row->value(QStringLiteral("value")).toString(), lao);
+    QCOMPARE(row->value(QStringLiteral("n")).toLongLong(), 7);
+    QCOMPARE(row->value(QStringLiteral("r")).toDouble(), 2.5);
+    QVERIFY(row->value(QStringLiteral("absent")).isNull());
+    QCOMPARE(row->value(QStringLiteral("c")).toLongLong(), 1);
+    QCOMPARE(row->value(QStringLiteral("s")).toLongLong(), 1);
+    // An upsert and a NULL-safe comparison, the way the services write them.
+    db.execute(QStringLiteral("INSERT INTO app_meta (key, value) VALUES (?, ?) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+               {QStringLiteral("k"), QStringLiteral("second")});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT value FROM app_meta WHERE key = ?"), {QStringLiteral("k")})
+                 .toString(),
+             QStringLiteral("second"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE table_id IS NOT DISTINCT FROM ?"),
+                       {QVariant()})
+                 .toLongLong(),
+             0);
+}
+
+void ServerEnginesTest::innerRollbackKeepsTheOuterWrites()
+{
+    TempDataFolder folder;
+    Database& db = folder.database();
+    {
+        Transaction outer(db);
+        addTables(db, 1, QStringLiteral("outer"));
+        {
+            Transaction inner(db);
+            addTables(db, 1, QStringLiteral("inner"));
+        } // rolled back
+        outer.commit();
+    }
+    {
+        Transaction dropped(db);
+        addTables(db, 1, QStringLiteral("dropped"));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toLongLong(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT number FROM tables")).toString(), QStringLiteral("outer0"));
+    QVERIFY(!db.inTransaction());
+}
+
+void ServerEnginesTest::aRepeatedTapStoresOneOrder()
+{
+    TempDataFolder folder;
+    Database& db = folder.database();
+    OrderService orders(db);
+    const Order first = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-1"));
+    const Order again = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-1"));
+    const Order other = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-2"));
+    QCOMPARE(again.id, first.id);
+    QCOMPARE(again.orderNumber, first.orderNumber);
+    QVERIFY(other.id != first.id);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_items")).toLongLong(), 2);
+}
+
+void ServerEnginesTest::countersAtOnceNeverShareANumber_data()
+{
+    QTest::addColumn<int>("counters");
+    QTest::addColumn<int>("each");
+    QTest::addRow("2 counters") << 2 << 200;
+    if (onServer())
+        QTest::addRow("8 counters") << 8 << 200;
+}
+
+void ServerEnginesTest::countersAtOnceNeverShareANumber()
+{
+    QFETCH(int, counters);
+    QFETCH(int, each);
+    TempDataFolder folder;
+    Database& db = folder.database(); // the schema is there before the counters start
+
+    QElapsedTimer clock;
+    clock.start();
+    const Rush rush = rushAtOnce(folder, counters, each);
+    qInfo().noquote() << counters << "counters ×" << each << "sales on"
+                      << (onServer() ? "the server" : "the file") << "in" << clock.elapsed() << "ms";
+    QVERIFY2(rush.errors.isEmpty(), qPrintable(rush.errors.join(u'\n')));
+    QCOMPARE(rush.numbers.size(), counters * each);
+    QCOMPARE(QSet<QString>(rush.numbers.cbegin(), rush.numbers.cend()).size(), counters * each);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), counters * each);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT order_number) FROM orders")).toLongLong(),
+             counters * each);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(total) FROM orders")).toDouble(), rush.total);
+    // Every other sale was paid, each with one payment row of its own.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM order_payments")).toLongLong(),
+             db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE status = 'paid'")).toLongLong());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE status = 'paid'")).toLongLong(),
+             counters * ((each + 1) / 2));
+}
+
+void ServerEnginesTest::aLostCommitAnswerIsRetriedWithoutASecondOrder()
+{
+    if (!onServer())
+        QSKIP("a file has no connection to lose");
+    TempDataFolder folder;
+    folder.database();
+    const QString address = folder.serverAddress();
+    CommitCutter cutter(portOf(address));
+    PgDatabase db(withPort(address, cutter.port()));
+    OrderService orders(db);
+
+    cutter.arm();
+    bool told = false;
+    try {
+        orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-lost"));
+    } catch (const DatabaseError& e) {
+        told = e.connectionLost();
+    }
+    QVERIFY(cutter.cut());
+    QVERIFY2(told, "the sale whose answer was lost is not reported as stored");
+
+    // The cashier taps again: same key, a new connection, the order the first tap stored.
+    const Order retried = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-lost"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT id FROM orders")).toLongLong(), retried.id.toLongLong());
+    QCOMPARE(retried.items.size(), 1);
+}
+
+void ServerEnginesTest::aServerRestartMidSaleLosesAndDoublesNothing()
+{
+    if (!onServer())
+        QSKIP("the file has no server to restart");
+    TempDataFolder folder;
+    Database& db = folder.database();
+    OrderService orders(db);
+    const Order before = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-before"));
+
+    // The server goes down with a sale half-written (its transaction open), and comes back.
+    const QString script = QStringLiteral(QT_TESTCASE_SOURCEDIR "/support/pg_server.sh");
+    const QString state = qEnvironmentVariable("ZOLVO_TEST_PG_STATE");
+    bool told = false;
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO tables (number) VALUES ('half')"));
+        QCOMPARE(QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("restart"), state}), 0);
+        try {
+            tx.commit();
+        } catch (const DatabaseError& e) {
+            told = e.connectionLost();
+        }
+    }
+    QVERIFY2(told, "a sale cut off by the server's stop is not reported as stored");
+
+    // The next tap reconnects; what was acknowledged is there, the half-written one is not.
+    const Order after = orders.createOrder(coffees(), {}, {}, {}, 0, QStringLiteral("tap-after"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'half'")).toLongLong(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), 2);
+    QVERIFY(after.orderNumber != before.orderNumber);
+}
+
+void ServerEnginesTest::anUnreachableServerSaysWhichAddressFailed()
+{
+    // A port on the loopback address that nobody listens on.
+    quint16 port = 0;
+    const int fd = listenOnLoopback(&port);
+    ::close(fd);
+    const QString address = QStringLiteral("postgresql://zolvo@127.0.0.1:%1/shop").arg(port);
+    try {
+        DatabaseHelper::openServer(address);
+        QFAIL("a server that is not there opened");
+    } catch (const StateError& e) {
+        QVERIFY2(e.message().contains(address), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("refused"), Qt::CaseInsensitive),
+                 qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(ServerEnginesTest)
+#include "server_engines_test.moc"
