@@ -20,9 +20,9 @@ namespace {
 
 const QDate kDay(2031, 1, 15);
 
-std::map<int, std::unique_ptr<Database>>& files()
+std::map<int, std::unique_ptr<SqliteDatabase>>& files()
 {
-    static std::map<int, std::unique_ptr<Database>> open;
+    static std::map<int, std::unique_ptr<SqliteDatabase>> open;
     return open;
 }
 
@@ -30,7 +30,7 @@ std::map<int, std::unique_ptr<Database>>& files()
 // outside the timing.
 void BM_BackupStep(benchmark::State& state)
 {
-    Database& db = *files().at(static_cast<int>(state.range(0)));
+    SqliteDatabase& db = *files().at(static_cast<int>(state.range(0)));
     std::unique_ptr<BackupJob> job = BackupJob::start(db, kDay);
     int pages = 0;
     for (auto _ : state) {
@@ -51,7 +51,7 @@ void BM_BackupStep(benchmark::State& state)
 // The whole backup at once: the online copy and the full check of the copy.
 void BM_WholeBackup(benchmark::State& state)
 {
-    Database& db = *files().at(static_cast<int>(state.range(0)));
+    SqliteDatabase& db = *files().at(static_cast<int>(state.range(0)));
     QString written;
     for (auto _ : state)
         written = Backups::backupNow(db.path(), kDay);

@@ -30,7 +30,7 @@ using namespace zolvo::bench;
 
 struct BenchFile
 {
-    std::shared_ptr<Database> db;
+    std::shared_ptr<SqliteDatabase> db;
     QList<CartItem> cart;
 };
 

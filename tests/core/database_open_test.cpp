@@ -29,7 +29,7 @@ qint64 countTables(Database& db)
 
 // Adds n dining tables in one transaction each, as sales would arrive.
 // Ends the connection the way a killed process does: the log stays beside the file, unfolded.
-void crash(std::shared_ptr<Database> db)
+void crash(std::shared_ptr<SqliteDatabase> db)
 {
     db->closeUntouched();
 }

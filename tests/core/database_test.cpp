@@ -48,8 +48,8 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
-        QCOMPARE(db.path(), DatabaseHelper::defaultDbPath());
-        QVERIFY(db.path().endsWith(QStringLiteral("/ZolvoOffline/zolvo.db")));
+        QCOMPARE(db.location(), DatabaseHelper::defaultDbPath());
+        QVERIFY(db.location().endsWith(QStringLiteral("/ZolvoOffline/zolvo.db")));
     }
 
     void sameFileGivesSameConnection()

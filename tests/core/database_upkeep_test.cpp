@@ -15,7 +15,7 @@ using namespace zolvo::testing;
 namespace {
 
 // A file of a few hundred pages, so a copy one page per step takes many steps.
-std::shared_ptr<Database> openWithSomeTrade(const QString& path)
+std::shared_ptr<SqliteDatabase> openWithSomeTrade(const QString& path)
 {
     auto db = DatabaseHelper::openAt(path);
     Transaction tx(*db);

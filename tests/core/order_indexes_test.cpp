@@ -18,6 +18,12 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
+// These checks read SQLite's own plans and statement trace: the file's connection underneath.
+sqlite3* handleOf(Database& db)
+{
+    return static_cast<SqliteDatabase&>(db).handle();
+}
+
 using Call = std::function<void(OrderService&, Database&)>;
 
 // The plan lines of a statement, its parameters left unbound.
@@ -25,8 +31,8 @@ QStringList planOf(Database& db, const QString& sql)
 {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("cannot explain %s: %s", text.constData(), sqlite3_errmsg(db.handle()));
+    if (sqlite3_prepare_v2(handleOf(db), text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("cannot explain %s: %s", text.constData(), sqlite3_errmsg(handleOf(db)));
     QStringList details;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         details << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
@@ -114,9 +120,9 @@ void OrderIndexesTest::periodicReadsUseIndexes()
                         {}, 2, 1, 0);
 
     QStringList statements;
-    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, collect, &statements);
+    sqlite3_trace_v2(handleOf(db), SQLITE_TRACE_STMT, collect, &statements);
     call(service, db);
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(handleOf(db), 0, nullptr, nullptr);
 
     QVERIFY(!statements.isEmpty());
     for (const QString& sql : std::as_const(statements)) {

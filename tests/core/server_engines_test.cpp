@@ -2,18 +2,27 @@
 // on a shared server, counters at once never share an order number or lose a sale, and a sale
 // whose answer was lost is retried without a second order. Runs on the file, and once more on the
 // test run's PostgreSQL server (ZOLVO_TEST_ENGINE=postgres).
+#include "db/change_feed.h"
 #include "db/database.h"
 #include "db/database_helper.h"
 #include "db/pg_database.h"
+#include "db/shop_copy.h"
 #include "db/sql_dialect.h"
+#include "report_fixture.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
+#include "services/server_setting.h"
+#include "temp_preferences.h"
 #include "test_env.h"
 #include "utils/errors.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
 #include <atomic>
@@ -210,6 +219,10 @@ private slots:
     void aLostCommitAnswerIsRetriedWithoutASecondOrder();
     void aServerRestartMidSaleLosesAndDoublesNothing();
     void anUnreachableServerSaysWhichAddressFailed();
+    void anotherCountersSaleIsHeardAtOnce();
+    void aShopMovesToTheServerAndBackWhole();
+    void serverAddressesAreCheckedAndThePasswordSealed_data();
+    void serverAddressesAreCheckedAndThePasswordSealed();
 };
 
 void ServerEnginesTest::placeholdersAreNumberedOutsideQuotes_data()
@@ -437,6 +450,131 @@ void ServerEnginesTest::anUnreachableServerSaysWhichAddressFailed()
         QVERIFY2(e.message().contains(QStringLiteral("refused"), Qt::CaseInsensitive),
                  qPrintable(e.message()));
     }
+}
+
+void ServerEnginesTest::anotherCountersSaleIsHeardAtOnce()
+{
+    TempDataFolder folder;
+    Database& db = folder.database();
+    ChangeFeed feed(db);
+    QSignalSpy heard(&feed, &ChangeFeed::ordersChanged);
+    if (!onServer()) {
+        // The file has no other counter to hear from.
+        QVERIFY(!feed.listening());
+        OrderService(db).createOrder(coffees(), {}, {}, {}, 0);
+        QTest::qWait(100);
+        QCOMPARE(heard.count(), 0);
+        return;
+    }
+    QTRY_VERIFY(feed.listening());
+    heard.clear(); // the first connection asks every screen to read afresh
+
+    // A second counter: its own connection, its sale.
+    PgDatabase other(folder.serverAddress());
+    OrderService(other).createOrder(coffees(), {}, {}, {}, 0);
+    QVERIFY(heard.wait(1000));
+
+    // A transaction rolled back tells nobody.
+    heard.clear();
+    {
+        Transaction tx(other);
+        ChangeFeed::announce(other, ChangeFeed::kOrders);
+    }
+    QTest::qWait(300);
+    QCOMPARE(heard.count(), 0);
+}
+
+void ServerEnginesTest::aShopMovesToTheServerAndBackWhole()
+{
+    if (!onServer())
+        QSKIP("a copy needs the server");
+    // A shop's file with its report-sized history and one sale of today on top.
+    QTemporaryDir dir;
+    auto file = DatabaseHelper::openAt(dir.filePath(QStringLiteral("zolvo.db")));
+    fillReportFixture(*file);
+    const Order today = OrderService(*file).createOrder(coffees(3), {}, {}, {}, 0);
+
+    TempDataFolder server;
+    Database& remote = server.database();
+    const QList<ShopCopy::TableCheck> there = ShopCopy::copy(*file, remote);
+    QCOMPARE(there.size(), ShopCopy::tables().size());
+    for (const QString& table : ShopCopy::tables())
+        QCOMPARE(remote.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(),
+                 file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong());
+    // The ids came along, and the next new row takes an id after them.
+    QCOMPARE(OrderService(remote).fetchOrderById(today.id.toLongLong()).total, today.total);
+    const Order next = OrderService(remote).createOrder(coffees(), {}, {}, {}, 0);
+    QVERIFY(next.id.toLongLong() > today.id.toLongLong());
+
+    // A second copy into a database that holds a shop is refused, and changes nothing.
+    QVERIFY_THROWS_EXCEPTION(StateError, ShopCopy::copy(*file, remote));
+    QCOMPARE(remote.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(),
+             file->scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong() + 1);
+
+    // And back into a new file: the same orders with the same amounts.
+    auto back = DatabaseHelper::openAt(dir.filePath(QStringLiteral("back.db")));
+    ShopCopy::copy(remote, *back);
+    const QString orders =
+        QStringLiteral("SELECT id, order_number, status, total, paid_at FROM orders ORDER BY id");
+    const QList<Row> a = remote.query(orders);
+    const QList<Row> b = back->query(orders);
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        for (qsizetype c = 0; c < a[i].size(); ++c)
+            QCOMPARE(a[i].at(c).toString(), b[i].at(c).toString());
+}
+
+void ServerEnginesTest::serverAddressesAreCheckedAndThePasswordSealed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("password");
+    QTest::addRow("plain") << "postgresql://zolvo@counter1:5432/shop" << true
+                           << "postgresql://zolvo@counter1:5432/shop"
+                           << "";
+    QTest::addRow("password moves out")
+        << " postgres://zolvo:s3cret@counter1/shop " << true << "postgres://zolvo@counter1/shop"
+        << "s3cret";
+    QTest::addRow("no database") << "postgresql://zolvo@counter1" << false << ""
+                                 << "";
+    QTest::addRow("no user") << "postgresql://counter1/shop" << false << ""
+                             << "";
+    QTest::addRow("another scheme") << "http://counter1/shop" << false << ""
+                                    << "";
+    QTest::addRow("not an address") << "counter one" << false << ""
+                                    << "";
+}
+
+void ServerEnginesTest::serverAddressesAreCheckedAndThePasswordSealed()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, usable);
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    ServerSetting setting;
+    const QString error = ServerSetting::parse(typed, setting);
+    QCOMPARE(error.isEmpty(), usable);
+    if (!usable)
+        return;
+    QCOMPARE(setting.address, address);
+    QCOMPARE(setting.password, password);
+
+    TempDataFolder folder;
+    TempPreferences preferences; // the sealing key lives in the user's config folder
+    QDir().mkpath(folder.dataFolder());
+    ServerSetting::save(folder.dataFolder(), setting);
+    const ServerSetting loaded = ServerSetting::load(folder.dataFolder());
+    QCOMPARE(loaded.address, address);
+    QCOMPARE(loaded.password, password);
+    QFile kept(QDir(folder.dataFolder()).filePath(ServerSetting::kFileName));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray text = kept.readAll();
+    if (!password.isEmpty())
+        QVERIFY2(!text.contains(password.toUtf8()), "the password is never kept in clear");
+    // Back to the file: nothing kept.
+    ServerSetting::save(folder.dataFolder(), ServerSetting{});
+    QVERIFY(!ServerSetting::load(folder.dataFolder()).onServer());
 }
 
 QTEST_GUILESS_MAIN(ServerEnginesTest)
