@@ -26,6 +26,7 @@
 #include <QTest>
 #include <arpa/inet.h>
 #include <atomic>
+#include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -218,6 +219,7 @@ private slots:
     void countersAtOnceNeverShareANumber();
     void aLostCommitAnswerIsRetriedWithoutASecondOrder();
     void aServerRestartMidSaleLosesAndDoublesNothing();
+    void aCounterKilledMidSaleLeavesNoHalfOrder();
     void anUnreachableServerSaysWhichAddressFailed();
     void anotherCountersSaleIsHeardAtOnce();
     void aShopMovesToTheServerAndBackWhole();
@@ -433,6 +435,48 @@ void ServerEnginesTest::aServerRestartMidSaleLosesAndDoublesNothing()
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables WHERE number = 'half'")).toLongLong(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), 2);
     QVERIFY(after.orderNumber != before.orderNumber);
+}
+
+void ServerEnginesTest::aCounterKilledMidSaleLeavesNoHalfOrder()
+{
+    if (!onServer())
+        QSKIP("the file's kill test is kill_during_writes_test");
+    TempDataFolder folder;
+    Database& db = folder.database();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOLVO_WRITER_SERVER"), folder.serverAddress());
+    QProcess writer;
+    writer.setProcessEnvironment(env);
+    writer.start(QStringLiteral(ZOLVO_ORDER_WRITER), {QStringLiteral("7"), QStringLiteral("100000")});
+    QVERIFY(writer.waitForReadyRead(30000));
+    QTest::qWait(400); // well into its sales
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    QVERIFY(writer.waitForFinished(10000));
+    QStringList acknowledged;
+    for (const QByteArray& line : writer.readAllStandardOutput().split('\n'))
+        if (line.startsWith("C "))
+            acknowledged << QString::fromUtf8(line.split(' ').value(2));
+    QVERIFY(acknowledged.size() > 10);
+
+    // Every sale the counter was told about is there; at most the one in flight more; and every
+    // order stored is whole: its lines and its amounts.
+    const qint64 stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong();
+    QVERIFY2(stored >= acknowledged.size() && stored <= acknowledged.size() + 1,
+             qPrintable(QStringLiteral("%1 stored, %2 acknowledged").arg(stored).arg(acknowledged.size())));
+    for (const QString& number : std::as_const(acknowledged))
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE order_number = ?"), {number})
+                     .toLongLong(),
+                 1);
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders o WHERE (SELECT COUNT(*) FROM order_items i "
+                                 "WHERE i.order_id = o.id) <> 2"))
+            .toLongLong(),
+        0);
+    QCOMPARE(db.scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM orders o WHERE o.subtotal <> (SELECT "
+                           "SUM(price_snapshot * quantity) FROM order_items i WHERE i.order_id = o.id)"))
+                 .toLongLong(),
+             0);
 }
 
 void ServerEnginesTest::anUnreachableServerSaysWhichAddressFailed()
