@@ -4,6 +4,7 @@
 #include "db/database_helper.h"
 #include "db/wal_identity.h"
 #include "utils/errors.h"
+#include "utils/program_info.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,15 +20,52 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "usage: zolvo-db COMMAND\n"
-    "  zolvo-db backup         write today's backup (backups/zolvo-YYYYMMDD.db), check it, keep the last 30\n"
-    "  zolvo-db check          open the database as the program does and run the full integrity check\n"
-    "  zolvo-db restore FILE   put FILE in place of zolvo.db (only while Zolvo Lite is closed); the\n"
-    "                          current zolvo.db and its -wal/-shm are moved aside, never deleted\n"
-    "  zolvo-db list           the backups, newest first\n"
-    "The data folder is the program's: APPDATA/ZolvoOffline, else $XDG_DATA_HOME/ZolvoOffline.\n"
-    "Exit codes: 0 done, 1 the work failed, 2 bad arguments.\n";
+// Sections as in a manual page: the build turns this text into zolvo-db(1).
+const ProgramInfo kInfo = {
+    "zolvo-db",
+    R"(NAME
+    zolvo-db - back up, check, list and restore Zolvo Lite's database
+
+SYNOPSIS
+    zolvo-db backup
+    zolvo-db check
+    zolvo-db list
+    zolvo-db restore FILE
+    zolvo-db --help | --version
+
+DESCRIPTION
+    Works on the data folder of Zolvo Lite for the same user, for the owner or a helper.
+
+COMMANDS
+    backup
+        Write today's backup (backups/zolvo-YYYYMMDD.db in the data folder) through SQLite's
+        online backup, check it, and keep the 30 newest. Waits while another backup runs.
+    check
+        Open the database as the program does (log check, schema, full integrity check,
+        foreign keys) and say how many orders it holds.
+    list
+        The backups, newest first, with size and time.
+    restore FILE
+        Only while Zolvo Lite is closed: check FILE, move zolvo.db and its -wal/-shm aside as
+        *.before-restore-YYYYMMDD-HHMMSS (never deleted), and copy FILE in its place.
+
+ENVIRONMENT
+    APPDATA, XDG_DATA_HOME
+        The data folder is $APPDATA/ZolvoOffline when APPDATA is set, else
+        $XDG_DATA_HOME/ZolvoOffline, by default ~/.local/share/ZolvoOffline.
+
+EXIT STATUS
+    0
+        Done.
+    1
+        The work failed; the message says why.
+    2
+        Bad arguments.
+
+SEE ALSO
+    zolvo-lite(1), zolvo-printer(1)
+)",
+};
 
 int fail(int code, const QString& message)
 {
@@ -90,13 +128,15 @@ int list(const QString& dbPath)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = answerInfoOption(argc, argv, kInfo))
+        return *answered;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return fail(kUsage, QStringLiteral("no command given; try zolvo-db help"));
     const QString command = args.takeFirst();
     if (command == u"help" || command == u"--help" || command == u"-h") {
-        std::fputs(kUsageText, stdout);
+        std::fputs(kInfo.helpText, stdout);
         return kOk;
     }
     const qsizetype wanted = command == u"restore" ? 1 : 0;
