@@ -9,7 +9,7 @@ or build folder; --help and --version answer; everything the executables load (t
 lists, the plugins a running program has mapped, the QML modules its screens import) comes from a
 package the Depends field pulls in; the unpacked program loads every screen (--self-check) and
 starts headless on a fresh data folder to its first screen and stops cleanly on SIGTERM; lintian
-reports no error.
+reports no error and no warning.
 The package's size and the start-up times are printed, not judged.
 """
 import glob
@@ -242,13 +242,15 @@ def check_depends(root, deb, mapped):
 
 
 def check_lintian(deb):
-    result = run(["lintian", "--fail-on", "error", "--no-tag-display-limit", deb])
+    # Warnings fail too: the README lists every tag the package is known to get, and none is a
+    # warning; a new one is either fixed or explained there.
+    result = run(["lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb])
     tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIP]: ", line)]
     print("lintian:" if tags else "lintian: no tags")
     for line in tags:
         print(f"  {line}")
-    if result.returncode != 0 or any(line.startswith("E: ") for line in tags):
-        fail(f"lintian reports errors (exit {result.returncode}) {result.stderr.strip()}")
+    if result.returncode != 0 or any(line.startswith(("E: ", "W: ")) for line in tags):
+        fail(f"lintian reports errors or warnings (exit {result.returncode}) {result.stderr.strip()}")
 
 
 def main(argv):
