@@ -1,5 +1,6 @@
 #include "app_startup.h"
 #include "pos_application.h"
+#include "program_help.h"
 #include "qml_self_check.h"
 #include "single_instance.h"
 #include "termination_signals.h"
@@ -30,6 +31,9 @@ bool hasArgument(int argc, char** argv, const char* wanted)
 int main(int argc, char** argv)
 {
     using namespace zolvo;
+    // Before anything else: answering these needs no display, data folder or lock.
+    if (const std::optional<int> answered = answerInfoOption(argc, argv, kZolvoLiteInfo))
+        return *answered;
     // Loads every screen off-screen and says which cannot load: a check of the installation,
     // without a window and without the shop's data.
     const bool selfCheck = hasArgument(argc, argv, "--self-check");
@@ -42,6 +46,9 @@ int main(int argc, char** argv)
     app.setOrganizationName(QStringLiteral("Zolvo"));
     app.setApplicationName(QStringLiteral("ZolvoLite"));
     app.setApplicationDisplayName(QStringLiteral("Zolvo Lite"));
+    // Desktops match the window to the installed menu entry (and its icon) by this name.
+    app.setDesktopFileName(QStringLiteral("zolvo-lite"));
+    app.setApplicationVersion(QString::fromLatin1(programVersion()));
 
     registerEmbeddedFonts();
     // The check keeps to a throw-away folder of its own: it never waits for the shop's program.

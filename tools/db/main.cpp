@@ -8,6 +8,7 @@
 #include "db/wal_identity.h"
 #include "services/server_setting.h"
 #include "utils/errors.h"
+#include "utils/program_info.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -27,24 +28,65 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "usage: zolvo-db COMMAND\n"
-    "  zolvo-db backup         write today's backup (backups/zolvo-YYYYMMDD.db), check it, keep the last 30\n"
-    "  zolvo-db check          open the database as the program does and run the full integrity check\n"
-    "  zolvo-db restore FILE   put FILE in place of zolvo.db (only while Zolvo Lite is closed); the\n"
-    "                          current zolvo.db and its -wal/-shm are moved aside, never deleted\n"
-    "  zolvo-db list           the backups, newest first\n"
-    "  zolvo-db copy --to postgresql://USER@HOST:PORT/DBNAME\n"
-    "                          copy this data folder's zolvo.db into an empty server database, in one\n"
-    "                          transaction, then compare every table's rows and amounts\n"
-    "  zolvo-db copy --from postgresql://USER@HOST:PORT/DBNAME\n"
-    "                          copy a server database into this data folder's zolvo.db (which must be\n"
-    "                          missing or hold no data), the same way\n"
-    "The server's password comes from ZOLVO_SERVER_PASSWORD (never on the command line). When the data\n"
-    "folder's server.ini names a server (the counter uses it), backup runs pg_dump on it and check\n"
-    "checks the server's database.\n"
-    "The data folder is the program's: APPDATA/ZolvoOffline, else $XDG_DATA_HOME/ZolvoOffline.\n"
-    "Exit codes: 0 done, 1 the work failed, 2 bad arguments.\n";
+// Sections as in a manual page: the build turns this text into zolvo-db(1).
+const ProgramInfo kInfo = {
+    "zolvo-db",
+    R"(NAME
+    zolvo-db - back up, check, list and restore Zolvo Lite's database
+
+SYNOPSIS
+    zolvo-db backup
+    zolvo-db check
+    zolvo-db list
+    zolvo-db restore FILE
+    zolvo-db copy --to ADDRESS | --from ADDRESS
+    zolvo-db --help | --version
+
+DESCRIPTION
+    Works on the data folder of Zolvo Lite for the same user, for the owner or a helper. When the
+    data folder's server.ini names a PostgreSQL server (the counter uses it), backup runs pg_dump
+    on that server and check checks that its database opens.
+
+COMMANDS
+    backup
+        Write today's backup (backups/zolvo-YYYYMMDD.db in the data folder) through SQLite's
+        online backup, check it, and keep the 30 newest. Waits while another backup runs.
+    check
+        Open the database as the program does (log check, schema, full integrity check,
+        foreign keys) and say how many orders it holds.
+    list
+        The backups, newest first, with size and time.
+    restore FILE
+        Only while Zolvo Lite is closed: check FILE, move zolvo.db and its -wal/-shm aside as
+        *.before-restore-YYYYMMDD-HHMMSS (never deleted), and copy FILE in its place.
+    copy --to ADDRESS
+        Only while Zolvo Lite is closed: copy this data folder's zolvo.db into an empty server
+        database (ADDRESS is postgresql://USER@HOST:PORT/DBNAME) in one transaction, then compare
+        every table's rows and number sums on both sides; any difference copies nothing.
+    copy --from ADDRESS
+        The same the other way: a server database into this data folder's zolvo.db, which must be
+        missing or hold no data.
+
+ENVIRONMENT
+    APPDATA, XDG_DATA_HOME
+        The data folder is $APPDATA/ZolvoOffline when APPDATA is set, else
+        $XDG_DATA_HOME/ZolvoOffline, by default ~/.local/share/ZolvoOffline.
+    ZOLVO_SERVER_PASSWORD
+        The server's password for copy (and for a counter whose kept password cannot be opened);
+        never on the command line.
+
+EXIT STATUS
+    0
+        Done.
+    1
+        The work failed; the message says why.
+    2
+        Bad arguments.
+
+SEE ALSO
+    zolvo-lite(1), zolvo-printer(1)
+)",
+};
 
 int fail(int code, const QString& message)
 {
@@ -178,13 +220,15 @@ int list(const QString& dbPath)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = answerInfoOption(argc, argv, kInfo))
+        return *answered;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return fail(kUsage, QStringLiteral("no command given; try zolvo-db help"));
     const QString command = args.takeFirst();
     if (command == u"help" || command == u"--help" || command == u"-h") {
-        std::fputs(kUsageText, stdout);
+        std::fputs(kInfo.helpText, stdout);
         return kOk;
     }
     const qsizetype wanted = command == u"restore" ? 1 : command == u"copy" ? 2 : 0;
