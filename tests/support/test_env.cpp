@@ -86,7 +86,8 @@ ServerSchema::ServerSchema()
     admin.executeScript(
         QStringLiteral(
             "CREATE FUNCTION %1.gc_step(text, anyelement, text) RETURNS text LANGUAGE sql AS $$ "
-            "SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN $2::text ELSE $1 || $3 || $2::text END $$;"
+            "SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN $2::text ELSE $1 || $3 || $2::text END "
+            "$$;"
             "CREATE FUNCTION %1.gc_step(text, anyelement) RETURNS text LANGUAGE sql AS $$ "
             "SELECT %1.gc_step($1, $2, ',') $$;"
             "CREATE AGGREGATE %1.group_concat(anyelement) (SFUNC = %1.gc_step, STYPE = text);"
@@ -98,7 +99,8 @@ ServerSchema::~ServerSchema()
 {
     try {
         PgDatabase admin(testServerAddress());
-        admin.executeScript(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_name));
+        admin.executeScript(
+            QStringLiteral("SET client_min_messages = warning; DROP SCHEMA %1 CASCADE").arg(m_name));
     } catch (...) {
         // The server's whole folder goes at the end of the run.
     }

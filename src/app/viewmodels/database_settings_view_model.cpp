@@ -41,9 +41,9 @@ void DatabaseSettingsViewModel::readKept()
         const ServerSetting kept = ServerSetting::load(AppPaths::computeDataFolder());
         m_address = kept.address;
         const bool same = kept.onServer() == onServer() && (!kept.onServer() || kept.address == location());
-        m_nextStart = same ? QString()
-                           : kept.onServer() ? QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ ") + kept.address
-                                             : QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້");
+        m_nextStart = same              ? QString()
+                      : kept.onServer() ? QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ ") + kept.address
+                                        : QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້");
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
     }
@@ -67,6 +67,7 @@ void DatabaseSettingsViewModel::useServer(const QString& address, const QString&
     tryServer(address, password, true);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the typed address and password, named at both calls
 QCoro::Task<> DatabaseSettingsViewModel::tryServer(QString address, QString password, bool keep)
 {
     if (!hasContext() || busy())

@@ -124,6 +124,7 @@ struct PgDatabase::Prepared
     std::vector<Oid> types;
 };
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an address and its password, named at every call
 PgDatabase::PgDatabase(const QString& address, const QString& password)
     : m_address(address), m_password(password.toUtf8())
 {
@@ -169,6 +170,10 @@ void PgDatabase::connect()
         PQfinish(conn);
         throw DatabaseError(message, DatabaseError::kConnectionLost);
     }
+    // The server's notices ("already exists, skipping" of the schema's IF NOT EXISTS) are no
+    // news for anyone reading the program's output.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     m_conn = conn;
     m_open = true;
     m_prepared.clear();
@@ -241,7 +246,7 @@ PgDatabase::Prepared& PgDatabase::prepare(const QString& sql, const QVariantList
                             res ? QString::fromLatin1(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE))
                                 : QString());
     }
-    return **m_prepared.insert(key, std::move(prepared));
+    return **m_prepared.insert(key, prepared);
 }
 
 QList<Row> PgDatabase::run(const QString& sql, const QVariantList& params, int* changed)

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QPromise>
-#include <QThreadPool>
 #include <QSettings>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace zolvo {
