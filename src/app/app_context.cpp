@@ -17,11 +17,11 @@ namespace zolvo {
 
 namespace {
 constexpr const char* kEngineProperty = "zolvoAppContext";
-const QString kSignOutNotStored =
-    QStringLiteral("ອອກຈາກລະບົບແລ້ວ ແຕ່ບັນທຶກບໍ່ໄດ້: ເປີດໂປຣແກຣມຄັ້ງໜ້າອາດຈະເຂົ້າສູ່ລະບົບອັດຕະໂນມັດ");
-const QString kServerLost =
-    QStringLiteral("ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ: ກຳລັງລອງເຊື່ອມຕໍ່ໃໝ່, ການຂາຍທີ່ບໍ່ສຳເລັດໃຫ້ກົດລອງໃໝ່");
-const QString kServerBack = QStringLiteral("ເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນໄດ້ແລ້ວ");
+const char* const kSignOutNotStored =
+    QT_TRANSLATE_NOOP("zolvo::AppContext", "ອອກຈາກລະບົບແລ້ວ ແຕ່ບັນທຶກບໍ່ໄດ້: ເປີດໂປຣແກຣມຄັ້ງໜ້າອາດຈະເຂົ້າສູ່ລະບົບອັດຕະໂນມັດ");
+const char* const kServerLost = QT_TRANSLATE_NOOP(
+    "zolvo::AppContext", "ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ: ກຳລັງລອງເຊື່ອມຕໍ່ໃໝ່, ການຂາຍທີ່ບໍ່ສຳເລັດໃຫ້ກົດລອງໃໝ່");
+const char* const kServerBack = QT_TRANSLATE_NOOP("zolvo::AppContext", "ເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນໄດ້ແລ້ວ");
 } // namespace
 
 AppContext::AppContext(Options options, QObject* parent)
@@ -37,7 +37,8 @@ AppContext::AppContext(Options options, QObject* parent)
                                                                     : platform::systemSpooler(),
                                                     m_printerPreferences, options.printLimits)),
       m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
-      m_changes(new ChangeFeed(*m_db, this)), m_auth(new AuthService(*m_db, this)),
+      m_changes(new ChangeFeed(*m_db, this)), m_language(new ScreenLanguage(this)),
+      m_auth(new AuthService(*m_db, this)),
       m_shopSettings(new ShopSettingsService(*m_db, this)), m_messages(new MessageCenter(this)),
       m_navigator(new Navigator(this)), m_lan(new LanService(*m_db, *m_checkout, this)),
       m_lanAddress(options.lanAddress)
@@ -46,10 +47,11 @@ AppContext::AppContext(Options options, QObject* parent)
     // the server's answer, so nothing is taken as stored that was not.
     connect(m_changes, &ChangeFeed::connectionChanged, m_messages, [messages = m_messages](bool up) {
         if (up)
-            messages->showSuccess(kServerBack);
+            messages->showSuccess(tr(kServerBack));
         else
-            messages->showError(kServerLost);
+            messages->showError(tr(kServerLost));
     });
+    connect(m_language, &ScreenLanguage::changed, m_messages, &MessageCenter::languageChanged);
     const LanSettings lan = LanSettings::load();
     if (lan.enabled && m_lan->start(m_lanAddress, static_cast<quint16>(lan.port)) == 0)
         qWarning().noquote() << "[Lan] port" << lan.port
@@ -66,13 +68,15 @@ AppContext::~AppContext()
 void AppContext::signOut()
 {
     if (!m_auth->logout())
-        m_messages->showError(kSignOutNotStored);
+        m_messages->showError(tr(kSignOutNotStored));
 }
 
 void AppContext::publish(QQmlEngine& engine, AppContext* context)
 {
     QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
     engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(context)));
+    if (context)
+        context->language().attach(&engine);
 }
 
 AppContext* AppContext::publishedOn(const QQmlEngine* engine)

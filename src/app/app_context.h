@@ -7,6 +7,7 @@
 #include "services/shop_settings_service.h"
 #include "viewmodels/message_center.h"
 #include "viewmodels/navigator.h"
+#include "viewmodels/screen_language.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -37,6 +38,7 @@ class AppContext : public QObject
     Q_PROPERTY(zolvo::ShopSettingsService* shopSettings READ shopSettingsObject CONSTANT)
     Q_PROPERTY(zolvo::MessageCenter* messages READ messagesObject CONSTANT)
     Q_PROPERTY(zolvo::Navigator* navigator READ navigatorObject CONSTANT)
+    Q_PROPERTY(zolvo::ScreenLanguage* language READ languageObject CONSTANT)
 
 public:
     struct Options
@@ -76,6 +78,8 @@ public:
     MessageCenter& messages() const { return *m_messages; }
     /// Opens screens and dialogs on the window's stack.
     Navigator& navigator() const { return *m_navigator; }
+    /// The screens' language (Lao or English), chosen per counter; printouts stay Lao.
+    ScreenLanguage& language() const { return *m_language; }
     /// The printer preferences every print job uses; the printer settings card saves through them.
     PrinterPreferences& printerPreferences() const { return *m_printerPreferences; }
     /// Every print job: receipts, bills, tickets, the test receipt; takes the printer preferences
@@ -101,6 +105,7 @@ private:
     ShopSettingsService* shopSettingsObject() const { return m_shopSettings; }
     MessageCenter* messagesObject() const { return m_messages; }
     Navigator* navigatorObject() const { return m_navigator; }
+    ScreenLanguage* languageObject() const { return m_language; }
 
     std::shared_ptr<SqliteDatabase> m_file;
     std::shared_ptr<Database> m_db;
@@ -108,6 +113,8 @@ private:
     std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<CheckoutService> m_checkout;
     ChangeFeed* m_changes = nullptr;
+    // First: the texts of everything built after it are in the chosen language.
+    ScreenLanguage* m_language = nullptr;
     AuthService* m_auth = nullptr;
     ShopSettingsService* m_shopSettings = nullptr;
     MessageCenter* m_messages = nullptr;

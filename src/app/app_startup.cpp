@@ -155,7 +155,7 @@ void AppStartup::startUpkeep()
                   QStringLiteral("(found by the integrity check after start-up; no change was written)"));
     });
     connect(m_upkeep, &DatabaseUpkeep::backupFailed, this,
-            [this](const QString& message) { warnOwner(QStringLiteral("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message); });
+            [this](const QString& message) { warnOwner(tr("ສຳຮອງຂໍ້ມູນບໍ່ສຳເລັດ: ") + message); });
     // The connection closes with the context, at the end of the process: that folds the log
     // into the file and removes it.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep,

@@ -41,9 +41,10 @@ public:
     /// The local channel's name: one per data folder (its lock file), for this user only.
     static QString channelName(const QString& lockPath);
 
-    static inline const QString kAlreadyRunningMessage =
-        QStringLiteral("Zolvo Lite ເປີດຢູ່ແລ້ວໃນເຄື່ອງນີ້ (ຫຼື ກຳລັງປິດ). ໃຊ້ໜ້າຕ່າງທີ່ເປີດຢູ່ແລ້ວ; ຖ້າມັນກຳລັງປິດ, "
-                       "ໂປຣແກຣມຈະເປີດເອງເມື່ອມັນປິດແລ້ວ. ກົດ \"ຕົກລົງ\" ເພື່ອປິດອັນນີ້ໂດຍບໍ່ບັນທຶກຫຍັງ.");
+    // Said before the data folder, and so the chosen language, is known: Lao, the shop's language.
+    static inline const QString kAlreadyRunningMessage = QStringLiteral( // i18n: lao-only
+        "Zolvo Lite ເປີດຢູ່ແລ້ວໃນເຄື່ອງນີ້ (ຫຼື ກຳລັງປິດ). ໃຊ້ໜ້າຕ່າງທີ່ເປີດຢູ່ແລ້ວ; ຖ້າມັນກຳລັງປິດ, "
+        "ໂປຣແກຣມຈະເປີດເອງເມື່ອມັນປິດແລ້ວ. ກົດ \"ຕົກລົງ\" ເພື່ອປິດອັນນີ້ໂດຍບໍ່ບັນທຶກຫຍັງ."); // i18n: lao-only
     /// How long a second start waits for the first to take its request.
     static constexpr int kAskMs = 1000;
     /// How often the lock is tried again while the other program closes.

@@ -18,8 +18,8 @@ AdaptiveShell {
     signal closeRequested()
 
     entries: [
-        { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled" },
-        { caption: "ລາຍງານ", icon: "chart", selectedIcon: "chart-filled" }
+        { caption: qsTr("ໂຕະ"), icon: "table", selectedIcon: "table-filled" },
+        { caption: qsTr("ລາຍງານ"), icon: "chart", selectedIcon: "chart-filled" }
     ]
     currentIndex: selectedTab
     showHome: openedOnTop

@@ -11,7 +11,7 @@ ApplicationWindow {
     required property string stackText
     required property string logPath
 
-    title: "Zolvo Lite"
+    title: "Zolvo Lite" // i18n: as is (the fatal screen shows before any language is known)
     width: 1000
     height: 700
     visible: true
@@ -32,7 +32,7 @@ ApplicationWindow {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Zolvo Lite failed to start"
+            text: "Zolvo Lite failed to start" // i18n: as is (before any language is known)
             color: Theme.textOnPrimary
             font.bold: true
             font.pixelSize: Theme.fontHeadline
@@ -41,7 +41,7 @@ ApplicationWindow {
             objectName: "logPathLabel"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: "Log: " + fatal.logPath
+            text: "Log: " + fatal.logPath // i18n: as is
             color: Theme.textOnPrimary
             wrapMode: Text.WrapAnywhere
         }
@@ -60,7 +60,7 @@ ApplicationWindow {
                 font.pixelSize: Theme.fontSmall
                 text: fatal.errorText + "\n\n" + fatal.stackText
                 background: null
-                Accessible.name: "Error details"
+                Accessible.name: "Error details" // i18n: as is
             }
         }
     }

@@ -30,7 +30,7 @@ CenteredCard {
     }
     Label {
         Layout.alignment: Qt.AlignHCenter
-        text: "ຕັ້ງຄ່າການໃຊ້ງານຄັ້ງທຳອິດ"
+        text: qsTr("ຕັ້ງຄ່າການໃຊ້ງານຄັ້ງທຳອິດ")
         color: Theme.primary
         font.bold: true
         font.pixelSize: Theme.fontHeadline
@@ -44,14 +44,14 @@ CenteredCard {
         color: Theme.textBody
         font.pixelSize: Theme.fontMedium
         lineHeight: 1.15
-        text: "ນີ້ແມ່ນການເປີດໃຊ້ໂປຣແກຣມຄັ້ງທຳອິດ. ບັນຊີເຈົ້າຂອງຮ້ານ \"owner\" ຕ້ອງມີລະຫັດຜ່ານ. "
-              + "ກະລຸນາຕັ້ງລະຫັດຜ່ານ (ຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ) ແລະ ພິມຊ້ຳອີກຄັ້ງເພື່ອຢືນຢັນ."
+        text: qsTr("ນີ້ແມ່ນການເປີດໃຊ້ໂປຣແກຣມຄັ້ງທຳອິດ. ບັນຊີເຈົ້າຂອງຮ້ານ \"owner\" ຕ້ອງມີລະຫັດຜ່ານ. ")
+              + qsTr("ກະລຸນາຕັ້ງລະຫັດຜ່ານ (ຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ) ແລະ ພິມຊ້ຳອີກຄັ້ງເພື່ອຢືນຢັນ.")
     }
     LabeledField {
         id: passwordField
         objectName: "newPasswordField"
         Layout.fillWidth: true
-        label: "ລະຫັດຜ່ານໃໝ່"
+        label: qsTr("ລະຫັດຜ່ານໃໝ່")
         iconName: "lock"
         echoMode: TextInput.Password
         passwordCharacter: "•"
@@ -62,7 +62,7 @@ CenteredCard {
         id: confirmField
         objectName: "confirmPasswordField"
         Layout.fillWidth: true
-        label: "ຢືນຢັນລະຫັດຜ່ານ"
+        label: qsTr("ຢືນຢັນລະຫັດຜ່ານ")
         iconName: "lock"
         echoMode: TextInput.Password
         passwordCharacter: "•"
@@ -85,7 +85,7 @@ CenteredCard {
         objectName: "createOwnerButton"
         Layout.fillWidth: true
         Layout.preferredHeight: 48
-        text: "ບັນທຶກ ແລະ ເລີ່ມໃຊ້ງານ"
+        text: qsTr("ບັນທຶກ ແລະ ເລີ່ມໃຊ້ງານ")
         onClicked: screen.save()
     }
 }

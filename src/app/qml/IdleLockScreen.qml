@@ -42,7 +42,7 @@ Popup {
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: "ໜ້າຈໍຖືກລັອກ"
+            text: qsTr("ໜ້າຈໍຖືກລັອກ")
             color: Theme.primary
             font.bold: true
             font.pixelSize: Theme.fontTitle
@@ -52,14 +52,14 @@ Popup {
             Layout.bottomMargin: 8
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "ບໍ່ມີການໃຊ້ງານດົນແລ້ວ ກະລຸນາໃສ່ລະຫັດຜ່ານເພື່ອໃຊ້ຕໍ່ (ວຽກທີ່ຍັງບໍ່ບັນທຶກຍັງຢູ່)"
+            text: qsTr("ບໍ່ມີການໃຊ້ງານດົນແລ້ວ ກະລຸນາໃສ່ລະຫັດຜ່ານເພື່ອໃຊ້ຕໍ່ (ວຽກທີ່ຍັງບໍ່ບັນທຶກຍັງຢູ່)")
             color: Theme.muted
         }
         LabeledField {
             id: usernameField
             objectName: "lockUsernameField"
             Layout.fillWidth: true
-            label: "ຊື່ຜູ້ໃຊ້"
+            label: qsTr("ຊື່ຜູ້ໃຊ້")
             iconName: "person"
             onAccepted: passwordField.forceActiveFocus()
         }
@@ -67,7 +67,7 @@ Popup {
             id: passwordField
             objectName: "lockPasswordField"
             Layout.fillWidth: true
-            label: "ລະຫັດຜ່ານ"
+            label: qsTr("ລະຫັດຜ່ານ")
             iconName: "lock"
             echoMode: TextInput.Password
             passwordCharacter: "•"
@@ -88,7 +88,7 @@ Popup {
             objectName: "unlockButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            text: "ເຂົ້າສູ່ລະບົບ"
+            text: qsTr("ເຂົ້າສູ່ລະບົບ")
             busy: lockScreen.lock.unlocking
             onClicked: lockScreen.lock.unlock(usernameField.text, passwordField.text)
         }

@@ -30,7 +30,7 @@ CenteredCard {
     }
     Label {
         Layout.alignment: Qt.AlignHCenter
-        text: "Zolvo Lite"
+        text: "Zolvo Lite" // i18n: as is (the name)
         color: Theme.primary
         font.bold: true
         font.pixelSize: Theme.fontDisplayLarge
@@ -38,7 +38,7 @@ CenteredCard {
     Label {
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: 8
-        text: "ລະບົບ POS ອອບລາຍ"
+        text: qsTr("ລະບົບ POS ອອບລາຍ")
         color: Theme.muted
         font.pixelSize: Theme.fontMedium
     }
@@ -47,7 +47,7 @@ CenteredCard {
         id: usernameField
         objectName: "usernameField"
         Layout.fillWidth: true
-        label: "ຊື່ຜູ້ໃຊ້"
+        label: qsTr("ຊື່ຜູ້ໃຊ້")
         iconName: "person"
         text: vm.username
         onTextChanged: vm.username = text
@@ -57,7 +57,7 @@ CenteredCard {
         id: passwordField
         objectName: "passwordField"
         Layout.fillWidth: true
-        label: "ລະຫັດຜ່ານ"
+        label: qsTr("ລະຫັດຜ່ານ")
         iconName: "lock"
         text: vm.password
         echoMode: vm.obscurePassword ? TextInput.Password : TextInput.Normal
@@ -68,7 +68,7 @@ CenteredCard {
         trailing: IconButton {
             objectName: "eyeButton"
             iconName: vm.obscurePassword ? "eye-off" : "eye"
-            tip: vm.obscurePassword ? "ສະແດງລະຫັດຜ່ານ" : "ເຊື່ອງລະຫັດຜ່ານ"
+            tip: vm.obscurePassword ? qsTr("ສະແດງລະຫັດຜ່ານ") : qsTr("ເຊື່ອງລະຫັດຜ່ານ")
             onClicked: vm.obscurePassword = !vm.obscurePassword
         }
     }
@@ -77,7 +77,7 @@ CenteredCard {
         id: rememberBox
         objectName: "rememberBox"
         Layout.leftMargin: -8
-        text: "ຈື່ການເຂົ້າສູ່ລະບົບ"
+        text: qsTr("ຈື່ການເຂົ້າສູ່ລະບົບ")
         checked: vm.rememberMe
         Accessible.name: text
         onToggled: vm.rememberMe = checked
@@ -93,7 +93,7 @@ CenteredCard {
         border.color: Theme.errorBorder
         radius: 8
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: App.auth.errorMessage
+        Accessible.name: App.language.core(App.auth.errorMessage, App.language.code)
         Label {
             id: errorLabel
             objectName: "errorText"
@@ -101,7 +101,7 @@ CenteredCard {
             anchors.margins: 12
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: App.auth.errorMessage
+            text: App.language.core(App.auth.errorMessage, App.language.code)
             color: Theme.error
         }
     }
@@ -111,7 +111,7 @@ CenteredCard {
         Layout.fillWidth: true
         Layout.preferredHeight: 48
         Layout.topMargin: 4
-        text: "ເຂົ້າສູ່ລະບົບ"
+        text: qsTr("ເຂົ້າສູ່ລະບົບ")
         busy: vm.submitting
         onClicked: vm.submit()
     }
@@ -119,7 +119,7 @@ CenteredCard {
     Label {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 4
-        text: "ບັນຊີເລີ່ມຕົ້ນ: owner"
+        text: qsTr("ບັນຊີເລີ່ມຕົ້ນ: owner")
         color: Theme.muted
         font.pixelSize: Theme.fontSmall
     }

@@ -9,7 +9,7 @@ import QtQuick.Window
 // table order dialog) and the message bar at the bottom.
 ApplicationWindow {
     id: window
-    title: "Zolvo Lite"
+    title: "Zolvo Lite" // i18n: as is (the name)
     /// The counter PC runs the program full size: it opens maximised, so the window fits the
     /// screen's available area whatever its size (tests switch this off to pick their own size).
     property bool startMaximized: true
@@ -21,6 +21,9 @@ ApplicationWindow {
     visible: true
     Component.onCompleted: if (startMaximized) showMaximized()
     font.family: Theme.fontFamily
+    // Material writes button labels in capitals ("CANCEL"); labels read as written, in English as
+    // in Lao (which has no capitals).
+    font.capitalization: Font.MixedCase
 
     Material.theme: Material.Light
     Material.primary: Theme.primary
@@ -60,7 +63,7 @@ ApplicationWindow {
         // screen under it must still work (the overview still shows the tables) should it fail to load.
         const page = stack.push(Qt.resolvedUrl("cashier/CashierScreen.qml"), { tableId: tableId, tableNumber: tableNumber })
         if (!page || page.closed === undefined) {
-            App.messages.showError("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້: ໂປຣແກຣມຕິດຕັ້ງບໍ່ຄົບ ກະລຸນາຕິດຕັ້ງ Zolvo Lite ຄືນໃໝ່")
+            App.messages.showError(qsTr("ເປີດໜ້າຮັບອໍເດີບໍ່ໄດ້: ໂປຣແກຣມຕິດຕັ້ງບໍ່ຄົບ ກະລຸນາຕິດຕັ້ງ Zolvo Lite ຄືນໃໝ່"))
             return
         }
         page.closed.connect(function() {

@@ -26,7 +26,7 @@ Rectangle {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "ລະບົບ POS ຮ້ານອາຫານ"
+            text: qsTr("ລະບົບ POS ຮ້ານອາຫານ")
             color: Theme.textOnPrimary
             font.pixelSize: Theme.fontHeading
         }

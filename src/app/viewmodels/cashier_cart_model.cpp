@@ -1,7 +1,7 @@
 #include "viewmodels/cashier_cart_model.h"
 
 #include "providers/cart_provider.h"
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -29,7 +29,7 @@ QVariant CashierCartModel::data(const QModelIndex& index, int role) const
     case QuantityRole:
         return line.quantity;
     case AmountTextRole:
-        return Formatter::currency(line.lineAmount());
+        return ScreenFormat::currency(line.lineAmount());
     case NoteRole:
         return line.note.value_or(QString());
     default:

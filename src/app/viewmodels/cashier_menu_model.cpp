@@ -1,6 +1,6 @@
 #include "viewmodels/cashier_menu_model.h"
 
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 #include <QUrl>
 
@@ -28,7 +28,7 @@ QVariant CashierMenuModel::data(const QModelIndex& index, int role) const
     case NameEnRole:
         return item.nameEn.value_or(QString());
     case PriceTextRole:
-        return Formatter::currency(item.price);
+        return ScreenFormat::currency(item.price);
     case ImageUrlRole:
         // A missing file simply fails to load on the card, which then shows its placeholder.
         return item.imagePath && !item.imagePath->isEmpty() ? QUrl::fromLocalFile(*item.imagePath) : QUrl();

@@ -1,6 +1,6 @@
 #include "viewmodels/cashier_report_line_model.h"
 
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -23,9 +23,9 @@ QVariant CashierReportLineModel::data(const QModelIndex& index, int role) const
         return line.nameLaoSnapshot;
     case SubtitleRole:
         return QString::number(line.quantity) + QStringLiteral(" × ") +
-               Formatter::currency(line.priceSnapshot);
+               ScreenFormat::currency(line.priceSnapshot);
     case AmountTextRole:
-        return Formatter::currency(static_cast<double>(line.quantity) * line.priceSnapshot);
+        return ScreenFormat::currency(static_cast<double>(line.quantity) * line.priceSnapshot);
     case CancelledRole:
         return line.isCancelled;
     default:

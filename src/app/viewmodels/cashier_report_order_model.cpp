@@ -1,6 +1,7 @@
 #include "viewmodels/cashier_report_order_model.h"
 
-#include "utils/formatter.h"
+#include "services/screen_texts.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -25,9 +26,9 @@ QVariant CashierReportOrderModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QStringLiteral("#") + row.orderNumber;
     case SubtitleRole:
-        return SalesReport::subtitle(row);
+        return ScreenTexts::translated(SalesReport::subtitle(row));
     case TotalTextRole:
-        return Formatter::currency(row.total);
+        return ScreenFormat::currency(row.total);
     default:
         return {};
     }

@@ -4,12 +4,14 @@
 #include "db/database.h"
 #include "db/database_connector.h"
 #include "services/print_service.h"
+#include "services/screen_texts.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "utils/time_util.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_format.h"
+#include "viewmodels/screen_text.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -32,7 +34,7 @@ void CashierReportViewModel::contextReady()
 
 QString CashierReportViewModel::totalText() const
 {
-    return Formatter::currency(m_total);
+    return ScreenFormat::currency(m_total);
 }
 
 namespace {
@@ -107,7 +109,7 @@ void CashierReportViewModel::load()
                                    {QStringLiteral("table"), v.tableNumber.value_or(QString())},
                                    {QStringLiteral("name"), v.name},
                                    {QStringLiteral("quantity"), v.quantity},
-                                   {QStringLiteral("amountText"), Formatter::currency(v.amount)},
+                                   {QStringLiteral("amountText"), ScreenFormat::currency(v.amount)},
                                    {QStringLiteral("reason"), v.reason},
                                    {QStringLiteral("by"), v.voidedByName.value_or(QString())}};
         setLoading(false);
@@ -128,9 +130,9 @@ bool CashierReportViewModel::showOrderDetail(qint64 orderId)
         if (!detail)
             return false;
         m_detailTitle = QStringLiteral("#") + detail->orderNumber;
-        m_detailSubtotalText = Formatter::currency(detail->subtotal);
-        m_detailDiscountText = Formatter::currency(detail->discount);
-        m_detailTotalText = Formatter::currency(detail->total);
+        m_detailSubtotalText = ScreenFormat::currency(detail->subtotal);
+        m_detailDiscountText = ScreenFormat::currency(detail->discount);
+        m_detailTotalText = ScreenFormat::currency(detail->total);
         m_detailLines->setLines(detail->lines);
         emit detailChanged();
         return true;
@@ -179,7 +181,7 @@ void CashierReportViewModel::requestExport(const QString& kind)
                                          : kind == QLatin1String("voids") ? ExportService::Layout::Voids
                                                                           : ExportService::Layout::Orders;
     m_pendingExport = PendingExport{layout, currentPeriod()};
-    emit saveFileRequested(ExportService::kDialogTitle,
+    emit saveFileRequested(ScreenTexts::translated(ExportService::kDialogTitle),
                            ExportService::suggestedFileName(layout, m_pendingExport->period));
 }
 
@@ -220,7 +222,7 @@ QCoro::Task<> CashierReportViewModel::saveExportAsync(QString path)
             pending.layout, connectorFor(context.database()), pending.period, path);
         if (!busy.alive())
             co_return;
-        context.messages().showSuccess(kSavedPrefix + saved);
+        context.messages().showSuccess(translated<CashierReportViewModel>(kSavedPrefix) + saved);
     } catch (const std::exception& e) {
         // Also in the start-up log, for whoever looks into it later.
         qWarning("[Export] %s", qPrintable(exceptionMessage(e)));

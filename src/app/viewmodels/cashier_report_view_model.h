@@ -46,7 +46,7 @@ class CashierReportViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString detailTotalText READ detailTotalText NOTIFY detailChanged)
 
 public:
-    static inline const QString kSavedPrefix = QStringLiteral("✓ ບັນທຶກໄປ: ");
+    static inline const QString kSavedPrefix = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກໄປ: "));
 
     explicit CashierReportViewModel(QObject* parent = nullptr);
 

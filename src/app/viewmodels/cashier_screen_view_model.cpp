@@ -12,10 +12,11 @@
 #include "services/tables_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/cashier_payment_view_model.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_format.h"
+#include "viewmodels/screen_text.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -86,7 +87,7 @@ void CashierScreenViewModel::setTableNumber(const QString& number)
 QString CashierScreenViewModel::title() const
 {
     if (m_tableId)
-        return QStringLiteral("ໂຕະ ") + m_cart->tableNumber() + QStringLiteral(" — ເພີ່ມລາຍການ");
+        return tr("ໂຕະ ") + m_cart->tableNumber() + tr(" — ເພີ່ມລາຍການ");
     if (!hasContext() || !app().shopSettings().settings())
         return kNoTitle;
     return app().shopSettings().settings()->shopName;
@@ -130,7 +131,7 @@ void CashierScreenViewModel::loadExisting()
 
 QString CashierScreenViewModel::existingTotalText() const
 {
-    return Formatter::currency(m_existingTotal);
+    return ScreenFormat::currency(m_existingTotal);
 }
 
 void CashierScreenViewModel::loadMenu()
@@ -172,9 +173,9 @@ QStringList CashierScreenViewModel::tableLabels() const
 {
     // A walk-in sale is take-away unless the cashier picks a table: a cleared cart (after a sale
     // or "ລ້າງ") goes back to it, so no sale lands on a table nobody chose.
-    QStringList labels{kTakeAway};
+    QStringList labels{translated<CashierScreenViewModel>(kTakeAway)};
     for (const auto& table : m_tables)
-        labels << QStringLiteral("ໂຕະ ") + table.second;
+        labels << tr("ໂຕະ ") + table.second;
     return labels;
 }
 
@@ -297,17 +298,16 @@ QCoro::Task<> CashierScreenViewModel::submitAsync()
     m_cart->clear();
     const QStringList failures = result.printFailures();
     if (failures.isEmpty())
-        app.messages().showSuccess(QStringLiteral("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
+        app.messages().showSuccess(tr("✓ ສ່ົງ order ໄປຄົວ/ໜ້າຮ້ານແລ້ວ"));
     else
-        app.messages().showWarning(QStringLiteral("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ") +
-                                   failures.join(QStringLiteral(" / ")));
+        app.messages().showWarning(tr("⚠ Order ບັນທຶກສຳເລັດ ແຕ່ພິມບໍ່ໄດ້ — ") + failures.join(QStringLiteral(" / ")));
     setSending(false);
     Q_EMIT closeRequested(true);
 }
 
 QString CashierScreenViewModel::currency(double amount) const
 {
-    return Formatter::currency(amount);
+    return ScreenFormat::currency(amount);
 }
 
 } // namespace zolvo

@@ -50,7 +50,7 @@ class CashierScreenViewModel : public zolvo::ViewModel, public QQmlParserStatus
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
 public:
-    static inline const QString kTakeAway = QStringLiteral("ກັບບ້ານ");
+    static inline const QString kTakeAway = QStringLiteral(QT_TR_NOOP("ກັບບ້ານ"));
 
     explicit CashierScreenViewModel(QObject* parent = nullptr);
     ~CashierScreenViewModel() override;

@@ -1,6 +1,6 @@
 #include "viewmodels/dashboard_order_model.h"
 
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -19,11 +19,11 @@ int DashboardOrderModel::rowCount(const QModelIndex& parent) const
 QString DashboardOrderModel::statusText(const QString& status)
 {
     if (status == QLatin1String("paid"))
-        return QStringLiteral("ຊຳລະແລ້ວ");
+        return tr("ຊຳລະແລ້ວ");
     if (status == QLatin1String("pending"))
-        return QStringLiteral("ກຳລັງເຮັດ");
+        return tr("ກຳລັງເຮັດ");
     if (status == QLatin1String("cancelled"))
-        return QStringLiteral("ຍົກເລີກ");
+        return tr("ຍົກເລີກ");
     return status;
 }
 
@@ -44,21 +44,21 @@ QVariant DashboardOrderModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case TitleRole:
         return takeAway ? u'#' + order.orderNumber
-                        : u'#' + order.orderNumber + QStringLiteral(" — ໂຕະ ") + order.tableNumber;
+                        : u'#' + order.orderNumber + tr(" — ໂຕະ ") + order.tableNumber;
     case BadgeTextRole:
         return takeAway ? QStringLiteral("—") : order.tableNumber;
     case CreatedTextRole:
-        return Formatter::dateTime(order.createdAt);
+        return ScreenFormat::dateTime(order.createdAt);
     case StaffTextRole:
         if (order.paidByName)
-            return QStringLiteral("ຜູ້ຮັບເງິນ: ") + *order.paidByName;
+            return tr("ຜູ້ຮັບເງິນ: ") + *order.paidByName;
         if (order.createdByName)
-            return QStringLiteral("ຮັບ order ໂດຍ: ") + *order.createdByName;
+            return tr("ຮັບ order ໂດຍ: ") + *order.createdByName;
         return QString();
     case StaffPaidRole:
         return order.paidByName.has_value();
     case TotalTextRole:
-        return Formatter::currency(order.total);
+        return ScreenFormat::currency(order.total);
     case StatusRole:
         return order.status;
     case StatusTextRole:

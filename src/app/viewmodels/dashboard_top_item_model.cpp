@@ -27,7 +27,7 @@ QVariant DashboardTopItemModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return item.nameLao;
     case CountTextRole:
-        return QString::number(item.count) + QStringLiteral(" ຈານ");
+        return QString::number(item.count) + tr(" ຈານ");
     case FractionRole: {
         // The list comes largest first, so the first count fills the bar.
         const qint64 largest = m_items.constFirst().count;

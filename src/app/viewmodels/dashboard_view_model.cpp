@@ -4,8 +4,8 @@
 #include "db/change_feed.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "utils/time_util.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -19,17 +19,17 @@ DashboardViewModel::DashboardViewModel(QObject* parent)
 
 QString DashboardViewModel::todaySalesText() const
 {
-    return Formatter::currency(m_data ? m_data->todaySales : 0);
+    return ScreenFormat::currency(m_data ? m_data->todaySales : 0);
 }
 
 QString DashboardViewModel::todayOrdersText() const
 {
-    return QString::number(m_data ? m_data->todayOrders : 0) + QStringLiteral(" ລາຍການ");
+    return QString::number(m_data ? m_data->todayOrders : 0) + tr(" ລາຍການ");
 }
 
 QString DashboardViewModel::lastUpdatedText() const
 {
-    return QStringLiteral("ອັບເດດລ່າສຸດ: ") + Formatter::time(m_lastUpdated);
+    return tr("ອັບເດດລ່າສຸດ: ") + ScreenFormat::time(m_lastUpdated);
 }
 
 void DashboardViewModel::setRefreshInterval(int ms)

@@ -1,5 +1,7 @@
 #include "viewmodels/file_chooser.h"
 
+#include "viewmodels/screen_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -81,11 +83,11 @@ QVariantList FileChooser::places() const
         seen << clean;
         out << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("path"), clean}};
     };
-    add(QStringLiteral("ເອກະສານ"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    add(QStringLiteral("ຮູບພາບ"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    add(QStringLiteral("ດາວໂຫຼດ"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    add(QStringLiteral("ເດັສທັອບ"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    add(QStringLiteral("ໂຟນເດີຜູ້ໃຊ້"), QDir::homePath());
+    add(tr("ເອກະສານ"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    add(tr("ຮູບພາບ"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    add(tr("ດາວໂຫຼດ"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    add(tr("ເດັສທັອບ"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    add(tr("ໂຟນເດີຜູ້ໃຊ້"), QDir::homePath());
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo& volume : volumes) {
         if (!isRemovableMount(volume))
@@ -95,7 +97,7 @@ QVariantList FileChooser::places() const
 #else
         const QString name = QFileInfo(volume.rootPath()).fileName();
 #endif
-        add(QStringLiteral("ໄດຣຟ໌ ") + name, volume.rootPath());
+        add(tr("ໄດຣຟ໌ ") + name, volume.rootPath());
     }
     return out;
 }
@@ -155,11 +157,11 @@ bool FileChooser::goTo(const QString& folder)
 {
     const QFileInfo info(folder);
     if (!info.isDir()) {
-        setErrorText(kFolderMissing);
+        setErrorText(translated<FileChooser>(kFolderMissing));
         return false;
     }
     if (!info.isReadable()) {
-        setErrorText(kFolderUnreadable);
+        setErrorText(translated<FileChooser>(kFolderUnreadable));
         return false;
     }
     m_folder = QDir::cleanPath(info.absoluteFilePath());
@@ -194,7 +196,7 @@ QUrl FileChooser::accept()
 {
     const QString typed = QDir::fromNativeSeparators(m_fileName.trimmed());
     if (typed.isEmpty()) {
-        setErrorText(kNameNeeded);
+        setErrorText(translated<FileChooser>(kNameNeeded));
         return {};
     }
     QString path = QDir::cleanPath(QDir::isAbsolutePath(typed) ? typed : QDir(m_folder).filePath(typed));
@@ -207,11 +209,11 @@ QUrl FileChooser::accept()
     if (!m_saveMode) {
         const QFileInfo info(path);
         if (!info.isFile()) {
-            setErrorText(kFileMissing);
+            setErrorText(translated<FileChooser>(kFileMissing));
             return {};
         }
         if (!matches(info.fileName())) {
-            setErrorText(kWrongKind + m_nameFilters.join(QStringLiteral(", ")));
+            setErrorText(translated<FileChooser>(kWrongKind) + m_nameFilters.join(QStringLiteral(", ")));
             return {};
         }
         setErrorText(QString());
@@ -223,11 +225,11 @@ QUrl FileChooser::accept()
     const QFileInfo target(path);
     const QFileInfo parentFolder(target.absolutePath());
     if (!parentFolder.isDir()) {
-        setErrorText(kFolderMissing);
+        setErrorText(translated<FileChooser>(kFolderMissing));
         return {};
     }
     if (!parentFolder.isWritable()) {
-        setErrorText(kFolderReadOnly);
+        setErrorText(translated<FileChooser>(kFolderReadOnly));
         return {};
     }
     setErrorText(QString());

@@ -34,12 +34,13 @@ public:
     };
     Q_ENUM(Role)
 
-    static inline const QString kNameNeeded = QStringLiteral("ກະລຸນາໃສ່ຊື່ໄຟລ໌");
-    static inline const QString kFileMissing = QStringLiteral("ບໍ່ພົບໄຟລ໌ນີ້ ກະລຸນາເລືອກຈາກລາຍການ");
-    static inline const QString kWrongKind = QStringLiteral("ເລືອກໄດ້ສະເພາະໄຟລ໌ປະເພດ: ");
-    static inline const QString kFolderMissing = QStringLiteral("ບໍ່ພົບໂຟນເດີນີ້");
-    static inline const QString kFolderUnreadable = QStringLiteral("ເປີດໂຟນເດີນີ້ບໍ່ໄດ້: ບໍ່ມີສິດອ່ານ");
-    static inline const QString kFolderReadOnly = QStringLiteral("ບັນທຶກໃສ່ໂຟນເດີນີ້ບໍ່ໄດ້: ບໍ່ມີສິດຂຽນ ກະລຸນາເລືອກໂຟນເດີອື່ນ");
+    static inline const QString kNameNeeded = QStringLiteral(QT_TR_NOOP("ກະລຸນາໃສ່ຊື່ໄຟລ໌"));
+    static inline const QString kFileMissing = QStringLiteral(QT_TR_NOOP("ບໍ່ພົບໄຟລ໌ນີ້ ກະລຸນາເລືອກຈາກລາຍການ"));
+    static inline const QString kWrongKind = QStringLiteral(QT_TR_NOOP("ເລືອກໄດ້ສະເພາະໄຟລ໌ປະເພດ: "));
+    static inline const QString kFolderMissing = QStringLiteral(QT_TR_NOOP("ບໍ່ພົບໂຟນເດີນີ້"));
+    static inline const QString kFolderUnreadable = QStringLiteral(QT_TR_NOOP("ເປີດໂຟນເດີນີ້ບໍ່ໄດ້: ບໍ່ມີສິດອ່ານ"));
+    static inline const QString kFolderReadOnly =
+        QStringLiteral(QT_TR_NOOP("ບັນທຶກໃສ່ໂຟນເດີນີ້ບໍ່ໄດ້: ບໍ່ມີສິດຂຽນ ກະລຸນາເລືອກໂຟນເດີອື່ນ"));
 
     explicit FileChooser(QObject* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "db/seed.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
+#include "viewmodels/screen_text.h"
 
 #include <QLoggingCategory>
 
@@ -19,11 +20,11 @@ bool FirstRunViewModel::submit(const QString& password, const QString& confirmat
     const QString first = password.trimmed();
     const QString second = confirmation.trimmed();
     if (first.size() < kMinimumLength) {
-        setErrorText(kTooShortMessage);
+        setErrorText(translated<FirstRunViewModel>(kTooShortMessage));
         return false;
     }
     if (first != second) {
-        setErrorText(kMismatchMessage);
+        setErrorText(translated<FirstRunViewModel>(kMismatchMessage));
         return false;
     }
     try {

@@ -17,8 +17,8 @@ class FirstRunViewModel : public zolvo::ViewModel
 
 public:
     static constexpr int kMinimumLength = 4;
-    static inline const QString kTooShortMessage = QStringLiteral("ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ");
-    static inline const QString kMismatchMessage = QStringLiteral("ລະຫັດຜ່ານທັງສອງຊ່ອງບໍ່ກົງກັນ");
+    static inline const QString kTooShortMessage = QStringLiteral(QT_TR_NOOP("ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 4 ຕົວອັກສອນ"));
+    static inline const QString kMismatchMessage = QStringLiteral(QT_TR_NOOP("ລະຫັດຜ່ານທັງສອງຊ່ອງບໍ່ກົງກັນ"));
 
     explicit FirstRunViewModel(QObject* parent = nullptr);
 

@@ -35,7 +35,7 @@ void FloorRulesViewModel::store(void (*write)(Database&, bool), bool on)
         return;
     try {
         write(app().database(), on);
-        app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກແລ້ວ"));
+        app().messages().showSuccess(tr("✓ ບັນທຶກແລ້ວ"));
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Settings] floor rules:" << exceptionMessage(e);
         app().messages().showError(ReadableErrors::forScreen(e));

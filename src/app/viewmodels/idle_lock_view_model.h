@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/screen_texts.h"
 #include "viewmodels/view_model.h"
 
 #include <QCoroTask>
@@ -42,7 +43,8 @@ public:
 
     bool locked() const { return m_locked; }
     QString lockedUsername() const { return m_lockedUsername; }
-    QString unlockError() const { return m_unlockError; }
+    /// The core's Lao sentence in the screens' language.
+    QString unlockError() const { return ScreenTexts::translated(m_unlockError); }
     bool unlocking() const { return m_unlocking; }
     int intervalMs() const { return m_intervalOverrideMs; }
     void setIntervalMs(int ms);

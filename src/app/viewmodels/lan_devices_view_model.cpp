@@ -12,9 +12,9 @@
 namespace zolvo {
 
 namespace {
-const QString kPortTaken = QStringLiteral("ພອດ %1 ຖືກໃຊ້ຢູ່ ກະລຸນາເລືອກພອດອື່ນ");
-const QString kBadPort = QStringLiteral("ພອດຕ້ອງຢູ່ລະຫວ່າງ 1024 ຫາ 65535");
-const QString kServerOff = QStringLiteral("ກະລຸນາເປີດໜ້າເວັບກ່ອນເພີ່ມອຸປະກອນ");
+const char* const kPortTaken = QT_TRANSLATE_NOOP("zolvo::LanDevicesViewModel", "ພອດ %1 ຖືກໃຊ້ຢູ່ ກະລຸນາເລືອກພອດອື່ນ");
+const char* const kBadPort = QT_TRANSLATE_NOOP("zolvo::LanDevicesViewModel", "ພອດຕ້ອງຢູ່ລະຫວ່າງ 1024 ຫາ 65535");
+const char* const kServerOff = QT_TRANSLATE_NOOP("zolvo::LanDevicesViewModel", "ກະລຸນາເປີດໜ້າເວັບກ່ອນເພີ່ມອຸປະກອນ");
 } // namespace
 
 LanDevicesViewModel::LanDevicesViewModel(QObject* parent) : ViewModel(parent) {}
@@ -58,14 +58,14 @@ void LanDevicesViewModel::apply(bool enabled, int port)
     if (!hasContext())
         return;
     if (port < LanSettings::kMinPort || port > LanSettings::kMaxPort) {
-        showError(kBadPort);
+        showError(tr(kBadPort));
         return;
     }
     LanService& lan = app().lan();
     bool on = enabled;
     if (enabled && (!lan.running() || lan.port() != port) &&
         lan.start(app().lanAddress(), static_cast<quint16>(port)) == 0) {
-        showError(kPortTaken.arg(port));
+        showError(tr(kPortTaken).arg(port));
         on = false;
     }
     if (!on) {
@@ -99,7 +99,7 @@ void LanDevicesViewModel::addDevice(const QString& name, const QString& role)
     if (!hasContext())
         return;
     if (!running()) {
-        showError(kServerOff);
+        showError(tr(kServerOff));
         return;
     }
     try {

@@ -5,8 +5,10 @@
 #include "services/menu_service.h"
 #include "services/picture_check.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
+#include "viewmodels/screen_text.h"
 
 #include <QLoggingCategory>
 #include <cmath>
@@ -97,6 +99,7 @@ bool MenuManagementItemFormViewModel::looksLikeDrinks(const QString& categoryNam
 {
     // Whole words would be safer, but Lao is written without spaces; these parts are specific
     // enough ("ດື່ມ" is to drink, "ນ້ຳ" water and juices).
+    // i18n: lao-only (matched, not shown)
     static const QStringList words = {
         QStringLiteral("ດື່ມ"),    QStringLiteral("ນ້ຳ"),     QStringLiteral("ກາເຟ"),  QStringLiteral("ເບຍ"),
         QStringLiteral("drink"), QStringLiteral("coffee"), QStringLiteral("juice"), QStringLiteral("beer"),
@@ -207,7 +210,7 @@ void MenuManagementItemFormViewModel::choosePicture(const QUrl& file)
         if (m_errorField == QStringLiteral("imagePath"))
             setFormError({}, {});
     } catch (const Error& e) {
-        setFormError(QStringLiteral("imagePath"), ReadableErrors::forScreen(e));
+        setFormError(QStringLiteral("imagePath"), ScreenTexts::translated(ReadableErrors::forScreen(e)));
     }
 }
 
@@ -229,12 +232,12 @@ void MenuManagementItemFormViewModel::save()
         return;
     if (m_categoryId.isEmpty() || m_nameLao.trimmed().isEmpty()) {
         setFormError(m_nameLao.trimmed().isEmpty() ? QStringLiteral("nameLao") : QStringLiteral("categoryId"),
-                     kNameAndCategoryNeeded);
+                     translated<MenuManagementItemFormViewModel>(kNameAndCategoryNeeded));
         return;
     }
     const std::optional<double> price = parsePrice(m_priceText);
     if (!price) {
-        setFormError(QStringLiteral("priceText"), kBadPrice);
+        setFormError(QStringLiteral("priceText"), translated<MenuManagementItemFormViewModel>(kBadPrice));
         return;
     }
     BusyScope busy(this, [this](bool on) { setSaving(on); });
@@ -247,7 +250,7 @@ void MenuManagementItemFormViewModel::save()
             menu.updateItem(m_itemId, m_categoryId, picture, m_name.trimmed(), m_nameLao.trimmed(), m_station,
                             *price);
     } catch (const Error& e) {
-        setFormError({}, ReadableErrors::forScreen(e));
+        setFormError({}, ScreenTexts::translated(ReadableErrors::forScreen(e)));
         return;
     }
     setFormError({}, {});

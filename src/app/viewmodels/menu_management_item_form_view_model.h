@@ -30,8 +30,8 @@ class MenuManagementItemFormViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString errorField READ errorField NOTIFY formErrorChanged)
 
 public:
-    static inline const QString kNameAndCategoryNeeded = QStringLiteral("ກະລຸນາໃສ່ຊື່ ແລະ ເລືອກໝວດ");
-    static inline const QString kBadPrice = QStringLiteral("ລາຄາບໍ່ຖືກຕ້ອງ");
+    static inline const QString kNameAndCategoryNeeded = QStringLiteral(QT_TR_NOOP("ກະລຸນາໃສ່ຊື່ ແລະ ເລືອກໝວດ"));
+    static inline const QString kBadPrice = QStringLiteral(QT_TR_NOOP("ລາຄາບໍ່ຖືກຕ້ອງ"));
 
     explicit MenuManagementItemFormViewModel(QObject* parent = nullptr);
 

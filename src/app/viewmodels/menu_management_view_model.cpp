@@ -5,8 +5,10 @@
 #include "services/menu_service.h"
 #include "services/readable_errors.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
+#include "viewmodels/screen_text.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -26,8 +28,9 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
 {
     const QString path = item.imagePath.value_or(QString());
     const QString category = categoryNames.value(item.categoryId, QStringLiteral("—"));
-    const QString station =
-        item.station == station::kCounter ? QStringLiteral("ໜ້າຮ້ານ") : QStringLiteral("ຄົວ");
+    const QString station = item.station == station::kCounter
+                                ? QCoreApplication::translate("zolvo::MenuManagementViewModel", "ໜ້າຮ້ານ")
+                                : QCoreApplication::translate("zolvo::MenuManagementViewModel", "ຄົວ");
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("name"), item.name},
             {QStringLiteral("nameLao"), item.nameLao},
@@ -40,7 +43,7 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
             {QStringLiteral("station"), item.station},
             {QStringLiteral("subtitle"),
              QStringLiteral("%1 · %2 · %3")
-                 .arg(category, Formatter::currency(double(qRound64(item.price))), station)}};
+                 .arg(category, ScreenFormat::currency(double(qRound64(item.price))), station)}};
 }
 } // namespace
 
@@ -57,6 +60,12 @@ MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
 
 void MenuManagementViewModel::contextReady()
 {
+    load();
+}
+
+void MenuManagementViewModel::retranslate()
+{
+    ViewModel::retranslate();
     load();
 }
 
@@ -119,7 +128,7 @@ void MenuManagementViewModel::deleteCategory(const QString& id)
         MenuService(app().database()).deleteCategory(id);
     } catch (const Error&) {
         // The usual cause is the items still in it; the owner is told what to do about that.
-        app().messages().showError(kCategoryInUse);
+        app().messages().showError(translated<MenuManagementViewModel>(kCategoryInUse));
     }
     load();
 }
@@ -149,7 +158,7 @@ bool MenuManagementViewModel::canAddItem()
 {
     if (m_categories.rowCount() > 0)
         return true;
-    app().messages().showInfo(kNoCategoryYet);
+    app().messages().showInfo(translated<MenuManagementViewModel>(kNoCategoryYet));
     return false;
 }
 

@@ -20,8 +20,8 @@ class MenuManagementViewModel : public zolvo::ViewModel
     Q_PROPERTY(QVariantList categoryChoices READ categoryChoices NOTIFY categoriesLoaded)
 
 public:
-    static inline const QString kCategoryInUse = QStringLiteral("ລົບບໍ່ໄດ້: ກະລຸນາລຶບສິນຄ້າທັງໝົດໃນໝວດກ່ອນ");
-    static inline const QString kNoCategoryYet = QStringLiteral("ກະລຸນາສ້າງໝວດໝູ່ກ່ອນ");
+    static inline const QString kCategoryInUse = QStringLiteral(QT_TR_NOOP("ລົບບໍ່ໄດ້: ກະລຸນາລຶບສິນຄ້າທັງໝົດໃນໝວດກ່ອນ"));
+    static inline const QString kNoCategoryYet = QStringLiteral(QT_TR_NOOP("ກະລຸນາສ້າງໝວດໝູ່ກ່ອນ"));
 
     explicit MenuManagementViewModel(QObject* parent = nullptr);
 
@@ -47,6 +47,8 @@ Q_SIGNALS:
 
 protected:
     void contextReady() override;
+    /// The rows keep texts built when they were read: read them again.
+    void retranslate() override;
 
 private:
     BackOfficeRowModel m_categories;

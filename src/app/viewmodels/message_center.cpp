@@ -1,7 +1,9 @@
 #include "viewmodels/message_center.h"
 
 #include "services/print_service.h"
+#include "services/screen_texts.h"
 #include "utils/errors.h"
+#include "viewmodels/screen_text.h"
 
 #include <QStringList>
 
@@ -38,12 +40,13 @@ void MessageCenter::showWarning(const QString& text)
         others.isEmpty() ? QString() : head + QStringLiteral(" — ") + others.join(QStringLiteral(" / "));
     if (!m_noPrinterTold) {
         m_noPrinterTold = true;
-        show(rest.isEmpty() ? kNoPrinterNotice : kNoPrinterNotice + u'\n' + rest, Kind::Warning, kNoticeMs,
-             kPrinterSettingsAction);
+        show(rest.isEmpty() ? translated<MessageCenter>(kNoPrinterNotice)
+                            : translated<MessageCenter>(kNoPrinterNotice) + u'\n' + rest,
+             Kind::Warning, kNoticeMs, kPrinterSettingsAction);
     } else if (!rest.isEmpty()) {
         show(rest, Kind::Warning, kWarningMs);
     } else {
-        show(kStoredWithoutPrinter, Kind::Success, kSuccessMs);
+        show(translated<MessageCenter>(kStoredWithoutPrinter), Kind::Success, kSuccessMs);
     }
 }
 
@@ -83,8 +86,10 @@ QString MessageCenter::codeOf(Kind kind)
 
 void MessageCenter::show(const QString& text, Kind kind, int ms, const QString& action)
 {
+    // The core's sentences come in Lao; the bar shows them in the screens' language.
+    const QString shown = ScreenTexts::translated(text);
     // A newer message replaces the one on screen and gets its own full time.
-    m_text = text;
+    m_text = shown;
     m_kind = kind;
     m_action = action;
     m_shown = true;

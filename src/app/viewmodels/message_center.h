@@ -20,8 +20,8 @@ class MessageCenter : public QObject
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString action READ action NOTIFY changed)
-    Q_PROPERTY(QString ownerActionText READ ownerActionText CONSTANT)
-    Q_PROPERTY(QString cashierActionHint READ cashierActionHint CONSTANT)
+    Q_PROPERTY(QString ownerActionText READ ownerActionText NOTIFY languageChanged)
+    Q_PROPERTY(QString cashierActionHint READ cashierActionHint NOTIFY languageChanged)
 
 public:
     /// What a message says about the outcome, and so its colour.
@@ -41,9 +41,10 @@ public:
     static constexpr int kNoticeMs = 15000;
 
     /// The one notice that no receipt printer is chosen yet.
-    static inline const QString kNoPrinterNotice = QStringLiteral("ຍັງບໍ່ໄດ້ເລືອກເຄື່ອງພິມໃບບິນ: ບັນທຶກແລ້ວ ແຕ່ບໍ່ໄດ້ພິມ");
+    static inline const QString kNoPrinterNotice =
+        QStringLiteral(QT_TR_NOOP("ຍັງບໍ່ໄດ້ເລືອກເຄື່ອງພິມໃບບິນ: ບັນທຶກແລ້ວ ແຕ່ບໍ່ໄດ້ພິມ"));
     /// What later sales say instead while there is still no printer: they were stored.
-    static inline const QString kStoredWithoutPrinter = QStringLiteral("✓ ບັນທຶກແລ້ວ");
+    static inline const QString kStoredWithoutPrinter = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກແລ້ວ"));
     static inline const QString kPrinterSettingsAction = QStringLiteral("printerSettings");
 
     explicit MessageCenter(QObject* parent = nullptr);
@@ -56,8 +57,8 @@ public:
     bool shown() const { return m_shown; }
     /// What the message offers to do next: "printerSettings" with the no-printer notice, else "".
     QString action() const { return m_action; }
-    QString ownerActionText() const { return QStringLiteral("ເລືອກເຄື່ອງພິມ"); }
-    QString cashierActionHint() const { return QStringLiteral("ກະລຸນາບອກເຈົ້າຂອງຮ້ານໃຫ້ເລືອກເຄື່ອງພິມ"); }
+    QString ownerActionText() const { return tr("ເລືອກເຄື່ອງພິມ"); }
+    QString cashierActionHint() const { return tr("ກະລຸນາບອກເຈົ້າຂອງຮ້ານໃຫ້ເລືອກເຄື່ອງພິມ"); }
     /// How long the message on screen stays there in all, in milliseconds; 0 when none is shown.
     int durationMs() const { return m_timer.isActive() ? m_timer.interval() : 0; }
 
@@ -79,6 +80,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// The screens' language changed: the action texts read afresh.
+    void languageChanged();
 
 private:
     void show(const QString& text, Kind kind, int ms, const QString& action = {});

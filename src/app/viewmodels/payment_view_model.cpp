@@ -4,13 +4,14 @@
 #include "services/auth_service.h"
 #include "services/payment_rules.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/shift_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_format.h"
 
 #include <QDebug>
 #include <QVariantMap>
@@ -115,9 +116,9 @@ QVariantList PaymentViewModel::methods()
                            {QStringLiteral("label"), label},
                            {QStringLiteral("symbol"), symbol}};
     };
-    return {entry(payment_method::kCash, QStringLiteral("ເງິນສົດ"), QStringLiteral("cash")),
-            entry(payment_method::kQr, QStringLiteral("ສະແກນ QR"), QStringLiteral("qr")),
-            entry(payment_method::kBankTransfer, QStringLiteral("ໂອນທະນາຄານ"), QStringLiteral("bank"))};
+    return {entry(payment_method::kCash, tr("ເງິນສົດ"), QStringLiteral("cash")),
+            entry(payment_method::kQr, tr("ສະແກນ QR"), QStringLiteral("qr")),
+            entry(payment_method::kBankTransfer, tr("ໂອນທະນາຄານ"), QStringLiteral("bank"))};
 }
 
 QUrl PaymentViewModel::qrUrl() const
@@ -143,7 +144,7 @@ void PaymentViewModel::fillCash(double amount)
 
 QString PaymentViewModel::currency(double amount) const
 {
-    return Formatter::currency(amount);
+    return ScreenFormat::currency(amount);
 }
 
 void PaymentViewModel::setProcessing(bool on)
@@ -227,8 +228,8 @@ QCoro::Task<> PaymentViewModel::confirmAsync(bool withReceipt)
     QString warning;
     if (!failures.isEmpty()) {
         const QString joined = failures.join(QStringLiteral(" / "));
-        app.messages().showWarning(QStringLiteral("⚠ ໃບສ່ົງພິມບໍ່ໄດ້ — ") + joined);
-        warning = QStringLiteral("⚠ ພິມບໍ່ອອກ — ") + joined;
+        app.messages().showWarning(tr("⚠ ໃບສ່ົງພິມບໍ່ໄດ້ — ") + joined);
+        warning = tr("⚠ ພິມບໍ່ອອກ — ") + ScreenTexts::translated(joined);
     }
     if (cash) {
         // The change screen says it went well; a red "not enough" from a try before must not stay.

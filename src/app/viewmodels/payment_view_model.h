@@ -43,7 +43,7 @@ class PaymentViewModel : public zolvo::ViewModel
     /// Amounts for the quick-fill chips under the cash field; the first is the exact amount.
     Q_PROPERTY(QVariantList quickAmounts READ quickAmounts NOTIFY amountsChanged)
     /// The methods the till takes: {code, label, symbol} each.
-    Q_PROPERTY(QVariantList methods READ methods CONSTANT)
+    Q_PROPERTY(QVariantList methods READ methods NOTIFY methodsChanged)
     /// The shop's payment QR picture; empty when none is set.
     Q_PROPERTY(QUrl qrUrl READ qrUrl NOTIFY amountsChanged)
 
@@ -61,7 +61,7 @@ public:
     double total() const { return billTotal(); }
     double vatAmount() const;
     double amountDue() const;
-    virtual QString dueCaption() const { return QStringLiteral("ລວມທັງໝົດ"); }
+    virtual QString dueCaption() const { return tr("ລວມທັງໝົດ"); }
     /// What the cash field says; the amount due while it is empty (exact cash).
     double cashReceived() const;
     double computedChange() const;
@@ -81,6 +81,8 @@ public:
 
 Q_SIGNALS:
     void methodChanged();
+    /// Only when the screens' language changes: the labels read afresh.
+    void methodsChanged();
     void cashTextChanged();
     void processingChanged();
     void amountsChanged();

@@ -2,6 +2,8 @@
 
 #include "services/printer_settings.h"
 
+#include <QCoreApplication>
+
 namespace zolvo::settings_form {
 
 qint64 parseRate(const QString& text)
@@ -26,15 +28,17 @@ int parsePort(const QString& text)
 QString kitchenSubtitle(bool enabled, const QString& hostField, const QString& portField)
 {
     if (!enabled)
-        return QStringLiteral("ປິດ → ສ່ົງໃບສັ່ງຄົວໄປເຄື່ອງດຽວກັບໜ້າຮ້ານ");
-    return QStringLiteral("ສ່ົງໃບສັ່ງຄົວໄປ ") +
-           (hostField.isEmpty() ? QStringLiteral("(ຍັງບໍ່ໄດ້ຕັ້ງ IP)") : hostField + u':' + portField);
+        return QCoreApplication::translate("zolvo::SettingsForm", "ປິດ → ສ່ົງໃບສັ່ງຄົວໄປເຄື່ອງດຽວກັບໜ້າຮ້ານ");
+    return QCoreApplication::translate("zolvo::SettingsForm", "ສ່ົງໃບສັ່ງຄົວໄປ ") +
+           (hostField.isEmpty() ? QCoreApplication::translate("zolvo::SettingsForm", "(ຍັງບໍ່ໄດ້ຕັ້ງ IP)")
+                                : hostField + u':' + portField);
 }
 
 QString missingPrinterWarning(const QString& printerName)
 {
-    return QStringLiteral("⚠ ເຄື່ອງພິມ ") + u'"' + printerName + u'"' +
-           QStringLiteral(" ບໍ່ຢູ່ໃນລະບົບແລ້ວ (ອາດຖືກຕິດຕັ້ງໃໝ່ ຫລື ປ່ຽນຊື່) — ກະລຸນາເລືອກໃໝ່ ແລະ ບັນທຶກ");
+    return QCoreApplication::translate("zolvo::SettingsForm", "⚠ ເຄື່ອງພິມ ") + u'"' + printerName + u'"' +
+           QCoreApplication::translate("zolvo::SettingsForm",
+                                       " ບໍ່ຢູ່ໃນລະບົບແລ້ວ (ອາດຖືກຕິດຕັ້ງໃໝ່ ຫລື ປ່ຽນຊື່) — ກະລຸນາເລືອກໃໝ່ ແລະ ບັນທຶກ");
 }
 
 } // namespace zolvo::settings_form

@@ -156,7 +156,7 @@ void SettingsPrinterViewModel::savePrinterPrefs(bool silent)
     prefs.kitchenPort = settings_form::parsePort(m_kitchenPortText);
     app().printerPreferences().save(prefs); // without a selected printer this removes the stored name
     if (!silent)
-        app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກການຕັ້ງຄ່າເຄື່ອງພິມສຳເລັດ"));
+        app().messages().showSuccess(tr("✓ ບັນທຶກການຕັ້ງຄ່າເຄື່ອງພິມສຳເລັດ"));
 }
 
 void SettingsPrinterViewModel::testPrint()
@@ -164,7 +164,7 @@ void SettingsPrinterViewModel::testPrint()
     if (!hasContext() || m_testPrinting)
         return;
     if (m_selectedPrinter.isEmpty()) {
-        app().messages().showError(QStringLiteral("ກະລຸນາເລືອກເຄື່ອງພິມກ່ອນ"));
+        app().messages().showError(tr("ກະລຸນາເລືອກເຄື່ອງພິມກ່ອນ"));
         return;
     }
     savePrinterPrefs(true);
@@ -202,7 +202,7 @@ void SettingsPrinterViewModel::testKitchenConnection()
     const QString host = m_kitchenHost.trimmed();
     const int port = settings_form::parsePort(m_kitchenPortText);
     if (host.isEmpty()) {
-        app().messages().showError(QStringLiteral("ກະລຸນາໃສ່ IP ກ່ອນ"));
+        app().messages().showError(tr("ກະລຸນາໃສ່ IP ກ່ອນ"));
         return;
     }
     runDetached(runConnectionTest(host, port),
@@ -217,9 +217,9 @@ QCoro::Task<> SettingsPrinterViewModel::runConnectionTest(QString host, int port
         co_return;
     const QString target = u'(' + host + u':' + QString::number(port) + u')';
     if (reachable)
-        app().messages().showSuccess(QStringLiteral("✓ ເຊື່ອມຕໍ່ສຳເລັດ ") + target);
+        app().messages().showSuccess(tr("✓ ເຊື່ອມຕໍ່ສຳເລັດ ") + target);
     else
-        app().messages().showError(QStringLiteral("✗ ເຊື່ອມຕໍ່ບໍ່ໄດ້ ") + target);
+        app().messages().showError(tr("✗ ເຊື່ອມຕໍ່ບໍ່ໄດ້ ") + target);
 }
 
 } // namespace zolvo

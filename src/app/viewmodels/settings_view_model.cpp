@@ -7,6 +7,7 @@
 #include "services/readable_errors.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
+#include "viewmodels/screen_text.h"
 #include "viewmodels/settings_form.h"
 
 namespace zolvo {
@@ -130,7 +131,7 @@ void SettingsViewModel::saveShopInfo()
         next.logoUrl = m_logoPath;
         next.qrUrl = m_qrPath;
         app().shopSettings().updateSettings(next);
-        app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກສຳເລັດ"));
+        app().messages().showSuccess(tr("✓ ບັນທຶກສຳເລັດ"));
     } catch (...) {
         showCurrentError();
     }
@@ -149,7 +150,7 @@ void SettingsViewModel::saveRates()
         next.usdRate = usdRate();
         next.thbRate = thbRate();
         app().shopSettings().updateSettings(next);
-        app().messages().showSuccess(QStringLiteral("✓ ບັນທຶກອັດຕາແລກປ່ຽນສຳເລັດ"));
+        app().messages().showSuccess(tr("✓ ບັນທຶກອັດຕາແລກປ່ຽນສຳເລັດ"));
     } catch (...) {
         showCurrentError();
     }
@@ -183,7 +184,8 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
             ReadableErrors::forScreen(kPictureNotSaved + describeError(std::current_exception()).message));
         return;
     }
-    app().messages().showSuccess(logo ? kLogoSaved : kQrSaved);
+    app().messages().showSuccess(logo ? translated<SettingsViewModel>(kLogoSaved)
+                                      : translated<SettingsViewModel>(kQrSaved));
     emit changed();
     schedulePreview();
 }

@@ -38,9 +38,9 @@ class SettingsViewModel : public zolvo::ViewModel
     Q_PROPERTY(QImage preview READ preview NOTIFY previewChanged)
 
 public:
-    static inline const QString kLogoSaved = QStringLiteral("✓ ບັນທຶກຮູບໂລໂກ້ສຳເລັດ");
-    static inline const QString kQrSaved = QStringLiteral("✓ ບັນທຶກຮູບ QR ສຳເລັດ");
-    static inline const QString kPictureNotSaved = QStringLiteral("ບັນທຶກຮູບບໍ່ສຳເລັດ: ");
+    static inline const QString kLogoSaved = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກຮູບໂລໂກ້ສຳເລັດ"));
+    static inline const QString kQrSaved = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກຮູບ QR ສຳເລັດ"));
+    static inline const QString kPictureNotSaved = QStringLiteral(QT_TR_NOOP("ບັນທຶກຮູບບໍ່ສຳເລັດ: "));
 
     explicit SettingsViewModel(QObject* parent = nullptr);
 

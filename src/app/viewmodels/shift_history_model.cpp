@@ -1,7 +1,7 @@
 #include "viewmodels/shift_history_model.h"
 
 #include "printing/shift_report_renderer.h"
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 #include <cmath>
 
@@ -30,10 +30,10 @@ QVariant ShiftHistoryModel::data(const QModelIndex& index, int role) const
     const ShiftSummary& s = m_shifts.at(index.row());
     switch (role) {
     case TitleRole:
-        return QStringLiteral("ກະ #%1").arg(s.shift.id);
+        return tr("ກະ #%1").arg(s.shift.id);
     case TimesRole:
-        return Formatter::dateTime(s.shift.openedAt) + QStringLiteral(" → ") +
-               (s.shift.closedAt ? Formatter::dateTime(*s.shift.closedAt) : QStringLiteral("ຍັງເປີດຢູ່"));
+        return ScreenFormat::dateTime(s.shift.openedAt) + QStringLiteral(" → ") +
+               (s.shift.closedAt ? ScreenFormat::dateTime(*s.shift.closedAt) : tr("ຍັງເປີດຢູ່"));
     case PeopleRole: {
         QString people = s.shift.openedByName;
         if (!s.shift.closedByName.isEmpty() && s.shift.closedByName != people)
@@ -41,11 +41,11 @@ QVariant ShiftHistoryModel::data(const QModelIndex& index, int role) const
         return people;
     }
     case StartingRole:
-        return Formatter::currency(s.shift.openingCash);
+        return ScreenFormat::currency(s.shift.openingCash);
     case ExpectedRole:
-        return Formatter::currency(s.expectedCash);
+        return ScreenFormat::currency(s.expectedCash);
     case CountedRole:
-        return s.countedCash ? Formatter::currency(*s.countedCash) : kNone;
+        return s.countedCash ? ScreenFormat::currency(*s.countedCash) : kNone;
     case DifferenceRole:
         return s.difference() ? signedCurrency(*s.difference()) : kNone;
     case DifferenceSignRole: {

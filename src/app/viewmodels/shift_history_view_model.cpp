@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "printing/shift_report_renderer.h"
 #include "services/export_service.h"
+#include "services/screen_texts.h"
 #include "services/shift_export.h"
 #include "services/shift_service.h"
 #include "utils/detached.h"
@@ -65,7 +66,8 @@ void ShiftHistoryViewModel::requestExport()
     if (m_exporting)
         return;
     m_exportPending = true;
-    Q_EMIT saveFileRequested(ExportService::kDialogTitle, ShiftExport::historyFileName(currentPeriod()));
+    Q_EMIT saveFileRequested(ScreenTexts::translated(ExportService::kDialogTitle),
+                             ShiftExport::historyFileName(currentPeriod()));
 }
 
 void ShiftHistoryViewModel::chooseExportFile(const QUrl& file)
@@ -108,7 +110,7 @@ QCoro::Task<> ShiftHistoryViewModel::saveExportAsync(QString path)
         QList<QStringList> rows = ShiftExport::historyRows(m_model->shifts());
         const QString saved = co_await ShiftExport::write(std::move(rows), path);
         if (busy.alive())
-            context.messages().showSuccess(QStringLiteral("✓ ບັນທຶກໄປ: ") + saved);
+            context.messages().showSuccess(tr("✓ ບັນທຶກໄປ: ") + saved);
     } catch (const std::exception& e) {
         qWarning("[Export] %s", qPrintable(exceptionMessage(e)));
         if (busy.alive())

@@ -9,15 +9,17 @@
 #include "services/payment_rules.h"
 #include "services/print_service.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/shift_export.h"
 #include "services/shift_service.h"
 #include "services/shop_settings_service.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "utils/time_util.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_format.h"
+#include "viewmodels/screen_text.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ QString readablePrintFailure(const QString& message)
     QString readable = ReadableErrors::forScreen(message);
     if (readable == ReadableErrors::kUnexpected || readable.endsWith(ReadableErrors::kFileProblem))
         readable = ReadableErrors::kPrintFailed;
-    return readable;
+    return ScreenTexts::translated(readable);
 }
 } // namespace
 
@@ -59,11 +61,11 @@ QString ShiftViewModel::shiftText() const
     const std::optional<Shift> shown = m_closed && m_summary ? std::optional(m_summary->shift) : m_shift;
     if (!shown)
         return {};
-    QString text = QStringLiteral("ກະ #%1 · ເປີດ %2").arg(shown->id).arg(Formatter::dateTime(shown->openedAt));
+    QString text = tr("ກະ #%1 · ເປີດ %2").arg(shown->id).arg(ScreenFormat::dateTime(shown->openedAt));
     if (!shown->openedByName.isEmpty())
         text += QStringLiteral(" · ") + shown->openedByName;
     if (shown->closedAt)
-        text += QStringLiteral(" · ປິດ ") + Formatter::dateTime(*shown->closedAt);
+        text += tr(" · ປິດ ") + ScreenFormat::dateTime(*shown->closedAt);
     return text;
 }
 
@@ -156,22 +158,22 @@ bool ShiftViewModel::openShift()
         return false;
     const std::optional<double> amount = typedAmount();
     if (!amount) {
-        setFormError(kAmountNeeded);
+        setFormError(translated<ShiftViewModel>(kAmountNeeded));
         return false;
     }
     try {
         ShiftService(app().database()).openShift(*amount, userId());
     } catch (const Error& e) {
-        setFormError(ReadableErrors::forScreen(e));
+        setFormError(ScreenTexts::translated(ReadableErrors::forScreen(e)));
         refresh(); // another shift may have been opened meanwhile: show it
         return false;
     } catch (const std::exception& e) {
-        setFormError(ReadableErrors::forScreen(e));
+        setFormError(ScreenTexts::translated(ReadableErrors::forScreen(e)));
         return false;
     }
     setFormError(QString());
     refresh();
-    app().messages().showSuccess(kOpened);
+    app().messages().showSuccess(translated<ShiftViewModel>(kOpened));
     return true;
 }
 
@@ -191,7 +193,7 @@ bool ShiftViewModel::move(bool in)
         return false;
     const std::optional<double> amount = typedAmount();
     if (!amount) {
-        setFormError(kAmountNeeded);
+        setFormError(translated<ShiftViewModel>(kAmountNeeded));
         return false;
     }
     try {
@@ -201,12 +203,13 @@ bool ShiftViewModel::move(bool in)
         else
             shifts.payOut(*amount, m_reasonText, userId());
     } catch (const std::exception& e) {
-        setFormError(ReadableErrors::forScreen(e));
+        setFormError(ScreenTexts::translated(ReadableErrors::forScreen(e)));
         return false;
     }
     setFormError(QString());
     refresh();
-    app().messages().showSuccess(in ? kPaidIn : kPaidOut);
+    app().messages().showSuccess(in ? translated<ShiftViewModel>(kPaidIn)
+                                    : translated<ShiftViewModel>(kPaidOut));
     return true;
 }
 
@@ -219,10 +222,10 @@ QVariantList ShiftViewModel::methodRows() const
         const bool cash = line.method == payment_method::kCash;
         out << QVariantMap{
             {QStringLiteral("code"), line.method},
-            {QStringLiteral("label"), methodLabel(line.method)},
+            {QStringLiteral("label"), ScreenTexts::translated(methodLabel(line.method))},
             {QStringLiteral("payments"), line.payments},
-            {QStringLiteral("amount"), Formatter::currency(line.amount)},
-            {QStringLiteral("expected"), cash ? expectedText() : Formatter::currency(line.amount)},
+            {QStringLiteral("amount"), ScreenFormat::currency(line.amount)},
+            {QStringLiteral("expected"), cash ? expectedText() : ScreenFormat::currency(line.amount)},
             {QStringLiteral("counted"), cash ? countedText() : kNotCounted},
             {QStringLiteral("difference"), cash ? differenceText() : kNotCounted}};
     }
@@ -235,10 +238,11 @@ QVariantList ShiftViewModel::cashRows() const
     if (!m_summary)
         return out;
     const auto row = [&out](const QString& label, const QString& amount) {
-        out << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("amount"), amount}};
+        out << QVariantMap{{QStringLiteral("label"), ScreenTexts::translated(label)},
+                           {QStringLiteral("amount"), amount}};
     };
     const ShiftSummary& s = *m_summary;
-    row(ShiftReportLabels::kStarting, Formatter::currency(s.shift.openingCash));
+    row(ShiftReportLabels::kStarting, ScreenFormat::currency(s.shift.openingCash));
     row(ShiftReportLabels::kCashReceived, signedCurrency(s.cashReceived));
     row(ShiftReportLabels::kChange, signedCurrency(-s.changeGiven));
     row(ShiftReportLabels::kPaidIn, signedCurrency(s.paidIn));
@@ -250,20 +254,20 @@ QString ShiftViewModel::totalText() const
 {
     if (!m_summary)
         return {};
-    return Formatter::currency(m_summary->totalTaken) + QStringLiteral(" · %1 ບິນ").arg(m_summary->orders);
+    return ScreenFormat::currency(m_summary->totalTaken) + tr(" · %1 ບິນ").arg(m_summary->orders);
 }
 
 QString ShiftViewModel::expectedText() const
 {
-    return m_summary ? Formatter::currency(m_summary->expectedCash) : QString();
+    return m_summary ? ScreenFormat::currency(m_summary->expectedCash) : QString();
 }
 
 QString ShiftViewModel::countedText() const
 {
     if (m_closed && m_summary && m_summary->countedCash)
-        return Formatter::currency(*m_summary->countedCash);
+        return ScreenFormat::currency(*m_summary->countedCash);
     const std::optional<double> typed = typedAmount();
-    return typed ? Formatter::currency(*typed) : QString();
+    return typed ? ScreenFormat::currency(*typed) : QString();
 }
 
 QString ShiftViewModel::differenceText() const
@@ -301,7 +305,7 @@ QCoro::Task<> ShiftViewModel::closeShiftAsync()
         co_return;
     const std::optional<double> counted = typedAmount();
     if (!counted) {
-        setFormError(kAmountNeeded);
+        setFormError(translated<ShiftViewModel>(kAmountNeeded));
         co_return;
     }
     AppContext& app = this->app(); // outlives every screen
@@ -311,7 +315,7 @@ QCoro::Task<> ShiftViewModel::closeShiftAsync()
         const ShiftClosing closing{m_summary->shift.id, *counted, userId()};
         z = ShiftService(app.database()).closeShift(closing);
     } catch (const std::exception& e) {
-        setFormError(ReadableErrors::forScreen(e));
+        setFormError(ScreenTexts::translated(ReadableErrors::forScreen(e)));
         co_return;
     }
     setFormError(QString());
@@ -327,12 +331,13 @@ QCoro::Task<> ShiftViewModel::closeShiftAsync()
         co_return;
     setPrinting(false);
     if (printed.success) {
-        setPrintResult(QStringLiteral("✓ ") + printed.message, false);
-        app.messages().showSuccess(kClosedMessage);
+        setPrintResult(QStringLiteral("✓ ") + ScreenTexts::translated(printed.message), false);
+        app.messages().showSuccess(translated<ShiftViewModel>(kClosedMessage));
     } else {
         const QString readable = readablePrintFailure(printed.message);
-        setPrintResult(QStringLiteral("⚠ ") + kClosedButNotPrinted + readable, true);
-        app.messages().showWarning(kClosedButNotPrinted + readable);
+        setPrintResult(QStringLiteral("⚠ ") + translated<ShiftViewModel>(kClosedButNotPrinted) + readable,
+                       true);
+        app.messages().showWarning(translated<ShiftViewModel>(kClosedButNotPrinted) + readable);
     }
 }
 
@@ -358,9 +363,9 @@ QCoro::Task<> ShiftViewModel::printReportAsync()
     if (!printing.alive())
         co_return;
     if (printed.success)
-        setPrintResult(QStringLiteral("✓ ") + printed.message, false);
+        setPrintResult(QStringLiteral("✓ ") + ScreenTexts::translated(printed.message), false);
     else
-        setPrintResult(QStringLiteral("⚠ ") + shiftReportTitle(closing) + QStringLiteral(" ພິມບໍ່ອອກ — ") +
+        setPrintResult(QStringLiteral("⚠ ") + shiftReportTitle(closing) + tr(" ພິມບໍ່ອອກ — ") +
                            readablePrintFailure(printed.message),
                        true);
 }
@@ -374,7 +379,7 @@ void ShiftViewModel::requestExport()
     if (!m_summary)
         return;
     m_exportPending = true;
-    Q_EMIT saveFileRequested(ExportService::kDialogTitle,
+    Q_EMIT saveFileRequested(ScreenTexts::translated(ExportService::kDialogTitle),
                              ShiftExport::reportFileName(*m_summary, m_closed, localNow()));
 }
 
@@ -412,7 +417,7 @@ QCoro::Task<> ShiftViewModel::saveExportAsync(QString path)
     QPointer<ShiftViewModel> self(this);
     try {
         const QString saved = co_await ShiftExport::write(std::move(rows), path);
-        app.messages().showSuccess(kSavedPrefix + saved);
+        app.messages().showSuccess(translated<ShiftViewModel>(kSavedPrefix) + saved);
     } catch (const std::exception& e) {
         qWarning("[Export] %s", qPrintable(exceptionMessage(e)));
         if (self)

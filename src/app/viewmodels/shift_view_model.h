@@ -48,13 +48,14 @@ class ShiftViewModel : public zolvo::ViewModel
     Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
 
 public:
-    static inline const QString kAmountNeeded = QStringLiteral("ກະລຸນາໃສ່ຈຳນວນເງິນເປັນຕົວເລກ");
-    static inline const QString kOpened = QStringLiteral("✓ ເປີດກະແລ້ວ");
-    static inline const QString kPaidIn = QStringLiteral("✓ ບັນທຶກເງິນເຂົ້າແລ້ວ");
-    static inline const QString kPaidOut = QStringLiteral("✓ ບັນທຶກເງິນອອກແລ້ວ");
-    static inline const QString kClosedMessage = QStringLiteral("✓ ປິດກະແລ້ວ");
-    static inline const QString kClosedButNotPrinted = QStringLiteral("ປິດກະແລ້ວ ແຕ່ພິມລາຍງານ Z ບໍ່ອອກ — ");
-    static inline const QString kSavedPrefix = QStringLiteral("✓ ບັນທຶກໄປ: ");
+    static inline const QString kAmountNeeded = QStringLiteral(QT_TR_NOOP("ກະລຸນາໃສ່ຈຳນວນເງິນເປັນຕົວເລກ"));
+    static inline const QString kOpened = QStringLiteral(QT_TR_NOOP("✓ ເປີດກະແລ້ວ"));
+    static inline const QString kPaidIn = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກເງິນເຂົ້າແລ້ວ"));
+    static inline const QString kPaidOut = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກເງິນອອກແລ້ວ"));
+    static inline const QString kClosedMessage = QStringLiteral(QT_TR_NOOP("✓ ປິດກະແລ້ວ"));
+    static inline const QString kClosedButNotPrinted =
+        QStringLiteral(QT_TR_NOOP("ປິດກະແລ້ວ ແຕ່ພິມລາຍງານ Z ບໍ່ອອກ — "));
+    static inline const QString kSavedPrefix = QStringLiteral(QT_TR_NOOP("✓ ບັນທຶກໄປ: "));
 
     explicit ShiftViewModel(QObject* parent = nullptr);
 

@@ -3,9 +3,11 @@
 #include "app_context.h"
 #include "models/codes.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
 #include "viewmodels/busy_scope.h"
+#include "viewmodels/screen_text.h"
 
 namespace zolvo {
 
@@ -98,13 +100,13 @@ void StaffUserFormViewModel::save()
     const QString name = m_name.trimmed();
     const QString username = m_username.trimmed();
     if (name.isEmpty()) {
-        setFormError(QStringLiteral("name"), kNameNeeded);
+        setFormError(QStringLiteral("name"), translated<StaffUserFormViewModel>(kNameNeeded));
         return;
     }
     // The first password is taken exactly as typed, blanks included.
     if (isNew() && (username.isEmpty() || m_password.size() < 4)) {
         setFormError(username.isEmpty() ? QStringLiteral("username") : QStringLiteral("password"),
-                     kUsernameAndPasswordNeeded);
+                     translated<StaffUserFormViewModel>(kUsernameAndPasswordNeeded));
         return;
     }
     BusyScope busy(this, [this](bool on) { setSaving(on); });
@@ -115,7 +117,7 @@ void StaffUserFormViewModel::save()
         else
             staff.update(m_userId, StaffChanges{name, m_role, std::nullopt});
     } catch (const Error& e) {
-        const QString text = ReadableErrors::forScreen(e);
+        const QString text = ScreenTexts::translated(ReadableErrors::forScreen(e));
         setFormError(text == ReadableErrors::kDuplicateUsername ? QStringLiteral("username") : QString(),
                      text);
         return;

@@ -24,8 +24,9 @@ class StaffUserFormViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString errorField READ errorField NOTIFY formErrorChanged)
 
 public:
-    static inline const QString kNameNeeded = QStringLiteral("ກະລຸນາໃສ່ຊື່");
-    static inline const QString kUsernameAndPasswordNeeded = QStringLiteral("ໃສ່ username + ລະຫັດຜ່ານ ≥4 ຕົວ");
+    static inline const QString kNameNeeded = QStringLiteral(QT_TR_NOOP("ກະລຸນາໃສ່ຊື່"));
+    static inline const QString kUsernameAndPasswordNeeded =
+        QStringLiteral(QT_TR_NOOP("ໃສ່ username + ລະຫັດຜ່ານ ≥4 ຕົວ"));
 
     explicit StaffUserFormViewModel(QObject* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "services/remembered_sign_in.h"
 #include "services/staff_service.h"
 #include "utils/errors.h"
+#include "viewmodels/screen_text.h"
 
 #include <QTextBoundaryFinder>
 
@@ -21,6 +22,12 @@ StaffViewModel::StaffViewModel(QObject* parent)
 
 void StaffViewModel::contextReady()
 {
+    load();
+}
+
+void StaffViewModel::retranslate()
+{
+    ViewModel::retranslate();
     load();
 }
 
@@ -49,8 +56,7 @@ void StaffViewModel::load()
                 {QStringLiteral("isActive"), user.isActive},
                 {QStringLiteral("badge"), badgeOf(user.name)},
                 {QStringLiteral("subtitle"),
-                 QStringLiteral("@%1  ·  %2")
-                     .arg(user.username, owner ? QStringLiteral("ເຈົ້າຂອງ") : QStringLiteral("ພະນັກງານຮັບເງິນ"))}};
+                 QStringLiteral("@%1  ·  %2").arg(user.username, owner ? tr("ເຈົ້າຂອງ") : tr("ພະນັກງານຮັບເງິນ"))}};
         }
         m_users.setRows(std::move(rows));
     } catch (const Error& e) {
@@ -78,7 +84,7 @@ bool StaffViewModel::changePassword(int id, const QString& newPassword)
 {
     const QString password = newPassword.trimmed();
     if (password.size() < 4) {
-        app().messages().showError(kPasswordTooShort);
+        app().messages().showError(translated<StaffViewModel>(kPasswordTooShort));
         return false;
     }
     const QVariantMap row = m_users.byId(id);
@@ -89,7 +95,7 @@ bool StaffViewModel::changePassword(int id, const QString& newPassword)
         app().messages().showError(ReadableErrors::forScreen(e));
         return false;
     }
-    app().messages().showSuccess(kPasswordChanged);
+    app().messages().showSuccess(translated<StaffViewModel>(kPasswordChanged));
     return true;
 }
 

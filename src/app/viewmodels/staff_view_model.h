@@ -16,8 +16,8 @@ class StaffViewModel : public zolvo::ViewModel
     Q_PROPERTY(zolvo::BackOfficeRowModel* users READ users CONSTANT)
 
 public:
-    static inline const QString kPasswordTooShort = QStringLiteral("ລະຫັດຜ່ານສັ້ນເກີນ (≥4 ຕົວ)");
-    static inline const QString kPasswordChanged = QStringLiteral("✓ ປ່ຽນລະຫັດສຳເລັດ");
+    static inline const QString kPasswordTooShort = QStringLiteral(QT_TR_NOOP("ລະຫັດຜ່ານສັ້ນເກີນ (≥4 ຕົວ)"));
+    static inline const QString kPasswordChanged = QStringLiteral(QT_TR_NOOP("✓ ປ່ຽນລະຫັດສຳເລັດ"));
 
     explicit StaffViewModel(QObject* parent = nullptr);
 
@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 protected:
     void contextReady() override;
+    /// The rows keep texts built when they were read: read them again.
+    void retranslate() override;
 
 private:
     BackOfficeRowModel m_users;

@@ -2,8 +2,10 @@
 
 #include "app_context.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/tables_service.h"
 #include "utils/errors.h"
+#include "viewmodels/screen_text.h"
 
 namespace zolvo {
 
@@ -49,7 +51,7 @@ bool TableManagementViewModel::saveTable(int id, const QString& number, const QS
 {
     const QString trimmedNumber = number.trimmed();
     if (trimmedNumber.isEmpty()) {
-        setFormError(kNumberNeeded);
+        setFormError(translated<TableManagementViewModel>(kNumberNeeded));
         return false;
     }
     const QString trimmedLabel = label.trimmed();
@@ -62,7 +64,7 @@ bool TableManagementViewModel::saveTable(int id, const QString& number, const QS
         else
             tables.update(id, active, givenLabel, trimmedNumber);
     } catch (const Error& e) {
-        setFormError(ReadableErrors::forScreen(e));
+        setFormError(ScreenTexts::translated(ReadableErrors::forScreen(e)));
         return false;
     }
     setFormError({});

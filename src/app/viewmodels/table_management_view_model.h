@@ -16,7 +16,7 @@ class TableManagementViewModel : public zolvo::ViewModel
     Q_PROPERTY(QString formError READ formError NOTIFY formErrorChanged)
 
 public:
-    static inline const QString kNumberNeeded = QStringLiteral("ກະລຸນາໃສ່ເລກໂຕະ");
+    static inline const QString kNumberNeeded = QStringLiteral(QT_TR_NOOP("ກະລຸນາໃສ່ເລກໂຕະ"));
 
     explicit TableManagementViewModel(QObject* parent = nullptr);
 

@@ -1,6 +1,6 @@
 #include "viewmodels/table_order_dialog_line_model.h"
 
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -22,9 +22,9 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
     case TitleRole:
         return line.nameLaoSnapshot;
     case SubtitleRole:
-        return QStringLiteral("%1 × %2").arg(line.quantity).arg(Formatter::currency(line.priceSnapshot));
+        return QStringLiteral("%1 × %2").arg(line.quantity).arg(ScreenFormat::currency(line.priceSnapshot));
     case AmountTextRole:
-        return Formatter::currency(line.priceSnapshot * static_cast<double>(line.quantity));
+        return ScreenFormat::currency(line.priceSnapshot * static_cast<double>(line.quantity));
     case SendRole:
         return m_lines.at(index.row()).send;
     case ReadyRole:

@@ -15,9 +15,10 @@
 #include "services/table_overview.h"
 #include "utils/detached.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
 #include "viewmodels/busy_scope.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_format.h"
+#include "viewmodels/screen_text.h"
 
 #include <QCoroFuture>
 #include <QDebug>
@@ -54,7 +55,7 @@ TableOrderDialogViewModel::TableOrderDialogViewModel(QObject* parent)
 
 QString TableOrderDialogViewModel::paidSoFarText() const
 {
-    return Formatter::currency(paidSoFar());
+    return ScreenFormat::currency(paidSoFar());
 }
 
 bool TableOrderDialogViewModel::voidNeedsOwner() const
@@ -102,7 +103,7 @@ bool TableOrderDialogViewModel::takePicked(const QVariantList& picks)
             chosen << SplitPick{*id, quantity};
     }
     if (chosen.isEmpty()) {
-        app().messages().showError(QStringLiteral("ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ"));
+        app().messages().showError(tr("ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ"));
         return false;
     }
     try {
@@ -145,15 +146,15 @@ void TableOrderDialogViewModel::contextReady()
 
 QString TableOrderDialogViewModel::title() const
 {
-    const QString table = QStringLiteral("ໂຕະ ") + m_tableNumber;
+    const QString table = tr("ໂຕະ ") + m_tableNumber;
     if (m_orders.size() > 1)
-        return table + QStringLiteral("  ·  ສັ່ງ %1 ຄັ້ງ").arg(m_orders.size());
+        return table + tr("  ·  ສັ່ງ %1 ຄັ້ງ").arg(m_orders.size());
     return m_orders.isEmpty() ? table : table + QStringLiteral("  ·  #") + m_orders.constFirst().orderNumber;
 }
 
 QString TableOrderDialogViewModel::amountDueText() const
 {
-    return Formatter::currency(amountDue());
+    return ScreenFormat::currency(amountDue());
 }
 
 void TableOrderDialogViewModel::open(qint64 tableId, const QString& tableNumber)
@@ -185,8 +186,7 @@ void TableOrderDialogViewModel::loadDetail()
 
 QStringList TableOrderDialogViewModel::voidReasons()
 {
-    return {QStringLiteral("ລູກຄ້າປ່ຽນໃຈ"), QStringLiteral("ສັ່ງຜິດ"), QStringLiteral("ອາຫານໝົດ"),
-            QStringLiteral("ລໍຖ້າດົນເກີນໄປ")};
+    return {tr("ລູກຄ້າປ່ຽນໃຈ"), tr("ສັ່ງຜິດ"), tr("ອາຫານໝົດ"), tr("ລໍຖ້າດົນເກີນໄປ")};
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): QML's one call passes the dialog's named fields
@@ -223,7 +223,7 @@ QCoro::Task<> TableOrderDialogViewModel::cancelLineAsync(QString lineId, QString
             if (!busy.alive())
                 co_return;
             if (!approved) {
-                app.messages().showError(kOwnerPasswordWrong);
+                app.messages().showError(translated<TableOrderDialogViewModel>(kOwnerPasswordWrong));
                 co_return;
             }
         }
@@ -291,11 +291,10 @@ QCoro::Task<> TableOrderDialogViewModel::moveAsync(qint64 fromTableId, qint64 to
     }
     if (!busy.alive())
         co_return;
-    const QString done = merge ? QStringLiteral("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number)
-                               : QStringLiteral("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number);
+    const QString done = merge ? tr("✓ ລວມໂຕະ %1 ເຂົ້າມາແລ້ວ").arg(number) : tr("✓ ຍ້າຍໄປໂຕະ %1 ແລ້ວ").arg(number);
     // A shop without a counter printer was told so at sign-in; the move itself is what matters here.
     if (note && !note->success && !note->message.contains(PrintService::kNoPrinterMessage))
-        app.messages().showWarning(done + QStringLiteral(" — ໃບແຈ້ງຍ້າຍໂຕະ: ") + note->message);
+        app.messages().showWarning(done + tr(" — ໃບແຈ້ງຍ້າຍໂຕະ: ") + note->message);
     else
         app.messages().showSuccess(done);
     if (merge)

@@ -45,7 +45,7 @@ class TableOrderDialogViewModel : public zolvo::ViewModel
 
 public:
     static inline const QString kNoLongerPending = CheckoutService::kNoLongerPending;
-    static inline const QString kOwnerPasswordWrong = QStringLiteral("ລະຫັດຜ່ານເຈົ້າຂອງບໍ່ຖືກຕ້ອງ");
+    static inline const QString kOwnerPasswordWrong = QStringLiteral(QT_TR_NOOP("ລະຫັດຜ່ານເຈົ້າຂອງບໍ່ຖືກຕ້ອງ"));
 
     explicit TableOrderDialogViewModel(QObject* parent = nullptr);
 

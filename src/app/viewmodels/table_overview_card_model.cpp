@@ -1,6 +1,6 @@
 #include "viewmodels/table_overview_card_model.h"
 
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 namespace zolvo {
 
@@ -24,9 +24,9 @@ QVariant TableOverviewCardModel::data(const QModelIndex& index, int role) const
     case OccupiedRole:
         return card.occupied;
     case LineCountTextRole:
-        return QStringLiteral("%1 ລາຍການ").arg(card.itemCount);
+        return tr("%1 ລາຍການ").arg(card.itemCount);
     case TotalTextRole:
-        return Formatter::currency(card.total);
+        return ScreenFormat::currency(card.total);
     case OrderIdRole:
         return card.orderId.value_or(-1);
     default:

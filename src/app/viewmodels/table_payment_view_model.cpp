@@ -5,7 +5,7 @@
 #include "services/order_service.h"
 #include "services/table_overview.h"
 #include "utils/errors.h"
-#include "utils/formatter.h"
+#include "viewmodels/screen_format.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -49,9 +49,9 @@ void TablePaymentViewModel::setShare(const QList<Order>& orders, double amount, 
 QString TablePaymentViewModel::dueCaption() const
 {
     if (m_share)
-        return QStringLiteral("ສ່ວນທີ %1 ຈາກ %2 ສ່ວນ").arg(m_share->index).arg(m_share->count);
+        return tr("ສ່ວນທີ %1 ຈາກ %2 ສ່ວນ").arg(m_share->index).arg(m_share->count);
     if (m_paidSoFar > 0)
-        return QStringLiteral("ເຫຼືອຈ່າຍ (ຈ່າຍແລ້ວ %1)").arg(Formatter::currency(m_paidSoFar));
+        return tr("ເຫຼືອຈ່າຍ (ຈ່າຍແລ້ວ %1)").arg(ScreenFormat::currency(m_paidSoFar));
     return PaymentViewModel::dueCaption();
 }
 

@@ -2,8 +2,14 @@
 
 #include "app_context.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "utils/errors.h"
 #include "viewmodels/message_center.h"
+#include "viewmodels/screen_language.h"
+
+#include <QAbstractItemModel>
+#include <QMetaMethod>
+#include <QMetaProperty>
 
 namespace zolvo {
 
@@ -14,6 +20,7 @@ void ViewModel::setContext(AppContext* context)
     if (!context || m_context)
         return;
     m_context = context;
+    connect(&context->language(), &ScreenLanguage::changed, this, &ViewModel::retranslate);
     Q_EMIT contextChanged();
     contextReady();
 }
@@ -35,6 +42,30 @@ void ViewModel::showCurrentError() const
     showError(ReadableErrors::forScreen(describeError(std::current_exception()).message));
 }
 
+void ViewModel::retranslate()
+{
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (auto* model = qobject_cast<QAbstractItemModel*>(property.read(this).value<QObject*>())) {
+            // Rows whose texts the model composes when asked.
+            const int rows = model->rowCount();
+            if (rows > 0)
+                Q_EMIT model->dataChanged(model->index(0, 0),
+                                          model->index(rows - 1, model->columnCount() - 1));
+            continue;
+        }
+        const QMetaMethod notify = property.notifySignal();
+        const int type = property.metaType().id();
+        const bool text = type == QMetaType::QString || type == QMetaType::QStringList ||
+                          type == QMetaType::QVariantList || type == QMetaType::QVariantMap ||
+                          type == QMetaType::QVariant;
+        if (text && notify.isValid() && notify.parameterCount() == 0 &&
+            property.name() != QByteArray("context"))
+            notify.invoke(this, Qt::DirectConnection);
+    }
+}
+
 void ViewModel::setLoading(bool value)
 {
     if (m_loading == value)
@@ -45,9 +76,11 @@ void ViewModel::setLoading(bool value)
 
 void ViewModel::setErrorText(const QString& text)
 {
-    if (m_errorText == text)
+    // The core's sentences come in Lao; the panel shows them in the screens' language.
+    const QString shown = ScreenTexts::translated(text);
+    if (m_errorText == shown)
         return;
-    m_errorText = text;
+    m_errorText = shown;
     Q_EMIT errorTextChanged();
 }
 

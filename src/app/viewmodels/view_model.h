@@ -45,6 +45,10 @@ Q_SIGNALS:
 protected:
     /// Runs once, right after the context is set: load what the screen shows here.
     virtual void contextReady() {}
+    /// The screens' language changed. By default every text-carrying property signals its change
+    /// (so QML reads it again, in the new language) and every list model the view-model shows
+    /// redraws its rows; a view-model that keeps texts it built earlier rebuilds them here.
+    virtual void retranslate();
     /// The context; only valid once contextReady() has run.
     AppContext& app() const;
     bool hasContext() const { return !m_context.isNull(); }

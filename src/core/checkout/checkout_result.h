@@ -35,11 +35,11 @@ struct CheckoutResult
             out << label + QStringLiteral(": ") + readable;
         };
         if (tickets) {
-            add(QStringLiteral("ໜ້າຮ້ານ"), tickets->counter);
-            add(QStringLiteral("ຄົວ"), tickets->kitchen);
+            add(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໜ້າຮ້ານ")), tickets->counter);
+            add(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຄົວ")), tickets->kitchen);
         }
         if (receipt)
-            add(QStringLiteral("ໃບບິນ"), *receipt);
+            add(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໃບບິນ")), *receipt);
         return out;
     }
 };

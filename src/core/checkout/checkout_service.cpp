@@ -193,7 +193,8 @@ QCoro::Task<CheckoutResult> CheckoutService::payShare(QString key, QList<qint64>
     if (payment.withReceipt) {
         ReceiptOptions options;
         options.cashReceived = payment.cashReceived;
-        options.shareLabel = QStringLiteral("ສ່ວນທີ %1/%2").arg(share.index).arg(share.count);
+        options.shareLabel =
+            QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ສ່ວນທີ %1/%2")).arg(share.index).arg(share.count);
         options.shareAmount = share.amount;
         Order receipt = result.order;
         // The guest's slip names how they paid their share, whatever the others used.

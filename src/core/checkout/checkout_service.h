@@ -66,8 +66,10 @@ struct ShareRequest
 class CheckoutService
 {
 public:
-    static inline const QString kNoLongerPending = QStringLiteral("ອໍເດີນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ");
-    static inline const QString kKeyReused = QStringLiteral("ລາຍການໃນກະຕ່າປ່ຽນໄປ ກະລຸນາລອງໃໝ່");
+    static inline const QString kNoLongerPending =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ອໍເດີນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ"));
+    static inline const QString kKeyReused =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍການໃນກະຕ່າປ່ຽນໄປ ກະລຸນາລອງໃໝ່"));
     /// How many ended keys are remembered for late retries.
     static constexpr qsizetype kRememberedKeys = 256;
 

@@ -23,7 +23,7 @@ public:
     static constexpr qint64 kOpenCheckLimitBytes = 8LL * 1024 * 1024;
     /// What a write meets while the integrity check still runs.
     static inline const QString kCheckingMessage =
-        QStringLiteral("ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ");
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ"));
 
     enum class IntegrityCheck
     {

@@ -1,5 +1,6 @@
 #include "db/password_hasher.h"
 
+#include "services/screen_texts.h"
 #include "utils/errors.h"
 
 #include <QPromise>
@@ -136,7 +137,7 @@ QByteArray PasswordHasher::randomBytes()
 QString PasswordHasher::hash(const QString& password)
 {
     if (password.size() > kMaxPasswordLength)
-        throw ArgumentError(QStringLiteral("ລະຫັດຜ່ານຍາວເກີນ %1 ຕົວອັກສອນ").arg(kMaxPasswordLength));
+        throw ArgumentError(QString::fromUtf8(ScreenTexts::kPasswordTooLong).arg(kMaxPasswordLength));
     const QByteArray salt = randomBytes();
     const QByteArray key = pbkdf2(password.toUtf8(), salt, kIterations, kKeyBytes);
     return kScheme + u'$' + QString::number(kIterations) + u'$' + QString::fromLatin1(salt.toBase64()) +

@@ -32,11 +32,11 @@ QString PaymentMethod::label(Method method)
 {
     switch (method) {
     case Method::Cash:
-        return QStringLiteral("ເງິນສົດ");
+        return QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນສົດ"));
     case Method::Qr:
         return QStringLiteral("QR");
     case Method::BankTransfer:
-        return QStringLiteral("ໂອນທະນາຄານ");
+        return QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໂອນທະນາຄານ"));
     }
     return {};
 }

@@ -119,7 +119,8 @@ int drawShiftReport(PrintCanvas& canvas, const ShiftReportInput& in)
 
 QString shiftReportTitle(bool closing)
 {
-    return closing ? QStringLiteral("ລາຍງານ Z") : QStringLiteral("ລາຍງານ X");
+    return closing ? QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍງານ Z"))
+                   : QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍງານ X"));
 }
 
 QString signedCurrency(double amount)

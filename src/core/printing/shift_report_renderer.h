@@ -22,14 +22,14 @@ struct ShiftReportInput
 
 /// The names of a shift's cash lines, the same on paper and on screen.
 namespace ShiftReportLabels {
-inline const QString kStarting = QStringLiteral("ເງິນເລີ່ມຕົ້ນ");
-inline const QString kCashReceived = QStringLiteral("ເງິນສົດທີ່ຮັບ");
-inline const QString kChange = QStringLiteral("ເງິນທອນ");
-inline const QString kPaidIn = QStringLiteral("ເອົາເງິນເຂົ້າ");
-inline const QString kPaidOut = QStringLiteral("ເອົາເງິນອອກ");
-inline const QString kExpected = QStringLiteral("ເງິນທີ່ຄວນມີ");
-inline const QString kCounted = QStringLiteral("ເງິນທີ່ນັບໄດ້");
-inline const QString kDifference = QStringLiteral("ສ່ວນຕ່າງ");
+inline const QString kStarting = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນເລີ່ມຕົ້ນ"));
+inline const QString kCashReceived = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນສົດທີ່ຮັບ"));
+inline const QString kChange = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນທອນ"));
+inline const QString kPaidIn = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເອົາເງິນເຂົ້າ"));
+inline const QString kPaidOut = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເອົາເງິນອອກ"));
+inline const QString kExpected = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນທີ່ຄວນມີ"));
+inline const QString kCounted = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນທີ່ນັບໄດ້"));
+inline const QString kDifference = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ສ່ວນຕ່າງ"));
 } // namespace ShiftReportLabels
 
 /// "ລາຍງານ X" or "ລາຍງານ Z".

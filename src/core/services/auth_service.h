@@ -27,9 +27,12 @@ class AuthService : public QObject
 
 public:
     static inline const QString kCurrentUserKey = QStringLiteral("current_user_id");
-    static inline const QString kInvalidCredentialsMessage = QStringLiteral("ຊື່ຜູ້ໃຊ້ ຫລື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ");
-    static inline const QString kDatabaseErrorMessage = QStringLiteral("ຂໍ້ຜິດພາດຖານຂໍ້ມູນ");
-    static inline const QString kFailedMessage = QStringLiteral("ການເຂົ້າສູ່ລະບົບລົ້ມເຫລວ");
+    static inline const QString kInvalidCredentialsMessage =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່ຜູ້ໃຊ້ ຫລື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"));
+    static inline const QString kDatabaseErrorMessage =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຂໍ້ຜິດພາດຖານຂໍ້ມູນ"));
+    static inline const QString kFailedMessage =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ການເຂົ້າສູ່ລະບົບລົ້ມເຫລວ"));
 
     explicit AuthService(Database& db, QObject* parent = nullptr);
 

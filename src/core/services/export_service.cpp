@@ -65,7 +65,7 @@ QString fileDate(const QDateTime& time)
 
 QString failedWrite(const QString& reason)
 {
-    return QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ") + reason;
+    return QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ: ")) + reason;
 }
 } // namespace
 

@@ -28,7 +28,7 @@ public:
         Voids // the lines cancelled with a reason, who cancelled them and why
     };
 
-    static inline const QString kDialogTitle = QStringLiteral("ບັນທຶກ CSV");
+    static inline const QString kDialogTitle = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກ CSV"));
 
     /// "orders_<first>_to_<last>.csv" or "order_items_…": the last day is the exclusive end less 24 h.
     static QString suggestedFileName(Layout layout, const ReportPeriod& period);

@@ -1,5 +1,6 @@
 #include "services/input_bounds.h"
 
+#include "services/screen_texts.h"
 #include "utils/errors.h"
 
 #include <QLocale>
@@ -40,14 +41,14 @@ QString foldLineBreaks(const QString& text, char16_t into)
 
 QString tooLong(const QString& what, qsizetype limit)
 {
-    return QStringLiteral("%1 ຍາວເກີນໄປ: ບໍ່ເກີນ %2 ຕົວອັກສອນ").arg(what).arg(limit);
+    return QString::fromUtf8(ScreenTexts::kTooLong).arg(what).arg(limit);
 }
 } // namespace
 
 double InputBounds::amount(double value, const QString& what)
 {
     if (!std::isfinite(value) || value < 0 || value > kMaxAmount)
-        throw ArgumentError(QStringLiteral("%1 ຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ %2 ກີບ")
+        throw ArgumentError(QString::fromUtf8(ScreenTexts::kAmountRange)
                                 .arg(what, QLocale(QLocale::English).toString(qint64(kMaxAmount))));
     return value;
 }

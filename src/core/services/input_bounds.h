@@ -20,14 +20,18 @@ public:
     static constexpr qint64 kMaxQuantity = 10'000;
 
     /// `value` when it is a finite amount from 0 to kMaxAmount; throws otherwise.
-    static double amount(double value, const QString& what = QStringLiteral("ລາຄາ"));
+    static double amount(double value,
+                         const QString& what = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຄາ")));
     /// One line: each run of line breaks becomes one space and direction overrides are removed
     /// (nothing else changes: callers trim where they always did); throws when longer than
     /// kMaxNameChars.
-    static QString singleLine(const QString& text, const QString& what = QStringLiteral("ຊື່"));
+    static QString singleLine(const QString& text,
+                              const QString& what = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່")));
     /// Several lines: every line break becomes "\n" and direction overrides are removed; throws
     /// when longer than kMaxNoteChars.
-    static QString multiLine(const QString& text, const QString& what = QStringLiteral("ໝາຍເຫດ"));
+    static QString
+    multiLine(const QString& text,
+              const QString& what = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໝາຍເຫດ")));
     /// The text without the characters that override or isolate the direction of what follows.
     static QString withoutDirectionOverrides(const QString& text);
 };

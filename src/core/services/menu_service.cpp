@@ -11,7 +11,7 @@
 namespace zolvo {
 
 namespace {
-const QString kLaoName = QStringLiteral("ຊື່ພາສາລາວ");
+const QString kLaoName = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່ພາສາລາວ"));
 } // namespace
 
 MenuService::MenuService(Database& db) : m_db(db) {}

@@ -7,6 +7,7 @@
 #include "services/id_text.h"
 #include "services/input_bounds.h"
 #include "services/payment_rules.h"
+#include "services/screen_texts.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -107,12 +108,13 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
         throw ArgumentError(QStringLiteral("createOrder: items must not be empty"));
     // Amounts the receipt and the reports can show; a menu row from before these bounds or a
     // cart built elsewhere is refused here rather than stored.
-    InputBounds::amount(discount, QStringLiteral("ສ່ວນຫຼຸດ"));
+    InputBounds::amount(discount, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ສ່ວນຫຼຸດ")));
     QList<std::optional<QString>> notes;
     for (const CartItem& item : items) {
         InputBounds::amount(item.menuItem.price);
         if (item.quantity > InputBounds::kMaxQuantity)
-            throw ArgumentError(QStringLiteral("ຈຳນວນຕໍ່ລາຍການບໍ່ເກີນ %1").arg(InputBounds::kMaxQuantity));
+            throw ArgumentError(
+                QString::fromUtf8(ScreenTexts::kQuantityLimit).arg(InputBounds::kMaxQuantity));
         notes << (item.note ? std::optional(InputBounds::multiLine(*item.note)) : std::nullopt);
     }
 
@@ -252,7 +254,7 @@ bool OrderService::payShare(const QList<qint64>& orderIds, double amount, const 
                             std::optional<qint64> paidByUserId, std::optional<double> cashReceived)
 {
     if (!(amount > 0))
-        throw ArgumentError(QStringLiteral("ຈຳນວນເງິນຕ້ອງຫຼາຍກວ່າ 0"));
+        throw ArgumentError(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຈຳນວນເງິນຕ້ອງຫຼາຍກວ່າ 0")));
     InputBounds::amount(amount);
     Transaction tx(m_db);
     if (!allPending(orderIds))
@@ -273,7 +275,7 @@ bool OrderService::payShare(const QList<qint64>& orderIds, double amount, const 
 QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optional<qint64> userId)
 {
     if (picks.isEmpty())
-        throw ArgumentError(QStringLiteral("ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ"));
+        throw ArgumentError(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາເລືອກລາຍການທີ່ຈະແຍກ")));
     Transaction tx(m_db);
     struct Line
     {
@@ -292,18 +294,20 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
         const bool open = row && row->value(QStringLiteral("is_cancelled")).toLongLong() == 0 &&
                           row->value(QStringLiteral("status")).toString() == order_status::kPending;
         if (!open)
-            throw ArgumentError(QStringLiteral("ລາຍການນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ ກະລຸນາໂຫລດໃໝ່"));
+            throw ArgumentError(
+                QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍການນີ້ຖືກຊຳລະ ຫຼື ຍົກເລີກໄປແລ້ວ ກະລຸນາໂຫລດໃໝ່")));
         const int quantity = row->value(QStringLiteral("quantity")).toInt();
         if (pick.quantity < 1 || pick.quantity > quantity)
-            throw ArgumentError(QStringLiteral("ຈຳນວນທີ່ແຍກຕ້ອງຢູ່ລະຫວ່າງ 1 ຫາ %1").arg(quantity));
+            throw ArgumentError(QString::fromUtf8(ScreenTexts::kSplitQuantity).arg(quantity));
         const QVariant table = row->value(QStringLiteral("table_id"));
         if (lines.isEmpty())
             tableId = table;
         else if (table != tableId)
-            throw ArgumentError(QStringLiteral("ແຍກບິນໄດ້ສະເພາະລາຍການຂອງໂຕະດຽວກັນ"));
+            throw ArgumentError(
+                QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ແຍກບິນໄດ້ສະເພາະລາຍການຂອງໂຕະດຽວກັນ")));
         if (std::any_of(lines.cbegin(), lines.cend(),
                         [&](const Line& l) { return l.id == pick.orderItemId; }))
-            throw ArgumentError(QStringLiteral("ລາຍການດຽວກັນຖືກເລືອກສອງເທື່ອ"));
+            throw ArgumentError(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍການດຽວກັນຖືກເລືອກສອງເທື່ອ")));
         lines.append(
             {pick.orderItemId, row->value(QStringLiteral("order_id")).toLongLong(), quantity, pick.quantity});
     }
@@ -314,7 +318,8 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
                                    "WHERE o.status = 'pending' AND o.table_id IS NOT DISTINCT FROM ?"),
                     {tableId});
     if (shares.toLongLong() > 0)
-        throw ArgumentError(QStringLiteral("ບິນນີ້ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ ກະລຸນາຈ່າຍສ່ວນທີ່ເຫຼືອຕາມການແບ່ງເທົ່າກັນ"));
+        throw ArgumentError(QStringLiteral(
+            QT_TRANSLATE_NOOP("zolvo::Core", "ບິນນີ້ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ ກະລຸນາຈ່າຍສ່ວນທີ່ເຫຼືອຕາມການແບ່ງເທົ່າກັນ")));
 
     // Orders whose every open line is picked whole go onto the new bill as they are.
     QList<qint64> wholeOrders;
@@ -405,7 +410,8 @@ QList<qint64> OrderService::splitOff(const QList<SplitPick>& picks, std::optiona
 CancelResult OrderService::voidOrderItem(qint64 orderItemId, const QString& reason,
                                          std::optional<qint64> userId)
 {
-    const QString why = InputBounds::singleLine(reason, QStringLiteral("ເຫດຜົນ")).trimmed();
+    const QString why =
+        InputBounds::singleLine(reason, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເຫດຜົນ"))).trimmed();
     if (why.isEmpty())
         throw ArgumentError(kVoidReasonMissing);
     Transaction tx(m_db);
@@ -432,15 +438,15 @@ int OrderService::moveOpenOrders(qint64 fromTableId, qint64 toTableId)
     const QVariant from = number(fromTableId);
     const QVariant to = number(toTableId);
     if (from.isNull() || to.isNull())
-        throw StateError(QStringLiteral("ບໍ່ພົບໂຕະນີ້ ກະລຸນາໂຫລດໃໝ່"));
+        throw StateError(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບໍ່ພົບໂຕະນີ້ ກະລຸນາໂຫລດໃໝ່")));
     if (from.toString() == to.toString())
-        throw StateError(QStringLiteral("ກະລຸນາເລືອກໂຕະອື່ນ"));
+        throw StateError(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາເລືອກໂຕະອື່ນ")));
     const int moved =
         m_db.execute(QStringLiteral("UPDATE orders SET table_id = ? WHERE status = 'pending' AND "
                                     "table_id IN (SELECT id FROM tables WHERE number = ?)"),
                      {toTableId, from});
     if (moved == 0)
-        throw StateError(QStringLiteral("ໂຕະ %1 ບໍ່ມີອໍເດີທີ່ຍັງບໍ່ຊຳລະ").arg(from.toString()));
+        throw StateError(QString::fromUtf8(ScreenTexts::kNothingToMove).arg(from.toString()));
     ChangeFeed::announce(m_db, ChangeFeed::kOrders);
     tx.commit();
     return moved;
@@ -474,7 +480,7 @@ CancelResult OrderService::cancelOrderItem(qint64 orderItemId)
     // A paid sale's amounts are what the customer paid; only an open order's lines may go.
     if (!order || order->value(QStringLiteral("status")).toString() != order_status::kPending)
         throw StateError(
-            QStringLiteral("ອໍເດີນີ້ບໍ່ໄດ້ຢູ່ໃນສະຖານະລໍຖ້າ (%1), ຍົກເລີກລາຍການບໍ່ໄດ້")
+            QString::fromUtf8(ScreenTexts::kNotPending)
                 .arg(order ? order->value(QStringLiteral("status")).toString() : QStringLiteral("?")));
 
     m_db.execute(QStringLiteral("UPDATE order_items SET is_cancelled = 1, cancelled_at = ? WHERE id = ?"),

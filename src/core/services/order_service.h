@@ -51,7 +51,8 @@ struct BillBalance
 class OrderService
 {
 public:
-    static inline const QString kVoidReasonMissing = QStringLiteral("ກະລຸນາໃສ່ເຫດຜົນທີ່ຍົກເລີກ");
+    static inline const QString kVoidReasonMissing =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາໃສ່ເຫດຜົນທີ່ຍົກເລີກ"));
 
     explicit OrderService(Database& db);
 

@@ -12,8 +12,10 @@ namespace zolvo {
 class PaymentRules
 {
 public:
-    static inline const QString kNotEnoughCash = QStringLiteral("ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ");
-    static inline const QString kPaidMessage = QStringLiteral("✓ ຊຳລະສຳເລັດ");
+    static inline const QString kNotEnoughCash =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຈຳນວນເງິນທີ່ຮັບບໍ່ພຽງພໍ"));
+    static inline const QString kPaidMessage =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "✓ ຊຳລະສຳເລັດ"));
 
     /// True for the methods the till takes: cash, QR and bank transfer.
     static bool isTakenMethod(const QString& method);

@@ -9,10 +9,11 @@
 namespace zolvo {
 
 namespace {
-const QString kUnreadable = QStringLiteral("ອ່ານໄຟລ໌ຮູບບໍ່ໄດ້: ");
-const QString kNotAPicture = QStringLiteral("ໄຟລ໌ນີ້ບໍ່ແມ່ນຮູບ PNG ຫຼື JPEG");
-const QString kTooLarge = QStringLiteral("ໄຟລ໌ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 20 MB)");
-const QString kTooManyPixels = QStringLiteral("ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 8000 × 8000 ພິກເຊວ)");
+const QString kUnreadable = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ອ່ານໄຟລ໌ຮູບບໍ່ໄດ້: "));
+const QString kNotAPicture = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໄຟລ໌ນີ້ບໍ່ແມ່ນຮູບ PNG ຫຼື JPEG"));
+const QString kTooLarge = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໄຟລ໌ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 20 MB)"));
+const QString kTooManyPixels =
+    QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຮູບໃຫຍ່ເກີນໄປ (ບໍ່ເກີນ 8000 × 8000 ພິກເຊວ)"));
 
 bool startsWith(const QByteArray& head, const QByteArray& magic)
 {

@@ -9,6 +9,7 @@
 #include "printing/receipt_renderer.h"
 #include "printing/shift_report_renderer.h"
 #include "printing/ticket_renderer.h"
+#include "services/screen_texts.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
@@ -21,8 +22,6 @@ namespace zolvo {
 namespace {
 
 constexpr int kTicketPaperWidth = 80;
-
-const QString kTicketOnReceiptPrinter = QStringLiteral(" (ໃຊ້ເຄື່ອງໜ້າຮ້ານ)");
 
 PrintResult succeeded(const QString& message)
 {
@@ -165,7 +164,7 @@ QCoro::Task<PrintResult> PrintService::printReceipt(Order order, std::optional<S
         co_await deliver(std::move(draw), input.paperWidth, QStringLiteral("Receipt-") + order.orderNumber,
                          PrinterTarget::Station::Receipt);
 
-        PrintResult result = succeeded(QStringLiteral("ພິມໃບບິນສຳເລັດ"));
+        PrintResult result = succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມໃບບິນສຳເລັດ")));
         if (change >= 1)
             result.change = double(change);
         co_return result;
@@ -179,7 +178,7 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
     try {
         const QList<OrderItem> lines = stationLines(order, station::kKitchen);
         if (lines.isEmpty())
-            co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການຄົວ"));
+            co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບໍ່ມີລາຍການຄົວ")));
         std::function<PackedBitmap()> draw = [ticket = m_drawing.kitchenTicket, lines, order] {
             return ticket(lines, order);
         };
@@ -187,8 +186,8 @@ QCoro::Task<PrintResult> PrintService::printKitchenTicket(Order order) const
             co_await deliver(std::move(draw), kTicketPaperWidth,
                              QStringLiteral("Kitchen-") + order.orderNumber, PrinterTarget::Station::Kitchen);
         if (!onReceiptPrinter)
-            co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ"));
-        co_return succeeded(QStringLiteral("ພິມໃບສ່ົງຄົວສຳເລັດ") + kTicketOnReceiptPrinter);
+            co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມໃບສ່ົງຄົວສຳເລັດ")));
+        co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມໃບສ່ົງຄົວສຳເລັດ (ໃຊ້ເຄື່ອງໜ້າຮ້ານ)")));
     } catch (const std::exception& e) {
         co_return failed(e);
     }
@@ -199,13 +198,13 @@ QCoro::Task<PrintResult> PrintService::printCounterTicket(Order order) const
     try {
         const QList<OrderItem> lines = stationLines(order, station::kCounter);
         if (lines.isEmpty())
-            co_return succeeded(QStringLiteral("ບໍ່ມີລາຍການໜ້າຮ້ານ"));
+            co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບໍ່ມີລາຍການໜ້າຮ້ານ")));
         std::function<PackedBitmap()> draw = [ticket = m_drawing.counterTicket, lines, order] {
             return ticket(lines, order);
         };
         co_await deliver(std::move(draw), kTicketPaperWidth, QStringLiteral("Counter-") + order.orderNumber,
                          PrinterTarget::Station::Receipt);
-        co_return succeeded(QStringLiteral("ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ"));
+        co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມໃບສັ່ງໜ້າຮ້ານສຳເລັດ")));
     } catch (const std::exception& e) {
         co_return failed(e);
     }
@@ -217,7 +216,7 @@ QCoro::Task<PrintResult> PrintService::printMoveNote(MoveNote note) const
         std::function<PackedBitmap()> draw = [note] { return moveNoteBitmap(note); };
         co_await deliver(std::move(draw), kTicketPaperWidth, QStringLiteral("TableMove-") + note.toTable,
                          PrinterTarget::Station::Receipt);
-        co_return succeeded(QStringLiteral("ພິມໃບແຈ້ງຍ້າຍໂຕະສຳເລັດ"));
+        co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມໃບແຈ້ງຍ້າຍໂຕະສຳເລັດ")));
     } catch (const std::exception& e) {
         co_return failed(e);
     }
@@ -227,9 +226,9 @@ QStringList TicketResults::failures() const
 {
     QStringList out;
     if (!counter.success)
-        out << QStringLiteral("ໜ້າຮ້ານ: ") + counter.message;
+        out << QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ໜ້າຮ້ານ: ")) + counter.message;
     if (!kitchen.success)
-        out << QStringLiteral("ຄົວ: ") + kitchen.message;
+        out << QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຄົວ: ")) + kitchen.message;
     return out;
 }
 
@@ -241,7 +240,8 @@ QCoro::Task<TicketResults> PrintService::printTickets(Order order) const
     if (m_preferences->current().printsKitchenTickets())
         results.kitchen = co_await printKitchenTicket(order);
     else
-        results.kitchen = PrintResult{true, QStringLiteral("ສະແດງຢູ່ຈໍຄົວແລ້ວ"), std::nullopt};
+        results.kitchen =
+            PrintResult{true, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ສະແດງຢູ່ຈໍຄົວແລ້ວ")), std::nullopt};
     co_return results;
 }
 
@@ -260,7 +260,7 @@ QCoro::Task<PrintResult> PrintService::printShiftReport(ShiftSummary summary,
                                     .arg(closing ? QStringLiteral("Z") : QStringLiteral("X"));
         std::function<PackedBitmap()> draw = [input] { return shiftReportBitmap(input); };
         co_await deliver(std::move(draw), input.paperWidth, jobName, PrinterTarget::Station::Receipt);
-        co_return succeeded(QStringLiteral("ພິມ") + shiftReportTitle(closing) + QStringLiteral(" ສຳເລັດ"));
+        co_return succeeded(QString::fromUtf8(ScreenTexts::kPrinted).arg(shiftReportTitle(closing)));
     } catch (const std::exception& e) {
         co_return failed(e);
     }
@@ -274,7 +274,7 @@ QCoro::Task<PrintResult> PrintService::printTestReceipt(std::optional<ShopSettin
         std::function<PackedBitmap()> draw = [receipt = m_drawing.receipt, input] { return receipt(input); };
         co_await deliver(std::move(draw), input.paperWidth, QStringLiteral("TestReceipt"),
                          PrinterTarget::Station::Receipt);
-        co_return succeeded(QStringLiteral("ພິມທົດສອບສຳເລັດ"));
+        co_return succeeded(QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ພິມທົດສອບສຳເລັດ")));
     } catch (const std::exception& e) {
         co_return failed(e);
     }

@@ -64,7 +64,8 @@ struct TicketResults
 class PrintService
 {
 public:
-    static inline const QString kNoPrinterMessage = QStringLiteral("ກະລຸນາເລືອກເຄື່ອງພິມໃນການຕັ້ງຄ່າກ່ອນ");
+    static inline const QString kNoPrinterMessage =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາເລືອກເຄື່ອງພິມໃນການຕັ້ງຄ່າກ່ອນ"));
     /// The shop name printed when no shop row is loaded.
     static inline const QString kDefaultShopName = QStringLiteral("Zolvo Lite");
 

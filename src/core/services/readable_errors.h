@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace zolvo {
@@ -8,26 +9,37 @@ namespace zolvo {
 /// "Exception: " prefixes) into a Lao sentence a cashier or owner can act on: what happened and
 /// what to do. Our own Lao messages pass through unchanged. Whenever a text is replaced, the
 /// original goes to the log (category "zolvo.errors"), so nothing is lost for whoever debugs it.
+/// The sentences are Lao and marked for translation: the screens show them through
+/// ScreenTexts::translated, which also keeps the comparisons here (and callers') on the Lao texts.
 class ReadableErrors
 {
 public:
-    static inline const QString kDuplicateTableNumber = QStringLiteral("ເລກໂຕະນີ້ມີແລ້ວ ກະລຸນາໃຊ້ເລກອື່ນ");
-    static inline const QString kDuplicateUsername = QStringLiteral("ຊື່ຜູ້ໃຊ້ນີ້ມີແລ້ວ ກະລຸນາໃຊ້ຊື່ອື່ນ");
-    static inline const QString kDuplicateValue = QStringLiteral("ຂໍ້ມູນນີ້ມີແລ້ວ ກະລຸນາໃຊ້ຄ່າອື່ນ");
-    static inline const QString kMissingValue = QStringLiteral("ຂໍ້ມູນບໍ່ຄົບ ກະລຸນາກວດຊ່ອງທີ່ຕ້ອງໃສ່");
-    static inline const QString kStillInUse = QStringLiteral("ລາຍການນີ້ຍັງຖືກໃຊ້ຢູ່ໃນອໍເດີ ຈຶ່ງລຶບບໍ່ໄດ້ ກະລຸນາປິດໃຊ້ງານແທນ");
-    static inline const QString kDatabaseBusy = QStringLiteral("ຖານຂໍ້ມູນກຳລັງຫຍຸ້ງ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ");
-    static inline const QString kDiskFull = QStringLiteral("ບ່ອນເກັບຂໍ້ມູນເຕັມ ກະລຸນາລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກ ແລ້ວລອງໃໝ່");
-    static inline const QString kCannotWrite =
-        QStringLiteral("ບັນທຶກລົງເຄື່ອງບໍ່ໄດ້ ກະລຸນາປິດແລ້ວເປີດໂປຣແກຣມຄືນ ຖ້າຍັງບໍ່ໄດ້ ໃຫ້ຕິດຕໍ່ຜູ້ດູແລ");
+    static inline const QString kDuplicateTableNumber =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເລກໂຕະນີ້ມີແລ້ວ ກະລຸນາໃຊ້ເລກອື່ນ"));
+    static inline const QString kDuplicateUsername =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່ຜູ້ໃຊ້ນີ້ມີແລ້ວ ກະລຸນາໃຊ້ຊື່ອື່ນ"));
+    static inline const QString kDuplicateValue =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຂໍ້ມູນນີ້ມີແລ້ວ ກະລຸນາໃຊ້ຄ່າອື່ນ"));
+    static inline const QString kMissingValue =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຂໍ້ມູນບໍ່ຄົບ ກະລຸນາກວດຊ່ອງທີ່ຕ້ອງໃສ່"));
+    static inline const QString kStillInUse =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍການນີ້ຍັງຖືກໃຊ້ຢູ່ໃນອໍເດີ ຈຶ່ງລຶບບໍ່ໄດ້ ກະລຸນາປິດໃຊ້ງານແທນ"));
+    static inline const QString kDatabaseBusy =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຖານຂໍ້ມູນກຳລັງຫຍຸ້ງ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"));
+    static inline const QString kDiskFull =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບ່ອນເກັບຂໍ້ມູນເຕັມ ກະລຸນາລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກ ແລ້ວລອງໃໝ່"));
+    static inline const QString kCannotWrite = QStringLiteral(
+        QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກລົງເຄື່ອງບໍ່ໄດ້ ກະລຸນາປິດແລ້ວເປີດໂປຣແກຣມຄືນ ຖ້າຍັງບໍ່ໄດ້ ໃຫ້ຕິດຕໍ່ຜູ້ດູແລ"));
     static inline const QString kPictureNotCopied =
-        QStringLiteral("ບັນທຶກຮູບບໍ່ໄດ້ ກະລຸນາເລືອກຮູບອື່ນ ຫຼື ກວດເບິ່ງບ່ອນເກັບຂໍ້ມູນ");
-    static inline const QString kFolderProblem =
-        QStringLiteral("ສ້າງໂຟນເດີເກັບໄຟລ໌ບໍ່ໄດ້ ກະລຸນາກວດເບິ່ງບ່ອນເກັບຂໍ້ມູນຂອງເຄື່ອງ ແລ້ວລອງໃໝ່");
-    static inline const QString kFileProblem = QStringLiteral("ກະລຸນາກວດເບິ່ງໄຟລ໌ ຫຼື ໂຟນເດີ ແລ້ວລອງໃໝ່");
-    static inline const QString kPrintFailed =
-        QStringLiteral("ພິມບໍ່ອອກ ກະລຸນາກວດວ່າເຄື່ອງພິມເປີດຢູ່ ມີເຈ້ຍ ແລະ ຕໍ່ສາຍແລ້ວ ແລ້ວລອງໃໝ່");
-    static inline const QString kUnexpected = QStringLiteral("ເກີດຂໍ້ຜິດພາດ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ");
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກຮູບບໍ່ໄດ້ ກະລຸນາເລືອກຮູບອື່ນ ຫຼື ກວດເບິ່ງບ່ອນເກັບຂໍ້ມູນ"));
+    static inline const QString kFolderProblem = QStringLiteral(
+        QT_TRANSLATE_NOOP("zolvo::Core", "ສ້າງໂຟນເດີເກັບໄຟລ໌ບໍ່ໄດ້ ກະລຸນາກວດເບິ່ງບ່ອນເກັບຂໍ້ມູນຂອງເຄື່ອງ ແລ້ວລອງໃໝ່"));
+    static inline const QString kFileProblem =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາກວດເບິ່ງໄຟລ໌ ຫຼື ໂຟນເດີ ແລ້ວລອງໃໝ່"));
+    static inline const QString kPrintFailed = QStringLiteral(
+        QT_TRANSLATE_NOOP("zolvo::Core", "ພິມບໍ່ອອກ ກະລຸນາກວດວ່າເຄື່ອງພິມເປີດຢູ່ ມີເຈ້ຍ ແລະ ຕໍ່ສາຍແລ້ວ ແລ້ວລອງໃໝ່"));
+    static inline const QString kUnexpected =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເກີດຂໍ້ຜິດພາດ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"));
 
     /// The sentence to show for `technical`; logs `technical` when the two differ.
     static QString forScreen(const QString& technical);

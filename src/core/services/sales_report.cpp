@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "models/payment_method.h"
 #include "models/row_reader.h"
+#include "services/screen_texts.h"
 #include "utils/time_util.h"
 
 namespace zolvo {
@@ -133,7 +134,7 @@ QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)
     if (!code)
         return {};
     if (*code == payment_method::kSplit)
-        return QStringLiteral("ແບ່ງຈ່າຍ");
+        return QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ແບ່ງຈ່າຍ"));
     const std::optional<PaymentMethod::Method> method = PaymentMethod::fromCode(*code);
     return method ? PaymentMethod::label(*method) : *code;
 }
@@ -142,10 +143,10 @@ QString SalesReport::subtitle(const ReportRow& row)
 {
     QStringList parts;
     if (row.tableNumber)
-        parts << QStringLiteral("ໂຕະ ") + *row.tableNumber;
+        parts << QString::fromUtf8(ScreenTexts::kTable).arg(*row.tableNumber);
     parts << paymentMethodLabel(row.paymentMethod);
     if (row.paidByName)
-        parts << QStringLiteral("ໂດຍ ") + *row.paidByName;
+        parts << QString::fromUtf8(ScreenTexts::kBy).arg(*row.paidByName);
     parts << row.paidAt;
     parts.removeAll(QString());
     return parts.join(QStringLiteral("  ·  "));

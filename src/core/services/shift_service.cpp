@@ -94,8 +94,10 @@ CashMovement ShiftService::move(Direction direction, double amount, const QStrin
     const bool in = direction == Direction::In;
     if (!(amount > 0))
         throw ArgumentError(kAmountNotPositive);
-    InputBounds::amount(amount, QStringLiteral("ຈຳນວນເງິນ"));
-    const QString why = InputBounds::singleLine(reason.trimmed(), QStringLiteral("ເຫດຜົນ")).trimmed();
+    InputBounds::amount(amount, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຈຳນວນເງິນ")));
+    const QString why =
+        InputBounds::singleLine(reason.trimmed(), QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເຫດຜົນ")))
+            .trimmed();
     if (why.isEmpty())
         throw ArgumentError(kReasonMissing);
     Transaction tx(m_db);

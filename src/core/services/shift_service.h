@@ -27,15 +27,19 @@ struct ShiftClosing
 class ShiftService
 {
 public:
-    static inline const QString kAlreadyOpen = QStringLiteral("ມີກະທີ່ເປີດຢູ່ແລ້ວ");
-    static inline const QString kNoOpenShift = QStringLiteral("ຍັງບໍ່ໄດ້ເປີດກະ");
-    static inline const QString kShiftClosed = QStringLiteral("ກະນີ້ປິດໄປແລ້ວ");
-    static inline const QString kShiftMissing = QStringLiteral("ບໍ່ພົບກະນີ້");
-    static inline const QString kReasonMissing = QStringLiteral("ກະລຸນາໃສ່ເຫດຜົນ");
-    static inline const QString kAmountNotPositive = QStringLiteral("ຈຳນວນເງິນຕ້ອງຫຼາຍກວ່າ 0");
-    static inline const QString kNotEnoughInDrawer = QStringLiteral("ເງິນໃນລິ້ນຊັກບໍ່ພໍ");
-    static inline const QString kStartingCash = QStringLiteral("ເງິນເລີ່ມຕົ້ນ");
-    static inline const QString kCountedCash = QStringLiteral("ເງິນທີ່ນັບໄດ້");
+    static inline const QString kAlreadyOpen =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ມີກະທີ່ເປີດຢູ່ແລ້ວ"));
+    static inline const QString kNoOpenShift = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຍັງບໍ່ໄດ້ເປີດກະ"));
+    static inline const QString kShiftClosed = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະນີ້ປິດໄປແລ້ວ"));
+    static inline const QString kShiftMissing = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບໍ່ພົບກະນີ້"));
+    static inline const QString kReasonMissing =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາໃສ່ເຫດຜົນ"));
+    static inline const QString kAmountNotPositive =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຈຳນວນເງິນຕ້ອງຫຼາຍກວ່າ 0"));
+    static inline const QString kNotEnoughInDrawer =
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນໃນລິ້ນຊັກບໍ່ພໍ"));
+    static inline const QString kStartingCash = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນເລີ່ມຕົ້ນ"));
+    static inline const QString kCountedCash = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເງິນທີ່ນັບໄດ້"));
 
     explicit ShiftService(Database& db);
 

@@ -28,7 +28,8 @@ void ShopSettingsService::updateSettings(const ShopSettings& given)
     // One-line fields print on one line of the receipt: line breaks typed or pasted into them
     // would run the text together on paper.
     ShopSettings s = given;
-    s.shopName = InputBounds::singleLine(s.shopName, QStringLiteral("ຊື່ຮ້ານ"));
+    s.shopName =
+        InputBounds::singleLine(s.shopName, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່ຮ້ານ")));
     const auto oneLine = [](std::optional<QString>& field, const QString& what) {
         if (field)
             field = InputBounds::singleLine(*field, what);
@@ -37,10 +38,10 @@ void ShopSettingsService::updateSettings(const ShopSettings& given)
         if (field)
             field = InputBounds::multiLine(*field, what);
     };
-    oneLine(s.phone, QStringLiteral("ເບີໂທ"));
+    oneLine(s.phone, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເບີໂທ")));
     oneLine(s.whatsapp, QStringLiteral("WhatsApp"));
-    lines(s.address, QStringLiteral("ທີ່ຢູ່"));
-    lines(s.receiptFooter, QStringLiteral("ຂໍ້ຄວາມທ້າຍໃບບິນ"));
+    lines(s.address, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ທີ່ຢູ່")));
+    lines(s.receiptFooter, QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຂໍ້ຄວາມທ້າຍໃບບິນ")));
 
     const QVariantList values = {s.shopName,
                                  optionalValue(s.phone),

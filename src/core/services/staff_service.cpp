@@ -24,7 +24,8 @@ qint64 StaffService::create(const QString& name, const QString& password, const 
                             const QString& username)
 {
     const QString cleanName = InputBounds::singleLine(name.trimmed());
-    const QString cleanUsername = InputBounds::singleLine(username.trimmed(), QStringLiteral("ຊື່ຜູ້ໃຊ້"));
+    const QString cleanUsername =
+        InputBounds::singleLine(username.trimmed(), QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຊື່ຜູ້ໃຊ້")));
     const QString hash = PasswordHasher::hash(password);
     return m_db.insert(
         QStringLiteral("INSERT INTO users (username, password_hash, name, role, is_active, created_at) "

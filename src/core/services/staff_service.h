@@ -31,9 +31,9 @@ public:
     qint64 create(const QString& name, const QString& password, const QString& role, const QString& username);
     /// Refusal when a change would leave no active owner account (switching off or demoting it).
     static inline const QString kLastOwnerDisableRefused =
-        QStringLiteral("ປິດການນຳໃຊ້ບໍ່ໄດ້: ຕ້ອງມີບັນຊີເຈົ້າຂອງທີ່ເປີດໃຊ້ຢ່າງໜ້ອຍໜຶ່ງບັນຊີ");
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ປິດການນຳໃຊ້ບໍ່ໄດ້: ຕ້ອງມີບັນຊີເຈົ້າຂອງທີ່ເປີດໃຊ້ຢ່າງໜ້ອຍໜຶ່ງບັນຊີ"));
     static inline const QString kLastOwnerDemoteRefused =
-        QStringLiteral("ປ່ຽນບົດບາດບໍ່ໄດ້: ຕ້ອງມີບັນຊີເຈົ້າຂອງທີ່ເປີດໃຊ້ຢ່າງໜ້ອຍໜຶ່ງບັນຊີ");
+        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ປ່ຽນບົດບາດບໍ່ໄດ້: ຕ້ອງມີບັນຊີເຈົ້າຂອງທີ່ເປີດໃຊ້ຢ່າງໜ້ອຍໜຶ່ງບັນຊີ"));
 
     /// Applies the given changes (name trimmed); runs nothing when none is given. Throws
     /// StateError, changing nothing, when it would switch off or demote the last active owner.

@@ -17,7 +17,7 @@ QVariant optionalValue(const std::optional<QString>& text)
 } // namespace
 
 namespace {
-const QString kNumber = QStringLiteral("ເລກໂຕະ");
+const QString kNumber = QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເລກໂຕະ"));
 } // namespace
 
 TablesService::TablesService(Database& db) : m_db(db) {}

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "models/dining_table.h"
+#include "services/screen_texts.h"
 
 #include <QList>
 #include <QString>
@@ -23,8 +24,8 @@ public:
     qint64 create(const QString& number, const std::optional<QString>& label);
     /// Refusals for a table that still has a pending order: %1 is the table's number, %2 the
     /// waiting order numbers.
-    static inline const QString kDeleteRefused = QStringLiteral("ລົບໂຕະ %1 ບໍ່ໄດ້: ຍັງມີອໍເດີ %2 ທີ່ລໍຖ້າຊຳລະ");
-    static inline const QString kCloseRefused = QStringLiteral("ປິດໂຕະ %1 ບໍ່ໄດ້: ຍັງມີອໍເດີ %2 ທີ່ລໍຖ້າຊຳລະ");
+    static inline const QString kDeleteRefused = QString::fromUtf8(ScreenTexts::kDeleteTableRefused);
+    static inline const QString kCloseRefused = QString::fromUtf8(ScreenTexts::kCloseTableRefused);
 
     /// Sets number and in-use flag; the label only changes when one is given. Switching off a
     /// table in use that has a pending order throws StateError and changes nothing.

@@ -10,7 +10,7 @@ Dialog {
     property CashierScreenViewModel model
     property bool percent: false
 
-    title: "ສ່ວນຫຼຸດ"
+    title: qsTr("ສ່ວນຫຼຸດ")
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 460) - 32)
@@ -37,7 +37,7 @@ Dialog {
             SalesButton {
                 objectName: "amountSideButton"
                 Layout.fillWidth: true
-                text: "ຈຳນວນ (ກີບ)"
+                text: qsTr("ຈຳນວນ (ກີບ)")
                 checkable: true
                 checked: !dialog.percent
                 filled: !dialog.percent
@@ -46,7 +46,7 @@ Dialog {
             SalesButton {
                 objectName: "percentSideButton"
                 Layout.fillWidth: true
-                text: "ເປີເຊັນ (%)"
+                text: qsTr("ເປີເຊັນ (%)")
                 checkable: true
                 checked: dialog.percent
                 filled: dialog.percent
@@ -59,13 +59,13 @@ Dialog {
                 id: valueField
                 objectName: "discountField"
                 Layout.fillWidth: true
-                placeholderText: dialog.percent ? "ເຊັ່ນ: 10" : "ເຊັ່ນ: 5000"
+                placeholderText: dialog.percent ? qsTr("ເຊັ່ນ: 10") : qsTr("ເຊັ່ນ: 5000")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Accessible.name: dialog.percent ? "ສ່ວນຫຼຸດ (%)" : "ສ່ວນຫຼຸດ (ກີບ)"
+                Accessible.name: dialog.percent ? qsTr("ສ່ວນຫຼຸດ (%)") : qsTr("ສ່ວນຫຼຸດ (ກີບ)")
                 onAccepted: dialog.confirm()
             }
             Label {
-                text: dialog.percent ? "%" : "ກີບ"
+                text: dialog.percent ? "%" : qsTr("ກີບ")
                 color: Theme.muted
             }
         }
@@ -74,7 +74,7 @@ Dialog {
     footer: DialogButtonBox {
         SalesButton {
             objectName: "removeDiscountButton"
-            text: "ລຶບສ່ວນຫຼຸດ"
+            text: qsTr("ລຶບສ່ວນຫຼຸດ")
             flat: true
             tone: Theme.error
             onClicked: {
@@ -84,13 +84,13 @@ Dialog {
         }
         SalesButton {
             objectName: "discountCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             onClicked: dialog.close()
         }
         SalesButton {
             objectName: "discountConfirmButton"
-            text: "ຢືນຢັນ"
+            text: qsTr("ຢືນຢັນ")
             filled: true
             onClicked: dialog.confirm()
         }

@@ -54,7 +54,7 @@ Item {
                 objectName: "minusButton"
                 symbol: "minus"
                 tone: Theme.error
-                Accessible.name: "ລົດ " + row.nameLao
+                Accessible.name: qsTr("ລົດ ") + row.nameLao
                 onClicked: row.decrease()
             }
             Label {
@@ -69,7 +69,7 @@ Item {
                 objectName: "plusButton"
                 symbol: "plus"
                 tone: Theme.primary
-                Accessible.name: "ເພີ່ມ " + row.nameLao
+                Accessible.name: qsTr("ເພີ່ມ ") + row.nameLao
                 onClicked: row.increase()
             }
             Item { Layout.fillWidth: true; visible: row.narrow }
@@ -89,7 +89,7 @@ Item {
             implicitHeight: 44
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
-            Accessible.name: "ໝາຍເຫດ: " + (row.note !== "" ? row.note : "ເພີ່ມໝາຍເຫດ...") + " (" + row.nameLao + ")"
+            Accessible.name: qsTr("ໝາຍເຫດ: ") + (row.note !== "" ? row.note : qsTr("ເພີ່ມໝາຍເຫດ...")) + " (" + row.nameLao + ")"
             onClicked: row.editNote()
             background: Item {}
             contentItem: RowLayout {
@@ -102,7 +102,7 @@ Item {
                 Label {
                     objectName: "noteText"
                     Layout.fillWidth: true
-                    text: row.note !== "" ? row.note : "ເພີ່ມໝາຍເຫດ..."
+                    text: row.note !== "" ? row.note : qsTr("ເພີ່ມໝາຍເຫດ...")
                     color: row.note !== "" ? Theme.textSoft : Theme.fieldBorder
                     font.italic: row.note === ""
                     font.pixelSize: Theme.fontSmall

@@ -11,7 +11,7 @@ Dialog {
     property string itemId
     property string nameLao
 
-    title: "ໝາຍເຫດ: " + nameLao
+    title: qsTr("ໝາຍເຫດ: ") + nameLao
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(440, (parent ? parent.width : 440) - 32)
@@ -35,9 +35,9 @@ Dialog {
             id: noteField
             objectName: "noteField"
             Layout.fillWidth: true
-            placeholderText: "ເຊັ່ນ: ບໍ່ໃສ່ຜັກ, ເຜັດໜ້ອຍ..."
+            placeholderText: qsTr("ເຊັ່ນ: ບໍ່ໃສ່ຜັກ, ເຜັດໜ້ອຍ...")
             maximumLength: 50
-            Accessible.name: "ໝາຍເຫດ"
+            Accessible.name: qsTr("ໝາຍເຫດ")
             onAccepted: dialog.save()
         }
         Label {
@@ -51,13 +51,13 @@ Dialog {
     footer: DialogButtonBox {
         SalesButton {
             objectName: "noteCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             onClicked: dialog.close()
         }
         SalesButton {
             objectName: "noteSaveButton"
-            text: "ບັນທຶກ"
+            text: qsTr("ບັນທຶກ")
             filled: true
             onClicked: dialog.save()
         }

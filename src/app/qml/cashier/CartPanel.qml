@@ -31,7 +31,7 @@ Rectangle {
                 anchors.rightMargin: 4
                 spacing: 6
                 Label {
-                    text: "ໂຕະ:"
+                    text: qsTr("ໂຕະ:")
                     color: Theme.textOnPrimary
                     font.pixelSize: Theme.fontMedium
                 }
@@ -56,7 +56,7 @@ Rectangle {
                     tone: Theme.textOnPrimary
                     leftPadding: 6
                     rightPadding: 6
-                    text: (panel.model ? panel.model.cart.itemCount : 0) + " ລາຍການ"
+                    text: (panel.model ? panel.model.cart.itemCount : 0) + qsTr(" ລາຍການ")
                     onClicked: panel.showOrderReviewSheet()
                     contentItem: RowLayout {
                         spacing: 4
@@ -68,7 +68,7 @@ Rectangle {
                     objectName: "cartCountLabel"
                     visible: !panel.hasLines
                     rightPadding: 8
-                    text: "0 ລາຍການ"
+                    text: qsTr("0 ລາຍການ")
                     color: Theme.borderWarmStrong
                     font.pixelSize: Theme.fontBody
                 }
@@ -90,7 +90,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Label {
                         Layout.fillWidth: true
-                        text: "ສັ່ງແລ້ວ"
+                        text: qsTr("ສັ່ງແລ້ວ")
                         font.bold: true
                         color: Theme.textSoft
                         font.pixelSize: Theme.fontCaption
@@ -151,7 +151,7 @@ Rectangle {
                 }
                 Label {
                     horizontalAlignment: Text.AlignHCenter
-                    text: "ເລືອກອາຫານ\nເພື່ອເພີ່ມໃນຕະກ້າ"
+                    text: qsTr("ເລືອກອາຫານ\nເພື່ອເພີ່ມໃນຕະກ້າ")
                     color: Theme.muted
                     font.pixelSize: Theme.fontBody
                 }
@@ -208,7 +208,7 @@ Rectangle {
                 RowLayout {
                     Layout.fillWidth: true
                     visible: panel.model && panel.model.cart.discount > 0
-                    Label { Layout.fillWidth: true; text: "ລວມຍ່ອຍ:"; color: Theme.muted }
+                    Label { Layout.fillWidth: true; text: qsTr("ລວມຍ່ອຍ:"); color: Theme.muted }
                     Label {
                         objectName: "cartSubtotal"
                         text: panel.model ? panel.model.currency(panel.model.cart.subtotal) : ""
@@ -218,14 +218,14 @@ Rectangle {
                 RowLayout {
                     Layout.fillWidth: true
                     visible: panel.model && panel.model.cart.discount > 0
-                    Label { text: "ສ່ວນຫຼຸດ:"; color: Theme.success }
+                    Label { text: qsTr("ສ່ວນຫຼຸດ:"); color: Theme.success }
                     QtyButton {
                         objectName: "clearDiscountButton"
                         symbol: "close"
                         tone: Theme.error
                         edge: 20
                         symbolSize: 14
-                        Accessible.name: "ລຶບສ່ວນຫຼຸດ"
+                        Accessible.name: qsTr("ລຶບສ່ວນຫຼຸດ")
                         onClicked: panel.model.clearDiscount()
                     }
                     Item { Layout.fillWidth: true }
@@ -243,7 +243,7 @@ Rectangle {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: Theme.fontLarge }
+                    Label { Layout.fillWidth: true; text: qsTr("ລວມທັງໝົດ:"); font.bold: true; font.pixelSize: Theme.fontLarge }
                     Label {
                         objectName: "cartTotal"
                         text: panel.model ? panel.model.currency(panel.model.cart.total) : ""
@@ -258,7 +258,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: panel.hasLines
                     tone: Theme.success
-                    text: panel.model && panel.model.cart.hasDiscount ? "ແກ້ໄຂສ່ວນຫຼຸດ" : "ເພີ່ມສ່ວນຫຼຸດ"
+                    text: panel.model && panel.model.cart.hasDiscount ? qsTr("ແກ້ໄຂສ່ວນຫຼຸດ") : qsTr("ເພີ່ມສ່ວນຫຼຸດ")
                     onClicked: discountDialog.open()
                     background: Rectangle {
                         radius: 8
@@ -282,9 +282,9 @@ Rectangle {
                         implicitWidth: 48
                         implicitHeight: 48
                         focusPolicy: Qt.StrongFocus
-                        Accessible.name: "ລ້າງຕະກ້າ"
+                        Accessible.name: qsTr("ລ້າງຕະກ້າ")
                         ToolTip.visible: hovered
-                        ToolTip.text: "ລ້າງຕະກ້າ"
+                        ToolTip.text: qsTr("ລ້າງຕະກ້າ")
                         onClicked: clearDialog.open()
                         contentItem: Item {
                             Icon { anchors.centerIn: parent; name: "delete"; color: Theme.error; size: 24 }
@@ -302,7 +302,7 @@ Rectangle {
                         visible: !panel.tableMode
                         enabled: panel.hasLines
                         filled: true
-                        text: "ຊຳລະເງິນ"
+                        text: qsTr("ຊຳລະເງິນ")
                         onClicked: panel.payRequested()
                         contentItem: RowLayout {
                             spacing: 8
@@ -328,9 +328,9 @@ Rectangle {
     SalesConfirmDialog {
         id: clearDialog
         objectName: "clearCartDialog"
-        title: "ລ້າງຕະກ້າ"
-        message: "ທ່ານຕ້ອງການລ້າງລາຍການທັງໝົດບໍ?"
-        actionText: "ລ້າງ"
+        title: qsTr("ລ້າງຕະກ້າ")
+        message: qsTr("ທ່ານຕ້ອງການລ້າງລາຍການທັງໝົດບໍ?")
+        actionText: qsTr("ລ້າງ")
         onConfirmed: panel.model.clearCart()
     }
     OrderReviewSheet {

@@ -11,7 +11,7 @@ Dialog {
     /// True: "ເອົາເງິນເຂົ້າ"; false: "ເອົາເງິນອອກ".
     property bool paidIn: true
 
-    title: paidIn ? "ເອົາເງິນເຂົ້າ" : "ເອົາເງິນອອກ"
+    title: paidIn ? qsTr("ເອົາເງິນເຂົ້າ") : qsTr("ເອົາເງິນອອກ")
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -30,29 +30,29 @@ Dialog {
         Label {
             Layout.fillWidth: true
             visible: dialog.shift.shiftText !== ""
-            text: dialog.shift.shiftText + " · ເງິນທີ່ຄວນມີ " + dialog.shift.expectedText
+            text: dialog.shift.shiftText + qsTr(" · ເງິນທີ່ຄວນມີ ") + dialog.shift.expectedText
             wrapMode: Text.Wrap
             color: Theme.textSoft
             font.pixelSize: Theme.fontCaption
         }
-        Label { text: "ຈຳນວນເງິນ (ກີບ)"; font.bold: true }
+        Label { text: qsTr("ຈຳນວນເງິນ (ກີບ)"); font.bold: true }
         TextField {
             id: amountField
             objectName: "movementAmountField"
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            Accessible.name: "ຈຳນວນເງິນ (ກີບ)"
+            Accessible.name: qsTr("ຈຳນວນເງິນ (ກີບ)")
             text: dialog.shift.amountText
             onTextChanged: if (text !== dialog.shift.amountText) dialog.shift.amountText = text
             onAccepted: reasonField.forceActiveFocus()
         }
-        Label { text: "ເຫດຜົນ"; font.bold: true }
+        Label { text: qsTr("ເຫດຜົນ"); font.bold: true }
         TextField {
             id: reasonField
             objectName: "movementReasonField"
             Layout.fillWidth: true
-            placeholderText: dialog.paidIn ? "ເຊັ່ນ: ເງິນຍ່ອຍ" : "ເຊັ່ນ: ຊື້ນ້ຳກ້ອນ"
-            Accessible.name: "ເຫດຜົນ"
+            placeholderText: dialog.paidIn ? qsTr("ເຊັ່ນ: ເງິນຍ່ອຍ") : qsTr("ເຊັ່ນ: ຊື້ນ້ຳກ້ອນ")
+            Accessible.name: qsTr("ເຫດຜົນ")
             text: dialog.shift.reasonText
             onTextChanged: if (text !== dialog.shift.reasonText) dialog.shift.reasonText = text
             onAccepted: dialog.confirm()
@@ -66,13 +66,13 @@ Dialog {
     footer: DialogButtonBox {
         SalesButton {
             objectName: "movementCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             onClicked: dialog.close()
         }
         SalesButton {
             objectName: "movementConfirmButton"
-            text: "ບັນທຶກ"
+            text: qsTr("ບັນທຶກ")
             filled: true
             onClicked: dialog.confirm()
         }

@@ -41,7 +41,7 @@ Dialog {
                 implicitHeight: row.implicitHeight + 12
                 opacity: cancelled ? 0.45 : 1
                 Accessible.role: Accessible.ListItem
-                Accessible.name: title + ", " + subtitle + ", " + amountText + (cancelled ? ", ຍົກເລີກ" : "")
+                Accessible.name: title + ", " + subtitle + ", " + amountText + (cancelled ? qsTr(", ຍົກເລີກ") : "")
 
                 RowLayout {
                     id: row
@@ -88,16 +88,16 @@ Dialog {
             Layout.fillWidth: true
             columns: 2
             rowSpacing: 4
-            Label { text: "ລວມຍ່ອຍ"; font.family: Theme.fontFamily; Layout.fillWidth: true }
+            Label { text: qsTr("ລວມຍ່ອຍ"); font.family: Theme.fontFamily; Layout.fillWidth: true }
             Label { objectName: "detailSubtotal"; text: dialog.report.detailSubtotalText; font.family: Theme.fontFamily }
-            Label { text: "ສ່ວນຫຼຸດ"; font.family: Theme.fontFamily; Layout.fillWidth: true }
+            Label { text: qsTr("ສ່ວນຫຼຸດ"); font.family: Theme.fontFamily; Layout.fillWidth: true }
             Label {
                 objectName: "detailDiscount"
                 text: dialog.report.detailDiscountText
                 font.family: Theme.fontFamily
                 color: Theme.success
             }
-            Label { text: "ລວມທັງໝົດ"; font.family: Theme.fontFamily; font.bold: true; Layout.fillWidth: true }
+            Label { text: qsTr("ລວມທັງໝົດ"); font.family: Theme.fontFamily; font.bold: true; Layout.fillWidth: true }
             Label {
                 objectName: "detailTotal"
                 text: dialog.report.detailTotalText
@@ -111,7 +111,7 @@ Dialog {
         Button {
             id: closeButton
             objectName: "detailCloseButton"
-            text: "ປິດ"
+            text: qsTr("ປິດ")
             flat: true
             Accessible.name: text
             onClicked: dialog.close()

@@ -13,11 +13,11 @@ Page {
     property int reportKey: 0
 
     readonly property var periods: [
-        { value: "today", label: "ມື້ນີ້" },
-        { value: "yesterday", label: "ມື້ວານ" },
-        { value: "last7", label: "7 ມື້" },
-        { value: "last30", label: "30 ມື້" },
-        { value: "custom", label: "ກຳນົດ" }
+        { value: "today", label: qsTr("ມື້ນີ້") },
+        { value: "yesterday", label: qsTr("ມື້ວານ") },
+        { value: "last7", label: qsTr("7 ມື້") },
+        { value: "last30", label: qsTr("30 ມື້") },
+        { value: "custom", label: qsTr("ກຳນົດ") }
     ]
 
     function localDate(text) {
@@ -57,7 +57,7 @@ Page {
 
     header: ScreenHeader {
         objectName: "reportHeader"
-        title: "ລາຍງານ"
+        title: qsTr("ລາຍງານ")
 
         Label {
             visible: App.auth.signedIn && screen.width > 560
@@ -71,7 +71,7 @@ Page {
             objectName: "exportButton"
             iconName: "download"
             iconColor: Theme.textOnPrimary
-            tip: "ດາວໂຫລດ CSV"
+            tip: qsTr("ດາວໂຫລດ CSV")
             enabled: !vm.exporting
             // The tip would cover the menu's first entry while the pointer rests here.
             ToolTip.visible: hovered && !exportMenu.visible
@@ -84,21 +84,21 @@ Page {
                 y: exportButton.height
                 MenuItem {
                     objectName: "exportOrdersItem"
-                    text: "ລາຍການອໍເດີ"
+                    text: qsTr("ລາຍການອໍເດີ")
                     Accessible.name: text
                     font.family: Theme.fontFamily
                     onTriggered: vm.requestExport("orders")
                 }
                 MenuItem {
                     objectName: "exportItemsItem"
-                    text: "ລາຍລະອຽດແຕ່ລະລາຍການ"
+                    text: qsTr("ລາຍລະອຽດແຕ່ລະລາຍການ")
                     Accessible.name: text
                     font.family: Theme.fontFamily
                     onTriggered: vm.requestExport("items")
                 }
                 MenuItem {
                     objectName: "exportVoidsItem"
-                    text: "ລາຍການທີ່ຍົກເລີກ"
+                    text: qsTr("ລາຍການທີ່ຍົກເລີກ")
                     Accessible.name: text
                     font.family: Theme.fontFamily
                     onTriggered: vm.requestExport("voids")
@@ -109,14 +109,14 @@ Page {
             objectName: "refreshButton"
             iconName: "refresh"
             iconColor: Theme.textOnPrimary
-            tip: "ໂຫຼດຄືນ"
+            tip: qsTr("ໂຫຼດຄືນ")
             onClicked: vm.load()
         }
         IconButton {
             objectName: "signOutButton"
             iconName: "logout"
             iconColor: Theme.textOnPrimary
-            tip: "ອອກຈາກລະບົບ"
+            tip: qsTr("ອອກຈາກລະບົບ")
             onClicked: App.signOut()
         }
     }
@@ -187,7 +187,7 @@ Page {
             Layout.bottomMargin: 8
             Label {
                 objectName: "summaryCount"
-                text: vm.count + " ລາຍການ"
+                text: vm.count + qsTr(" ລາຍການ", "count of paid orders")
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontMedium
                 Layout.fillWidth: true
@@ -197,7 +197,7 @@ Page {
                 visible: vm.voids.length > 0
                 flat: true
                 implicitHeight: 44
-                text: "ຍົກເລີກ " + vm.voids.length + " ລາຍການ"
+                text: qsTr("ຍົກເລີກ ") + vm.voids.length + qsTr(" ລາຍການ")
                 font.family: Theme.fontFamily
                 Material.foreground: Theme.error
                 Accessible.name: text
@@ -205,7 +205,7 @@ Page {
             }
             Label {
                 objectName: "summaryTotal"
-                text: "ລວມ: " + vm.totalText
+                text: qsTr("ລວມ: ") + vm.totalText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontLead
                 font.bold: true
@@ -233,7 +233,7 @@ Page {
                 objectName: "emptyReport"
                 anchors.centerIn: parent
                 visible: !vm.loading && vm.count === 0
-                text: "ບໍ່ມີຂໍ້ມູນໃນຊ່ວງນີ້"
+                text: qsTr("ບໍ່ມີຂໍ້ມູນໃນຊ່ວງນີ້")
                 color: Theme.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontLarge
@@ -323,7 +323,7 @@ Page {
                                 visible: !entry.reprinting
                                 iconName: "print"
                                 iconColor: Theme.secondary
-                                tip: "ພິມໃບບິນຄືນ"
+                                tip: qsTr("ພິມໃບບິນຄືນ")
                                 onClicked: vm.reprint(entry.orderId)
                             }
                         }
@@ -374,7 +374,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, parent.width - 32)
         modal: true
-        title: "ມີໄຟລ໌ຊື່ນີ້ແລ້ວ"
+        title: qsTr("ມີໄຟລ໌ຊື່ນີ້ແລ້ວ")
         onAboutToShow: chosen = false
         onClosed: if (!chosen) vm.cancelExport()
 
@@ -382,19 +382,19 @@ Page {
             width: parent.width
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            text: overwriteDialog.fileName + "\nບັນທຶກທັບໄຟລ໌ເດີມບໍ່?"
+            text: overwriteDialog.fileName + qsTr("\nບັນທຶກທັບໄຟລ໌ເດີມບໍ່?")
         }
         footer: DialogButtonBox {
             Button {
                 objectName: "overwriteCancelButton"
-                text: "ຍົກເລີກ"
+                text: qsTr("ຍົກເລີກ")
                 flat: true
                 Accessible.name: text
                 onClicked: overwriteDialog.close()
             }
             Button {
                 objectName: "overwriteConfirmButton"
-                text: "ບັນທຶກທັບ"
+                text: qsTr("ບັນທຶກທັບ")
                 highlighted: true
                 Material.accent: Theme.primary
                 Accessible.name: text
@@ -418,7 +418,7 @@ Page {
         height: Math.min(implicitHeight, parent.height - 24)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        title: "ລາຍການທີ່ຍົກເລີກ (" + vm.voids.length + ")"
+        title: qsTr("ລາຍການທີ່ຍົກເລີກ (") + vm.voids.length + ")"
         font.family: Theme.fontFamily
 
         ListView {
@@ -450,15 +450,15 @@ Page {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: "ເຫດຜົນ: " + voidRow.modelData.reason
+                    text: qsTr("ເຫດຜົນ: ") + voidRow.modelData.reason
                     wrapMode: Text.Wrap
                     color: Theme.textBody
                 }
                 Label {
                     Layout.fillWidth: true
                     text: [voidRow.modelData.order,
-                           voidRow.modelData.table !== "" ? "ໂຕະ " + voidRow.modelData.table : "",
-                           voidRow.modelData.by !== "" ? "ໂດຍ " + voidRow.modelData.by : "",
+                           voidRow.modelData.table !== "" ? qsTr("ໂຕະ ") + voidRow.modelData.table : "",
+                           voidRow.modelData.by !== "" ? qsTr("ໂດຍ ") + voidRow.modelData.by : "",
                            voidRow.modelData.at].filter(t => t !== "").join("  ·  ")
                     color: Theme.muted
                     font.pixelSize: Theme.fontCaption
@@ -470,14 +470,14 @@ Page {
         footer: DialogButtonBox {
             Button {
                 objectName: "voidListExport"
-                text: "ບັນທຶກ CSV"
+                text: qsTr("ບັນທຶກ CSV")
                 flat: true
                 Accessible.name: text
                 onClicked: { voidListDialog.close(); vm.requestExport("voids") }
             }
             Button {
                 objectName: "voidListClose"
-                text: "ປິດ"
+                text: qsTr("ປິດ")
                 flat: true
                 Accessible.name: text
                 onClicked: voidListDialog.close()

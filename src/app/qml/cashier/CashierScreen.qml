@@ -56,7 +56,7 @@ Page {
             focusPolicy: Qt.StrongFocus
             iconName: "refresh"
             iconColor: Theme.textOnPrimary
-            tip: "ໂຫລດໃໝ່"
+            tip: qsTr("ໂຫລດໃໝ່")
             onClicked: vm.loadMenu()
         }
         ShiftButton {
@@ -70,7 +70,7 @@ Page {
             focusPolicy: Qt.StrongFocus
             iconName: "logout"
             iconColor: Theme.textOnPrimary
-            tip: "ອອກຈາກລະບົບ"
+            tip: qsTr("ອອກຈາກລະບົບ")
             onClicked: logoutDialog.open()
         }
     }
@@ -144,17 +144,17 @@ Page {
     SalesConfirmDialog {
         id: discardDialog
         objectName: "discardCartDialog"
-        title: "ອອກຈາກໜ້ານີ້"
-        message: "ລາຍການໃນຕະກ້າຍັງບໍ່ໄດ້ສົ່ງ ຫຼື ຊຳລະ. ອອກ ແລະ ຖິ້ມລາຍການບໍ?"
-        actionText: "ຖິ້ມລາຍການ"
+        title: qsTr("ອອກຈາກໜ້ານີ້")
+        message: qsTr("ລາຍການໃນຕະກ້າຍັງບໍ່ໄດ້ສົ່ງ ຫຼື ຊຳລະ. ອອກ ແລະ ຖິ້ມລາຍການບໍ?")
+        actionText: qsTr("ຖິ້ມລາຍການ")
         onConfirmed: screen.close(false)
     }
     SalesConfirmDialog {
         id: logoutDialog
         objectName: "logoutDialog"
-        title: "ອອກຈາກລະບົບ"
-        message: "ທ່ານຕ້ອງການອອກຈາກລະບົບບໍ?"
-        actionText: "ອອກ"
+        title: qsTr("ອອກຈາກລະບົບ")
+        message: qsTr("ທ່ານຕ້ອງການອອກຈາກລະບົບບໍ?")
+        actionText: qsTr("ອອກ")
         onConfirmed: App.signOut()
     }
 }

@@ -25,7 +25,7 @@ Dialog {
         Icon { name: "check"; color: Theme.success; size: 28; Layout.topMargin: 16 }
         Label {
             Layout.topMargin: 16
-            text: "ຊຳລະສຳເລັດ"
+            text: qsTr("ຊຳລະສຳເລັດ")
             font.bold: true
             font.pixelSize: Theme.fontHeading
         }
@@ -44,7 +44,7 @@ Dialog {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "ເງິນທອນ"
+            text: qsTr("ເງິນທອນ")
             color: Theme.muted
         }
         Label {
@@ -60,7 +60,7 @@ Dialog {
         SalesButton {
             id: okButton
             objectName: "changeOkButton"
-            text: "ຕົກລົງ"
+            text: qsTr("ຕົກລົງ")
             filled: true
             onClicked: dialog.close()
         }

@@ -39,7 +39,7 @@ Item {
                 CategoryChip {
                     id: allChip
                     objectName: "chipAll"
-                    text: "ທັງໝົດ"
+                    text: qsTr("ທັງໝົດ")
                     selected: grid.model && grid.model.menu.selectedCategoryId === ""
                     onClicked: grid.model.menu.selectedCategoryId = ""
                 }
@@ -71,7 +71,7 @@ Item {
                 objectName: "noItemsLabel"
                 anchors.centerIn: parent
                 visible: grid.model && !grid.model.loading && grid.model.menu.count === 0
-                text: "ບໍ່ມີລາຍການ"
+                text: qsTr("ບໍ່ມີລາຍການ")
                 color: Theme.muted
                 font.pixelSize: Theme.fontLarge
             }

@@ -18,7 +18,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: available ? nameLao + ", " + priceText : nameLao + ", ໝົດແລ້ວ"
+    Accessible.name: available ? nameLao + ", " + priceText : nameLao + qsTr(", ໝົດແລ້ວ")
 
     background: Rectangle {
         radius: Theme.cardRadius
@@ -113,7 +113,7 @@ AbstractButton {
         color: Theme.scrim
         Label {
             anchors.centerIn: parent
-            text: "ໝົດແລ້ວ"
+            text: qsTr("ໝົດແລ້ວ")
             color: Theme.textOnPrimary
             font.bold: true
             font.pixelSize: Theme.fontLarge

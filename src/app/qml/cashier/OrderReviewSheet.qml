@@ -32,13 +32,13 @@ Drawer {
             Icon { name: "receipt"; size: 22 }
             Label {
                 Layout.fillWidth: true
-                text: "ລາຍການທີ່ສັ່ງ"
+                text: qsTr("ລາຍການທີ່ສັ່ງ")
                 font.bold: true
                 font.pixelSize: Theme.fontTitle
             }
             Label {
                 objectName: "reviewCount"
-                text: (sheet.model ? sheet.model.cart.itemCount : 0) + " ລາຍການ"
+                text: (sheet.model ? sheet.model.cart.itemCount : 0) + qsTr(" ລາຍການ")
                 color: Theme.muted
             }
         }
@@ -50,7 +50,7 @@ Drawer {
                 objectName: "reviewEmpty"
                 anchors.centerIn: parent
                 visible: reviewList.count === 0
-                text: "ບໍ່ມີລາຍການ"
+                text: qsTr("ບໍ່ມີລາຍການ")
                 color: Theme.muted
                 font.pixelSize: Theme.fontLarge
             }
@@ -79,7 +79,7 @@ Drawer {
                             tone: Theme.error
                             edge: 34
                             symbolSize: 20
-                            Accessible.name: "ລົດ " + reviewRow.nameLao
+                            Accessible.name: qsTr("ລົດ ") + reviewRow.nameLao
                             onClicked: sheet.model.decreaseItem(reviewRow.itemId)
                         }
                         Label {
@@ -94,7 +94,7 @@ Drawer {
                             tone: Theme.primary
                             edge: 34
                             symbolSize: 20
-                            Accessible.name: "ເພີ່ມ " + reviewRow.nameLao
+                            Accessible.name: qsTr("ເພີ່ມ ") + reviewRow.nameLao
                             onClicked: sheet.model.increaseItem(reviewRow.itemId)
                         }
                         ColumnLayout {
@@ -133,13 +133,13 @@ Drawer {
         RowLayout {
             Layout.fillWidth: true
             visible: sheet.model && sheet.model.cart.discount > 0
-            Label { Layout.fillWidth: true; text: "ລວມຍ່ອຍ:"; color: Theme.muted }
+            Label { Layout.fillWidth: true; text: qsTr("ລວມຍ່ອຍ:"); color: Theme.muted }
             Label { text: sheet.model ? sheet.model.currency(sheet.model.cart.subtotal) : ""; color: Theme.muted }
         }
         RowLayout {
             Layout.fillWidth: true
             visible: sheet.model && sheet.model.cart.discount > 0
-            Label { Layout.fillWidth: true; text: "ສ່ວນຫຼຸດ:"; color: Theme.success }
+            Label { Layout.fillWidth: true; text: qsTr("ສ່ວນຫຼຸດ:"); color: Theme.success }
             Label {
                 text: "- " + (sheet.model ? sheet.model.currency(sheet.model.cart.discount) : "")
                 color: Theme.success
@@ -147,7 +147,7 @@ Drawer {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { Layout.fillWidth: true; text: "ລວມທັງໝົດ:"; font.bold: true; font.pixelSize: Theme.fontTitle }
+            Label { Layout.fillWidth: true; text: qsTr("ລວມທັງໝົດ:"); font.bold: true; font.pixelSize: Theme.fontTitle }
             Label {
                 objectName: "reviewTotal"
                 text: sheet.model ? sheet.model.currency(sheet.model.cart.total) : ""
@@ -160,7 +160,7 @@ Drawer {
             id: backButton
             objectName: "reviewBackButton"
             Layout.fillWidth: true
-            text: "ກັບຄືນເພີ່ມອາຫານ"
+            text: qsTr("ກັບຄືນເພີ່ມອາຫານ")
             filled: true
             onClicked: sheet.close()
         }

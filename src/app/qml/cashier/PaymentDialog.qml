@@ -17,7 +17,7 @@ Dialog {
     // Short windows get a tighter summary and tiles so the cash field stays in view.
     readonly property bool compact: Overlay.overlay && Overlay.overlay.height < 700
 
-    title: subject === "" ? "ຊຳລະເງິນ" : "ຊຳລະເງິນ — " + subject
+    title: subject === "" ? qsTr("ຊຳລະເງິນ") : qsTr("ຊຳລະເງິນ — ") + subject
     modal: true
     anchors.centerIn: Overlay.overlay
     // Wide enough on a small screen for the quick amounts on one line and the change below them.
@@ -82,12 +82,12 @@ Dialog {
                     spacing: 4
                     RowLayout {
                         visible: dialog.model && dialog.model.discount > 0
-                        Label { Layout.fillWidth: true; text: "ລວມຍ່ອຍ:"; color: Theme.muted }
+                        Label { Layout.fillWidth: true; text: qsTr("ລວມຍ່ອຍ:"); color: Theme.muted }
                         Label { objectName: "paySubtotal"; text: dialog.money(dialog.model ? dialog.model.subtotal : 0); color: Theme.muted }
                     }
                     RowLayout {
                         visible: dialog.model && dialog.model.discount > 0
-                        Label { Layout.fillWidth: true; text: "ສ່ວນຫຼຸດ:"; color: Theme.success }
+                        Label { Layout.fillWidth: true; text: qsTr("ສ່ວນຫຼຸດ:"); color: Theme.success }
                         Label { objectName: "payDiscount"; text: "- " + dialog.money(dialog.model ? dialog.model.discount : 0); color: Theme.success }
                     }
                     Rectangle {
@@ -96,19 +96,19 @@ Dialog {
                     }
                     RowLayout {
                         visible: dialog.model && dialog.model.vatOn
-                        Label { Layout.fillWidth: true; text: "ລວມກ່ອນ VAT:"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+                        Label { Layout.fillWidth: true; text: qsTr("ລວມກ່ອນ VAT:"); color: Theme.muted; font.pixelSize: Theme.fontCaption }
                         Label { objectName: "payBeforeVat"; text: dialog.money(dialog.model ? dialog.model.total : 0); color: Theme.muted; font.pixelSize: Theme.fontCaption }
                     }
                     RowLayout {
                         visible: dialog.model && dialog.model.vatOn
-                        Label { Layout.fillWidth: true; text: "VAT 10%:"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+                        Label { Layout.fillWidth: true; text: "VAT 10%:"; color: Theme.muted; font.pixelSize: Theme.fontCaption } // i18n: as is
                         Label { objectName: "payVat"; text: dialog.money(dialog.model ? dialog.model.vatAmount : 0); color: Theme.muted; font.pixelSize: Theme.fontCaption }
                     }
                     Rectangle {
                         visible: dialog.model && dialog.model.vatOn
                         Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.lineWarm
                     }
-                    Label { objectName: "payDueCaption"; text: dialog.model ? dialog.model.dueCaption : "ລວມທັງໝົດ"; color: Theme.muted }
+                    Label { objectName: "payDueCaption"; text: dialog.model ? dialog.model.dueCaption : qsTr("ລວມທັງໝົດ"); color: Theme.muted }
                     Label {
                         objectName: "payAmountDue"
                         text: dialog.money(dialog.model ? dialog.model.amountDue : 0)
@@ -119,7 +119,7 @@ Dialog {
                 }
             }
 
-            Label { text: "ວິທີຊຳລະ"; font.bold: true }
+            Label { text: qsTr("ວິທີຊຳລະ"); font.bold: true }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
@@ -145,7 +145,7 @@ Dialog {
                 Layout.fillWidth: true
                 visible: dialog.model && dialog.model.method === "cash"
                 spacing: 6
-                Label { text: "ເງິນທີ່ຮັບ (ກີບ)" }
+                Label { text: qsTr("ເງິນທີ່ຮັບ (ກີບ)") }
                 RowLayout {
                     Layout.fillWidth: true
                     TextField {
@@ -153,16 +153,16 @@ Dialog {
                         objectName: "cashField"
                         Layout.fillWidth: true
                         // Left empty, the guest pays the exact amount.
-                        placeholderText: "ພໍດີ " + dialog.money(dialog.model ? dialog.model.amountDue : 0)
+                        placeholderText: qsTr("ພໍດີ ") + dialog.money(dialog.model ? dialog.model.amountDue : 0)
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
-                        Accessible.name: "ເງິນທີ່ຮັບ (ກີບ)"
+                        Accessible.name: qsTr("ເງິນທີ່ຮັບ (ກີບ)")
                         text: dialog.model ? dialog.model.cashText : ""
                         onTextChanged: if (dialog.model && text !== dialog.model.cashText) dialog.model.cashText = text
                         onAccepted: dialog.model.confirm(false)
                         onActiveFocusChanged: if (activeFocus) Qt.callLater(dialog.ensureVisible, cashField)
                         enabled: !dialog.busy
                     }
-                    Label { text: "ກີບ"; color: Theme.muted }
+                    Label { text: qsTr("ກີບ"); color: Theme.muted }
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -174,7 +174,7 @@ Dialog {
                             required property int index
                             objectName: "quickAmount"
                             // The first chip is the exact amount due.
-                            text: (index === 0 ? "ພໍດີ " : "") + dialog.money(modelData)
+                            text: (index === 0 ? qsTr("ພໍດີ ") : "") + dialog.money(modelData)
                             implicitHeight: 44
                             flat: true
                             enabled: !dialog.busy
@@ -188,7 +188,7 @@ Dialog {
                 }
                 RowLayout {
                     visible: dialog.model && dialog.model.showChange
-                    Label { text: "ເງິນທອນ:" }
+                    Label { text: qsTr("ເງິນທອນ:") }
                     Label {
                         objectName: "payChange"
                         text: dialog.money(dialog.model ? dialog.model.computedChange : 0)
@@ -243,7 +243,7 @@ Dialog {
                     visible: dialog.model && dialog.model.qrUrl.toString() === ""
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "ຍັງບໍ່ໄດ້ຕັ້ງຄ່າ QR ການຊຳລະ\n(ຕັ້ງຄ່າໄດ້ໃນໜ້າຕັ້ງຄ່າຮ້ານ)"
+                    text: qsTr("ຍັງບໍ່ໄດ້ຕັ້ງຄ່າ QR ການຊຳລະ\n(ຕັ້ງຄ່າໄດ້ໃນໜ້າຕັ້ງຄ່າຮ້ານ)")
                     color: Theme.muted
                 }
             }
@@ -265,7 +265,7 @@ Dialog {
                 spacing: 8
                 SalesButton {
                     objectName: "paymentCancelButton"
-                    text: "ຍົກເລີກ"
+                    text: qsTr("ຍົກເລີກ")
                     enabled: !dialog.busy
                     onClicked: dialog.close()
                 }
@@ -274,7 +274,7 @@ Dialog {
                     objectName: "confirmButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    text: "ຢືນຢັນ"
+                    text: qsTr("ຢືນຢັນ")
                     enabled: !dialog.busy
                     onClicked: dialog.model.confirm(false)
                     background: Rectangle {
@@ -306,7 +306,7 @@ Dialog {
                     objectName: "confirmReceiptButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
-                    text: "ຢືນຢັນ ແລະ ພິມໃບບິນ"
+                    text: qsTr("ຢືນຢັນ ແລະ ພິມໃບບິນ")
                     filled: true
                     enabled: !dialog.busy
                     onClicked: dialog.model.confirm(true)

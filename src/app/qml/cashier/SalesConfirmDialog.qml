@@ -29,7 +29,7 @@ Dialog {
         SalesButton {
             id: cancelButton
             objectName: "confirmCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             onClicked: dialog.close()
         }

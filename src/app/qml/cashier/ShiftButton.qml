@@ -12,7 +12,7 @@ IconButton {
     focusPolicy: Qt.StrongFocus
     iconName: "money"
     iconColor: Theme.textOnPrimary
-    tip: "ກະ"
+    tip: qsTr("ກະ")
     // The tip would cover the menu's title while the pointer rests here.
     ToolTip.visible: hovered && !menu.visible
     onClicked: {
@@ -32,42 +32,42 @@ IconButton {
         MenuItem {
             objectName: "shiftMenuTitle"
             enabled: false
-            text: shiftModel.shiftOpen ? shiftModel.shiftText : "ຍັງບໍ່ໄດ້ເປີດກະ"
+            text: shiftModel.shiftOpen ? shiftModel.shiftText : qsTr("ຍັງບໍ່ໄດ້ເປີດກະ")
         }
         MenuSeparator {}
         MenuItem {
             objectName: "shiftOpenItem"
             visible: !shiftModel.shiftOpen
             height: visible ? implicitHeight : 0
-            text: "ເປີດກະ"
+            text: qsTr("ເປີດກະ")
             onTriggered: openDialog.open()
         }
         MenuItem {
             objectName: "cashInItem"
             visible: shiftModel.shiftOpen
             height: visible ? implicitHeight : 0
-            text: "ເອົາເງິນເຂົ້າ"
+            text: qsTr("ເອົາເງິນເຂົ້າ")
             onTriggered: { movementDialog.paidIn = true; movementDialog.open() }
         }
         MenuItem {
             objectName: "cashOutItem"
             visible: shiftModel.shiftOpen
             height: visible ? implicitHeight : 0
-            text: "ເອົາເງິນອອກ"
+            text: qsTr("ເອົາເງິນອອກ")
             onTriggered: { movementDialog.paidIn = false; movementDialog.open() }
         }
         MenuItem {
             objectName: "xReportItem"
             visible: shiftModel.shiftOpen
             height: visible ? implicitHeight : 0
-            text: "ລາຍງານ X"
+            text: qsTr("ລາຍງານ X")
             onTriggered: xDialog.open()
         }
         MenuItem {
             objectName: "closeShiftItem"
             visible: shiftModel.shiftOpen
             height: visible ? implicitHeight : 0
-            text: "ປິດກະ"
+            text: qsTr("ປິດກະ")
             onTriggered: closeDialog.open()
         }
     }

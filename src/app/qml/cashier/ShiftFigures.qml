@@ -17,7 +17,7 @@ ColumnLayout {
         return sign < 0 ? Theme.error : sign > 0 ? Theme.warning : Theme.success
     }
 
-    Label { text: "ຍອດຮັບຕາມວິທີຊຳລະ"; font.bold: true; color: Theme.primary }
+    Label { text: qsTr("ຍອດຮັບຕາມວິທີຊຳລະ"); font.bold: true; color: Theme.primary }
     // A row per method; the number columns keep one width so the amounts line up.
     component MethodRow: RowLayout {
         id: row
@@ -64,10 +64,10 @@ ColumnLayout {
 
     MethodRow {
         header: true
-        label: "ວິທີ"
-        second: figures.counting ? "ຄວນມີ" : "ຄັ້ງ"
-        third: "ນັບໄດ້"
-        fourth: figures.counting ? "ສ່ວນຕ່າງ" : "ຍອດ"
+        label: qsTr("ວິທີ")
+        second: figures.counting ? qsTr("ຄວນມີ") : qsTr("ຄັ້ງ")
+        third: qsTr("ນັບໄດ້")
+        fourth: figures.counting ? qsTr("ສ່ວນຕ່າງ") : qsTr("ຍອດ")
     }
     Repeater {
         model: figures.shift.methodRows
@@ -85,12 +85,12 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         visible: !figures.counting
-        Label { text: "ລວມ"; font.bold: true; Layout.fillWidth: true }
+        Label { text: qsTr("ລວມ"); font.bold: true; Layout.fillWidth: true }
         Label { objectName: "shiftTotal"; text: figures.shift.totalText; font.bold: true }
     }
     Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; Layout.topMargin: 4; Layout.bottomMargin: 4; color: Theme.lineWarm }
 
-    Label { text: "ເງິນສົດໃນລິ້ນຊັກ"; font.bold: true; color: Theme.primary }
+    Label { text: qsTr("ເງິນສົດໃນລິ້ນຊັກ"); font.bold: true; color: Theme.primary }
     Repeater {
         model: figures.shift.cashRows
         delegate: RowLayout {
@@ -103,19 +103,19 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        Label { text: "ເງິນທີ່ຄວນມີ"; font.bold: true; Layout.fillWidth: true }
+        Label { text: qsTr("ເງິນທີ່ຄວນມີ"); font.bold: true; Layout.fillWidth: true }
         Label { objectName: "shiftExpected"; text: figures.shift.expectedText; font.bold: true; font.pixelSize: Theme.fontLead }
     }
     RowLayout {
         Layout.fillWidth: true
         visible: figures.shift.countedText !== ""
-        Label { text: "ເງິນທີ່ນັບໄດ້"; Layout.fillWidth: true }
+        Label { text: qsTr("ເງິນທີ່ນັບໄດ້"); Layout.fillWidth: true }
         Label { objectName: "shiftCounted"; text: figures.shift.countedText; font.pixelSize: Theme.fontLead }
     }
     RowLayout {
         Layout.fillWidth: true
         visible: figures.shift.differenceText !== ""
-        Label { text: "ສ່ວນຕ່າງ"; font.bold: true; Layout.fillWidth: true }
+        Label { text: qsTr("ສ່ວນຕ່າງ"); font.bold: true; Layout.fillWidth: true }
         Label {
             objectName: "shiftDifference"
             text: figures.shift.differenceText

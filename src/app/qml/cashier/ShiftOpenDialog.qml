@@ -27,7 +27,7 @@ Dialog {
         context: App
     }
 
-    title: "ເປີດກະ"
+    title: qsTr("ເປີດກະ")
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -52,18 +52,18 @@ Dialog {
         spacing: 10
         Label {
             Layout.fillWidth: true
-            text: "ກະລຸນານັບເງິນໃນລິ້ນຊັກກ່ອນເລີ່ມຂາຍ"
+            text: qsTr("ກະລຸນານັບເງິນໃນລິ້ນຊັກກ່ອນເລີ່ມຂາຍ")
             wrapMode: Text.Wrap
             color: Theme.textSoft
         }
-        Label { text: "ເງິນເລີ່ມຕົ້ນ (ກີບ)"; font.bold: true }
+        Label { text: qsTr("ເງິນເລີ່ມຕົ້ນ (ກີບ)"); font.bold: true }
         TextField {
             id: amountField
             objectName: "shiftStartingCashField"
             Layout.fillWidth: true
-            placeholderText: "ໃສ່ 0 ຖ້າບໍ່ມີເງິນໃນລິ້ນຊັກ"
+            placeholderText: qsTr("ໃສ່ 0 ຖ້າບໍ່ມີເງິນໃນລິ້ນຊັກ")
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            Accessible.name: "ເງິນເລີ່ມຕົ້ນ (ກີບ)"
+            Accessible.name: qsTr("ເງິນເລີ່ມຕົ້ນ (ກີບ)")
             text: shift.amountText
             onTextChanged: if (text !== shift.amountText) shift.amountText = text
             onAccepted: dialog.confirm()
@@ -77,13 +77,13 @@ Dialog {
     footer: DialogButtonBox {
         SalesButton {
             objectName: "shiftOpenCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             onClicked: dialog.close()
         }
         SalesButton {
             objectName: "shiftOpenConfirmButton"
-            text: "ເປີດກະ"
+            text: qsTr("ເປີດກະ")
             filled: true
             onClicked: dialog.confirm()
         }

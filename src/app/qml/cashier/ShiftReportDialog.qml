@@ -15,7 +15,7 @@ Dialog {
     readonly property bool counting: closing && !shift.closed
     readonly property bool busy: shift.busy || shift.printing
 
-    title: !closing ? "ລາຍງານ X" : shift.closed ? "ລາຍງານ Z — ປິດກະແລ້ວ" : "ປິດກະ"
+    title: !closing ? qsTr("ລາຍງານ X") : shift.closed ? qsTr("ລາຍງານ Z — ປິດກະແລ້ວ") : qsTr("ປິດກະ")
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -39,7 +39,7 @@ Dialog {
             Label {
                 objectName: "shiftTitle"
                 Layout.fillWidth: true
-                text: dialog.shift.shiftText !== "" || dialog.shift.closed ? dialog.shift.shiftText : "ຍັງບໍ່ໄດ້ເປີດກະ"
+                text: dialog.shift.shiftText !== "" || dialog.shift.closed ? dialog.shift.shiftText : qsTr("ຍັງບໍ່ໄດ້ເປີດກະ")
                 wrapMode: Text.Wrap
                 color: Theme.textSoft
             }
@@ -47,13 +47,13 @@ Dialog {
                 Layout.fillWidth: true
                 visible: dialog.counting
                 spacing: 4
-                Label { text: "ເງິນທີ່ນັບໄດ້ໃນລິ້ນຊັກ (ກີບ)"; font.bold: true }
+                Label { text: qsTr("ເງິນທີ່ນັບໄດ້ໃນລິ້ນຊັກ (ກີບ)"); font.bold: true }
                 TextField {
                     id: countField
                     objectName: "countedCashField"
                     Layout.fillWidth: true
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    Accessible.name: "ເງິນທີ່ນັບໄດ້ (ກີບ)"
+                    Accessible.name: qsTr("ເງິນທີ່ນັບໄດ້ (ກີບ)")
                     enabled: !dialog.busy
                     text: dialog.shift.amountText
                     onTextChanged: if (text !== dialog.shift.amountText) dialog.shift.amountText = text
@@ -99,7 +99,7 @@ Dialog {
             spacing: 8
             SalesButton {
                 objectName: "shiftReportDismissButton"
-                text: dialog.counting ? "ຍົກເລີກ" : "ຕົກລົງ"
+                text: dialog.counting ? qsTr("ຍົກເລີກ") : qsTr("ຕົກລົງ")
                 flat: true
                 enabled: !dialog.busy
                 onClicked: dialog.close()
@@ -108,14 +108,14 @@ Dialog {
             SalesButton {
                 objectName: "shiftCsvButton"
                 visible: !dialog.counting
-                text: "CSV"
+                text: "CSV" // i18n: as is
                 enabled: !dialog.busy && dialog.shift.expectedText !== ""
                 onClicked: dialog.shift.requestExport()
             }
             SalesButton {
                 objectName: "shiftPrintButton"
                 visible: !dialog.counting
-                text: dialog.shift.closed ? "ພິມອີກຄັ້ງ" : "ພິມ"
+                text: dialog.shift.closed ? qsTr("ພິມອີກຄັ້ງ") : qsTr("ພິມ")
                 filled: true
                 enabled: !dialog.busy && dialog.shift.expectedText !== ""
                 onClicked: dialog.shift.printReport()
@@ -123,7 +123,7 @@ Dialog {
             SalesButton {
                 objectName: "shiftCloseConfirmButton"
                 visible: dialog.counting
-                text: "ປິດກະ ແລະ ພິມລາຍງານ Z"
+                text: qsTr("ປິດກະ ແລະ ພິມລາຍງານ Z")
                 filled: true
                 tone: Theme.error
                 enabled: !dialog.busy && dialog.shift.shiftOpen

@@ -33,7 +33,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(520, (parent ? parent.width : 520) - 24)
     height: Math.min(implicitHeight, (parent ? parent.height : 800) - 24)
-    title: "ແບ່ງບິນ — ໂຕະ " + vm.tableNumber
+    title: qsTr("ແບ່ງບິນ — ໂຕະ ") + vm.tableNumber
     font.family: Theme.fontFamily
 
     function money(amount) { return vm.payment.currency(amount) }
@@ -81,8 +81,8 @@ Dialog {
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            TabButton { objectName: "splitByLinesTab"; text: "ເລືອກລາຍການ"; implicitHeight: 48 }
-            TabButton { objectName: "splitEquallyTab"; text: "ແບ່ງເທົ່າກັນ"; implicitHeight: 48 }
+            TabButton { objectName: "splitByLinesTab"; text: qsTr("ເລືອກລາຍການ"); implicitHeight: 48 }
+            TabButton { objectName: "splitEquallyTab"; text: qsTr("ແບ່ງເທົ່າກັນ"); implicitHeight: 48 }
         }
 
         StackLayout {
@@ -99,7 +99,7 @@ Dialog {
                     Layout.fillWidth: true
                     visible: dialog.vm.paidSoFar > 0
                     wrapMode: Text.Wrap
-                    text: "ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ: ກະລຸນາແບ່ງເທົ່າກັນສ່ວນທີ່ເຫຼືອ"
+                    text: qsTr("ມີຄົນຈ່າຍສ່ວນແບ່ງແລ້ວ: ກະລຸນາແບ່ງເທົ່າກັນສ່ວນທີ່ເຫຼືອ")
                     color: Theme.error
                 }
                 ListView {
@@ -137,7 +137,7 @@ Dialog {
                         }
                         QtyButton {
                             objectName: "splitLess_" + row.index
-                            Accessible.name: "ຫຼຸດ " + row.modelData.name
+                            Accessible.name: qsTr("ຫຼຸດ ") + row.modelData.name
                             symbol: "minus"; edge: 36
                             enabled: row.count > 0
                             onClicked: dialog.setPicked(row.modelData.lineId, row.count - 1, row.modelData.price)
@@ -152,7 +152,7 @@ Dialog {
                         }
                         QtyButton {
                             objectName: "splitMore_" + row.index
-                            Accessible.name: "ເພີ່ມ " + row.modelData.name
+                            Accessible.name: qsTr("ເພີ່ມ ") + row.modelData.name
                             symbol: "plus"; edge: 36
                             enabled: row.count < row.modelData.quantity
                             onClicked: dialog.setPicked(row.modelData.lineId, row.count + 1, row.modelData.price)
@@ -161,7 +161,7 @@ Dialog {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { Layout.fillWidth: true; text: "ສ່ວນນີ້ (ກ່ອນ VAT ແລະ ສ່ວນຫຼຸດ)"; color: Theme.muted }
+                    Label { Layout.fillWidth: true; text: qsTr("ສ່ວນນີ້ (ກ່ອນ VAT ແລະ ສ່ວນຫຼຸດ)"); color: Theme.muted }
                     Label {
                         objectName: "splitPickedTotal"
                         text: dialog.money(dialog.pickedTotal)
@@ -173,7 +173,7 @@ Dialog {
                 BusyButton {
                     objectName: "splitPayPicked"
                     Layout.fillWidth: true
-                    text: "ຊຳລະສ່ວນນີ້"
+                    text: qsTr("ຊຳລະສ່ວນນີ້")
                     enabled: dialog.pickedTotal > 0 && !dialog.vm.processing
                     onClicked: {
                         const picks = []
@@ -182,7 +182,7 @@ Dialog {
                                 picks.push({ lineId: line.lineId, quantity: dialog.picked[line.lineId] })
                         if (dialog.vm.takePicked(picks)) {
                             dialog.close()
-                            dialog.payPart("ໂຕະ " + dialog.vm.tableNumber + " · ແຍກບິນ")
+                            dialog.payPart(qsTr("ໂຕະ ") + dialog.vm.tableNumber + qsTr(" · ແຍກບິນ"))
                         }
                     }
                 }
@@ -195,10 +195,10 @@ Dialog {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    Label { Layout.fillWidth: true; text: "ຈຳນວນຄົນ"; font.pixelSize: Theme.fontMedium }
+                    Label { Layout.fillWidth: true; text: qsTr("ຈຳນວນຄົນ"); font.pixelSize: Theme.fontMedium }
                     QtyButton {
                         objectName: "splitFewerGuests"
-                        Accessible.name: "ຫຼຸດຈຳນວນຄົນ"
+                        Accessible.name: qsTr("ຫຼຸດຈຳນວນຄົນ")
                         symbol: "minus"; edge: 36
                         enabled: dialog.guests > 2 && dialog.paidShares === 0
                         onClicked: { dialog.guests -= 1; dialog.makePlan() }
@@ -213,7 +213,7 @@ Dialog {
                     }
                     QtyButton {
                         objectName: "splitMoreGuests"
-                        Accessible.name: "ເພີ່ມຈຳນວນຄົນ"
+                        Accessible.name: qsTr("ເພີ່ມຈຳນວນຄົນ")
                         symbol: "plus"; edge: 36
                         enabled: dialog.guests < 20 && dialog.paidShares === 0
                         onClicked: { dialog.guests += 1; dialog.makePlan() }
@@ -221,7 +221,7 @@ Dialog {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: (dialog.vm.paidSoFar > 0 ? "ສ່ວນທີ່ເຫຼືອ " : "ລວມທັງໝົດ ") + dialog.vm.amountDueText
+                    text: (dialog.vm.paidSoFar > 0 ? qsTr("ສ່ວນທີ່ເຫຼືອ ") : qsTr("ລວມທັງໝົດ ")) + dialog.vm.amountDueText
                     color: Theme.muted
                 }
                 ListView {
@@ -244,7 +244,7 @@ Dialog {
                         spacing: 8
                         Label {
                             Layout.fillWidth: true
-                            text: "ສ່ວນທີ " + (share.index + 1)
+                            text: qsTr("ສ່ວນທີ ") + (share.index + 1)
                             font.pixelSize: Theme.fontMedium
                             color: share.done ? Theme.muted : Theme.textBody
                         }
@@ -256,16 +256,16 @@ Dialog {
                         }
                         SalesButton {
                             objectName: "splitPayShare_" + share.index
-                            Accessible.name: "ຈ່າຍສ່ວນທີ " + (share.index + 1)
+                            Accessible.name: qsTr("ຈ່າຍສ່ວນທີ ") + (share.index + 1)
                             implicitWidth: 96
                             implicitHeight: 44
-                            text: share.done ? "✓ ຈ່າຍແລ້ວ" : "ຈ່າຍ"
+                            text: share.done ? qsTr("✓ ຈ່າຍແລ້ວ") : qsTr("ຈ່າຍ")
                             filled: !share.done
                             enabled: !share.done && share.index === dialog.paidShares && !dialog.vm.processing
                             onClicked: {
                                 dialog.payingShare = share.index
                                 dialog.vm.takeShare(share.modelData, share.index + 1, dialog.plan.length)
-                                dialog.payPart("ໂຕະ " + dialog.vm.tableNumber + " · ສ່ວນທີ " + (share.index + 1)
+                                dialog.payPart(qsTr("ໂຕະ ") + dialog.vm.tableNumber + qsTr(" · ສ່ວນທີ ") + (share.index + 1)
                                                + "/" + dialog.plan.length)
                             }
                         }
@@ -278,7 +278,7 @@ Dialog {
     footer: DialogButtonBox {
         SalesButton {
             objectName: "splitClose"
-            text: "ປິດ"
+            text: qsTr("ປິດ")
             flat: true
             onClicked: dialog.close()
         }

@@ -10,7 +10,7 @@ SalesButton {
     objectName: "submitOrderButton"
     property CashierScreenViewModel model
 
-    text: model && model.sending ? "ກຳລັງສ່ົງ..." : "ສ່ົງໄປຄົວ"
+    text: model && model.sending ? qsTr("ກຳລັງສ່ົງ...") : qsTr("ສ່ົງໄປຄົວ")
     tone: Theme.attention
     filled: true
     enabled: model && model.cart.itemCount > 0 && !model.sending

@@ -21,7 +21,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: "ໂຕະ " + number + ", " + (occupied ? lineCountText + ", " + totalText : "ວ່າງ")
+    Accessible.name: qsTr("ໂຕະ ") + number + ", " + (occupied ? lineCountText + ", " + totalText : qsTr("ວ່າງ"))
 
     background: Rectangle {
         radius: Theme.cardRadius
@@ -43,7 +43,7 @@ AbstractButton {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: card.width - 16
             elide: Text.ElideRight
-            text: "ໂຕະ " + card.number
+            text: qsTr("ໂຕະ ") + card.number
             font.bold: true
             font.pixelSize: Theme.fontTitle
         }
@@ -67,7 +67,7 @@ AbstractButton {
         Label {
             visible: !card.occupied
             Layout.alignment: Qt.AlignHCenter
-            text: "ວ່າງ"
+            text: qsTr("ວ່າງ")
             color: Theme.success
             font.pixelSize: Theme.fontMedium
         }

@@ -26,7 +26,7 @@ Item {
         objectName: "noTablesLabel"
         anchors.verticalCenter: parent.verticalCenter
         visible: selector.model && !selector.model.tablesLoading && selector.model.tableLabels.length === 0
-        text: "ບໍ່ມີໂຕະ"
+        text: qsTr("ບໍ່ມີໂຕະ")
         color: Theme.borderWarm
         font.pixelSize: Theme.fontBody
     }
@@ -39,7 +39,7 @@ Item {
         height: 44
         model: selector.model ? selector.model.tableLabels : []
         currentIndex: selector.model ? selector.model.selectedTableIndex : -1
-        Accessible.name: "ໂຕະ: " + displayText
+        Accessible.name: qsTr("ໂຕະ: ") + displayText
         background: Rectangle {
             radius: 6
             color: combo.down ? Theme.primaryPressed : "transparent"

@@ -124,7 +124,7 @@ Dialog {
                         Label {
                             objectName: "tableOrderLineReady"
                             visible: ready
-                            text: "ພ້ອມແລ້ວ"
+                            text: qsTr("ພ້ອມແລ້ວ")
                             color: Theme.success
                             font.bold: true
                             font.pixelSize: Theme.fontCaption
@@ -141,9 +141,9 @@ Dialog {
                         implicitHeight: 44
                         focusPolicy: Qt.StrongFocus
                         enabled: !vm.processing
-                        Accessible.name: "ຍົກເລີກ " + title
+                        Accessible.name: qsTr("ຍົກເລີກ ") + title
                         ToolTip.visible: hovered
-                        ToolTip.text: "ຍົກເລີກ " + title
+                        ToolTip.text: qsTr("ຍົກເລີກ ") + title
                         contentItem: Item {
                             Icon {
                                 anchors.centerIn: parent
@@ -156,8 +156,8 @@ Dialog {
                             cancelLineDialog.lineId = lineId
                             // The last line of the table takes its order with it: say so.
                             cancelLineDialog.message = vm.lines.count === 1
-                                ? "ຍົກເລີກ " + title + " ບໍ? ນີ້ແມ່ນລາຍການສຸດທ້າຍ: ອໍເດີຂອງໂຕະນີ້ຈະຖືກຍົກເລີກທັງໝົດ."
-                                : "ຍົກເລີກ " + title + " ອອກຈາກອໍເດີທີ່ສົ່ງແລ້ວບໍ?"
+                                ? qsTr("ຍົກເລີກ ") + title + qsTr(" ບໍ? ນີ້ແມ່ນລາຍການສຸດທ້າຍ: ອໍເດີຂອງໂຕະນີ້ຈະຖືກຍົກເລີກທັງໝົດ.")
+                                : qsTr("ຍົກເລີກ ") + title + qsTr(" ອອກຈາກອໍເດີທີ່ສົ່ງແລ້ວບໍ?")
                             cancelLineDialog.open()
                         }
                     }
@@ -167,7 +167,7 @@ Dialog {
                 visible: !vm.hasOrder
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "ບໍ່ມີລາຍການ"
+                text: qsTr("ບໍ່ມີລາຍການ")
                 color: Theme.muted
             }
 
@@ -181,7 +181,7 @@ Dialog {
                 visible: vm.paidSoFar > 0
                 Label {
                     Layout.fillWidth: true
-                    text: "ຈ່າຍແລ້ວ (ແບ່ງຈ່າຍ)"
+                    text: qsTr("ຈ່າຍແລ້ວ (ແບ່ງຈ່າຍ)")
                     color: Theme.success
                 }
                 Label {
@@ -195,7 +195,7 @@ Dialog {
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
-                    text: vm.paidSoFar > 0 ? "ເຫຼືອຈ່າຍ" : "ລວມທັງໝົດ"
+                    text: vm.paidSoFar > 0 ? qsTr("ເຫຼືອຈ່າຍ") : qsTr("ລວມທັງໝົດ")
                     font.bold: true
                     font.pixelSize: Theme.fontLarge
                 }
@@ -214,7 +214,7 @@ Dialog {
                 implicitHeight: 48
                 topInset: 0
                 bottomInset: 0
-                text: "ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)"
+                text: qsTr("ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)")
                 flat: true
                 focusPolicy: Qt.StrongFocus
                 enabled: vm.hasOrder && !vm.processing
@@ -238,7 +238,7 @@ Dialog {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)"
+                        text: qsTr("ພິມໃບບິນ (ບໍ່ທັນຊຳລະ)")
                         color: parent.parent.enabled ? Theme.primary : Theme.hint
                         font.pixelSize: Theme.fontMedium
                     }
@@ -253,7 +253,7 @@ Dialog {
                     objectName: "tableOrderSplitButton"
                     Layout.preferredWidth: 140
                     implicitHeight: 48
-                    text: "ແບ່ງບິນ"
+                    text: qsTr("ແບ່ງບິນ")
                     enabled: vm.hasOrder && !vm.processing
                     focusPolicy: Qt.StrongFocus
                     background: Rectangle {
@@ -267,7 +267,7 @@ Dialog {
                 BusyButton {
                     objectName: "tableOrderPayButton"
                     Layout.fillWidth: true
-                    text: vm.paidSoFar > 0 ? "ຊຳລະສ່ວນທີ່ເຫຼືອ" : "ຊຳລະເງິນ"
+                    text: vm.paidSoFar > 0 ? qsTr("ຊຳລະສ່ວນທີ່ເຫຼືອ") : qsTr("ຊຳລະເງິນ")
                     busy: vm.processing
                     enabled: vm.hasOrder && !vm.processing
                     focusPolicy: Qt.StrongFocus
@@ -281,7 +281,7 @@ Dialog {
         visible: !vm.loading
         Button {
             objectName: "tableOrderMoveButton"
-            text: "ຍ້າຍ / ລວມໂຕະ"
+            text: qsTr("ຍ້າຍ / ລວມໂຕະ")
             flat: true
             implicitHeight: 48
             enabled: vm.hasOrder && !vm.processing
@@ -294,7 +294,7 @@ Dialog {
         }
         Button {
             objectName: "tableOrderAddItemsButton"
-            text: "ເພີ່ມລາຍການ"
+            text: qsTr("ເພີ່ມລາຍການ")
             flat: true
             implicitHeight: 48
             enabled: !vm.processing
@@ -309,7 +309,7 @@ Dialog {
         }
         Button {
             objectName: "tableOrderCloseButton"
-            text: "ປິດ"
+            text: qsTr("ປິດ")
             flat: true
             implicitHeight: 48
             enabled: !vm.processing
@@ -322,7 +322,7 @@ Dialog {
     PaymentDialog {
         id: payDialog
         model: vm.payment
-        subject: "ໂຕະ " + vm.tableNumber
+        subject: qsTr("ໂຕະ ") + vm.tableNumber
     }
     SplitBillDialog {
         id: splitDialog
@@ -349,7 +349,7 @@ Dialog {
         contentHeight: moveBody.implicitHeight
         height: Math.min(implicitHeight, (parent ? parent.height : 600) - 32)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        title: "ໂຕະ " + vm.tableNumber + ": ຍ້າຍ ຫຼື ລວມ"
+        title: qsTr("ໂຕະ ") + vm.tableNumber + qsTr(": ຍ້າຍ ຫຼື ລວມ")
         font.family: Theme.fontFamily
 
         Flickable {
@@ -362,8 +362,8 @@ Dialog {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: [{ occupied: false, caption: "ຍ້າຍໄປໂຕະວ່າງ", empty: "ບໍ່ມີໂຕະວ່າງ" },
-                            { occupied: true, caption: "ລວມໂຕະອື່ນເຂົ້າມາໂຕະນີ້", empty: "ບໍ່ມີໂຕະອື່ນທີ່ມີອໍເດີ" }]
+                    model: [{ occupied: false, caption: qsTr("ຍ້າຍໄປໂຕະວ່າງ"), empty: qsTr("ບໍ່ມີໂຕະວ່າງ") },
+                            { occupied: true, caption: qsTr("ລວມໂຕະອື່ນເຂົ້າມາໂຕະນີ້"), empty: qsTr("ບໍ່ມີໂຕະອື່ນທີ່ມີອໍເດີ") }]
                     delegate: ColumnLayout {
                         id: group
                         required property var modelData
@@ -390,7 +390,7 @@ Dialog {
                                     id: tableChoice
                                     required property var modelData
                                     objectName: (modelData.occupied ? "mergeFrom_" : "moveTo_") + modelData.number
-                                    text: "ໂຕະ " + modelData.number
+                                    text: qsTr("ໂຕະ ") + modelData.number
                                     implicitWidth: 96
                                     implicitHeight: 48
                                     filled: !modelData.occupied
@@ -417,7 +417,7 @@ Dialog {
         footer: DialogButtonBox {
             SalesButton {
                 objectName: "tableMoveCancel"
-                text: "ຍົກເລີກ"
+                text: qsTr("ຍົກເລີກ")
                 flat: true
                 onClicked: moveDialog.close()
             }
@@ -435,7 +435,7 @@ Dialog {
         modal: true
         width: Math.min(440, (parent ? parent.width : 440) - 32)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        title: "ຍົກເລີກລາຍການ"
+        title: qsTr("ຍົກເລີກລາຍການ")
         font.family: Theme.fontFamily
         onAboutToShow: { reason = ""; otherReason.text = ""; ownerPassword.text = "" }
         onOpened: cancelReasonCancel.forceActiveFocus()
@@ -450,7 +450,7 @@ Dialog {
                 font.pixelSize: Theme.fontMedium
             }
             Label {
-                text: "ເຫດຜົນ"
+                text: qsTr("ເຫດຜົນ")
                 font.bold: true
                 color: Theme.textSoft
             }
@@ -486,13 +486,13 @@ Dialog {
                 id: otherReason
                 objectName: "voidReasonText"
                 Layout.fillWidth: true
-                placeholderText: "ຫຼື ພິມເຫດຜົນອື່ນ..."
+                placeholderText: qsTr("ຫຼື ພິມເຫດຜົນອື່ນ...")
                 maximumLength: 200
                 onTextEdited: cancelLineDialog.reason = text.trim()
             }
             Label {
                 visible: vm.voidNeedsOwner
-                text: "ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ"
+                text: qsTr("ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ")
                 font.bold: true
                 color: Theme.textSoft
             }
@@ -502,7 +502,7 @@ Dialog {
                 visible: vm.voidNeedsOwner
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
-                placeholderText: "ເຈົ້າຂອງຮ້ານໃສ່ລະຫັດເພື່ອອະນຸມັດ"
+                placeholderText: qsTr("ເຈົ້າຂອງຮ້ານໃສ່ລະຫັດເພື່ອອະນຸມັດ")
                 maximumLength: 128
             }
         }
@@ -510,13 +510,13 @@ Dialog {
             SalesButton {
                 id: cancelReasonCancel
                 objectName: "confirmCancelButton"
-                text: "ຍົກເລີກ"
+                text: qsTr("ຍົກເລີກ")
                 flat: true
                 onClicked: cancelLineDialog.close()
             }
             SalesButton {
                 objectName: "confirmActionButton"
-                text: "ຍົກເລີກລາຍການ"
+                text: qsTr("ຍົກເລີກລາຍການ")
                 filled: true
                 tone: Theme.error
                 enabled: cancelLineDialog.reason !== "" && (!vm.voidNeedsOwner || ownerPassword.text !== "")

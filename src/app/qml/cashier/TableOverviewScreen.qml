@@ -43,7 +43,7 @@ Page {
         AbstractButton {
             id: walkIn
             objectName: "walkInButton"
-            text: "ຮັບເງິນ (Walk-in)"
+            text: qsTr("ຮັບເງິນ (Walk-in)")
             Accessible.name: text
             focusPolicy: Qt.StrongFocus
             implicitHeight: 44
@@ -67,7 +67,7 @@ Page {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: screen.width > 520 ? walkIn.text : "ຮັບເງິນ"
+                        text: screen.width > 520 ? walkIn.text : qsTr("ຮັບເງິນ")
                         color: Theme.primary
                         font.bold: true
                         font.pixelSize: Theme.fontLarge
@@ -77,8 +77,8 @@ Page {
         }
         ShiftButton {}
         Repeater {
-            model: [{ name: "reloadButton", symbol: "refresh", tip: "ໂຫລດໃໝ່" },
-                    { name: "signOutButton", symbol: "logout", tip: "ອອກຈາກລະບົບ" }]
+            model: [{ name: "reloadButton", symbol: "refresh", tip: qsTr("ໂຫລດໃໝ່") },
+                    { name: "signOutButton", symbol: "logout", tip: qsTr("ອອກຈາກລະບົບ") }]
             delegate: IconButton {
                 required property var modelData
                 objectName: modelData.name
@@ -124,7 +124,7 @@ Page {
         visible: !vm.loading && vm.errorText === "" && vm.cards.count === 0
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: "ຍັງບໍ່ມີໂຕະ.\nກະລຸນາສ້າງໂຕະໃນໜ້າ \"ຈັດການໂຕະ\" ຂອງເຈົ້າຂອງ."
+        text: qsTr("ຍັງບໍ່ມີໂຕະ.\nກະລຸນາສ້າງໂຕະໃນໜ້າ \"ຈັດການໂຕະ\" ຂອງເຈົ້າຂອງ.")
         color: Theme.muted
         font.pixelSize: Theme.fontLarge
     }
@@ -150,7 +150,7 @@ Page {
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
-        Accessible.name: "ໂຕະ"
+        Accessible.name: qsTr("ໂຕະ")
 
         // Pulling the grid down past its top and letting go reloads it.
         onDragEnded: if (verticalOvershoot < -64) vm.load()

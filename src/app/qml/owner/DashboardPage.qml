@@ -63,7 +63,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     iconName: "money"
-                    label: "ຍອດຂາຍມື້ນີ້"
+                    label: qsTr("ຍອດຂາຍມື້ນີ້")
                     value: page.viewModel.todaySalesText
                     tint: Theme.success
                 }
@@ -72,7 +72,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     iconName: "receipt"
-                    label: "ອໍເດີທັງໝົດ"
+                    label: qsTr("ອໍເດີທັງໝົດ")
                     value: page.viewModel.todayOrdersText
                     tint: Theme.info
                 }
@@ -80,7 +80,7 @@ Item {
 
             DashboardSectionTitle {
                 visible: page.viewModel.hasTopItems
-                text: "ເມນູຂາຍດີ"
+                text: qsTr("ເມນູຂາຍດີ")
             }
             DashboardCard {
                 objectName: "topItemsCard"
@@ -95,7 +95,7 @@ Item {
             }
 
             DashboardSectionTitle {
-                text: "ອໍເດີລ່າສຸດ"
+                text: qsTr("ອໍເດີລ່າສຸດ")
             }
             DashboardCard {
                 objectName: "recentOrdersCard"
@@ -115,7 +115,7 @@ Item {
                 Layout.topMargin: 16
                 Layout.bottomMargin: 16
                 horizontalAlignment: Text.AlignHCenter
-                text: "ຍັງບໍ່ມີອໍເດີມື້ນີ້"
+                text: qsTr("ຍັງບໍ່ມີອໍເດີມື້ນີ້")
                 color: Theme.muted
                 font.pixelSize: Theme.fontMedium
             }
@@ -124,7 +124,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 horizontalAlignment: Text.AlignHCenter
-                text: "ໜ້ານີ້ຈະໂຫລດໃໝ່ທຸກ 30 ວິນາທີ"
+                text: qsTr("ໜ້ານີ້ຈະໂຫລດໃໝ່ທຸກ 30 ວິນາທີ")
                 color: Theme.muted
                 font.pixelSize: Theme.fontSmall
             }

@@ -22,7 +22,7 @@ Page {
         objectName: "menuTabs"
         Material.accent: Theme.primary
         Repeater {
-            model: [{ caption: "ໝວດໝູ່", symbol: "category" }, { caption: "ລາຍການ", symbol: "menu" }]
+            model: [{ caption: qsTr("ໝວດໝູ່"), symbol: "category" }, { caption: qsTr("ລາຍການ"), symbol: "menu" }]
             delegate: TabButton {
                 id: tab
                 required property var modelData
@@ -109,17 +109,17 @@ Page {
                         IconButton {
                             objectName: "editCategoryButton"
                             iconName: "edit"
-                            tip: "ແກ້ໄຂ"
-                            Accessible.name: "ແກ້ໄຂ " + categoryCard.nameLao
+                            tip: qsTr("ແກ້ໄຂ")
+                            Accessible.name: qsTr("ແກ້ໄຂ ") + categoryCard.nameLao
                             onClicked: categoryDialog.openFor(categoryCard.rowId, categoryCard.nameLao, categoryCard.name)
                         }
                         IconButton {
                             objectName: "deleteCategoryButton"
                             iconName: "delete"
                             iconColor: Theme.error
-                            tip: "ລົບ"
-                            Accessible.name: "ລົບ " + categoryCard.nameLao
-                            onClicked: confirmDelete.ask("ລົບໝວດ \"" + categoryCard.nameLao + "\" ?",
+                            tip: qsTr("ລົບ")
+                            Accessible.name: qsTr("ລົບ ") + categoryCard.nameLao
+                            onClicked: confirmDelete.ask(qsTr("ລົບໝວດ \"") + categoryCard.nameLao + "\" ?",
                                                          () => vm.deleteCategory(categoryCard.rowId))
                         }
                     }
@@ -127,7 +127,7 @@ Page {
             }
             BackOfficeAddButton {
                 objectName: "addCategoryButton"
-                text: "ເພີ່ມໝວດ"
+                text: qsTr("ເພີ່ມໝວດ")
                 onClicked: categoryDialog.openFor("", "", "")
             }
         }
@@ -186,12 +186,12 @@ Page {
                             id: availability
                             objectName: "availabilitySwitch"
                             // Said in words beside the switch: a colour alone does not tell.
-                            text: checked ? "ມີຂາຍ" : "ໝົດແລ້ວ"
+                            text: checked ? qsTr("ມີຂາຍ") : qsTr("ໝົດແລ້ວ")
                             font.pixelSize: Theme.fontCaption
                             LayoutMirroring.enabled: true
                             checked: itemCard.isAvailable
                             Material.accent: Theme.success
-                            Accessible.name: "ມີຂາຍ: " + itemCard.nameLao
+                            Accessible.name: qsTr("ມີຂາຍ: ") + itemCard.nameLao
                             onToggled: {
                                 vm.setAvailability(itemCard.rowId, checked)
                                 // Back to the stored state, also when the write failed.
@@ -201,17 +201,17 @@ Page {
                         IconButton {
                             objectName: "editItemButton"
                             iconName: "edit"
-                            tip: "ແກ້ໄຂ"
-                            Accessible.name: "ແກ້ໄຂ " + itemCard.nameLao
+                            tip: qsTr("ແກ້ໄຂ")
+                            Accessible.name: qsTr("ແກ້ໄຂ ") + itemCard.nameLao
                             onClicked: itemDialog.openFor(vm.items.byId(itemCard.rowId))
                         }
                         IconButton {
                             objectName: "deleteItemButton"
                             iconName: "delete"
                             iconColor: Theme.error
-                            tip: "ລົບ"
-                            Accessible.name: "ລົບ " + itemCard.nameLao
-                            onClicked: confirmDelete.ask("ລົບລາຍການ \"" + itemCard.nameLao + "\" ?",
+                            tip: qsTr("ລົບ")
+                            Accessible.name: qsTr("ລົບ ") + itemCard.nameLao
+                            onClicked: confirmDelete.ask(qsTr("ລົບລາຍການ \"") + itemCard.nameLao + "\" ?",
                                                          () => vm.deleteItem(itemCard.rowId))
                         }
                     }
@@ -219,7 +219,7 @@ Page {
             }
             BackOfficeAddButton {
                 objectName: "addItemButton"
-                text: "ເພີ່ມລາຍການ"
+                text: qsTr("ເພີ່ມລາຍການ")
                 onClicked: if (vm.canAddItem()) itemDialog.openFor(null)
             }
         }
@@ -247,7 +247,7 @@ Page {
             open()
             laoField.forceActiveFocus()
         }
-        title: categoryId === "" ? "ເພີ່ມໝວດໝູ່" : "ແກ້ໄຂໝວດໝູ່"
+        title: categoryId === "" ? qsTr("ເພີ່ມໝວດໝູ່") : qsTr("ແກ້ໄຂໝວດໝູ່")
         onSaveRequested: {
             // No field is checked: an empty category is the owner's choice.
             finish()
@@ -258,14 +258,14 @@ Page {
             objectName: "categoryLaoField"
             onAccepted: categoryDialog.saveRequested()
             Layout.fillWidth: true
-            label: "ຊື່ (ລາວ)"
+            label: qsTr("ຊື່ (ລາວ)")
         }
         LabeledField {
             id: otherField
             objectName: "categoryNameField"
             onAccepted: categoryDialog.saveRequested()
             Layout.fillWidth: true
-            label: "ຊື່ (English / 中文)"
+            label: qsTr("ຊື່ (English / 中文)")
         }
     }
 
@@ -281,9 +281,9 @@ Page {
     FileChooserDialog {
         id: picturePicker
         objectName: "itemPictureDialog"
-        title: "ເລືອກຮູບ"
+        title: qsTr("ເລືອກຮູບ")
         nameFilters: ["*.png", "*.jpg", "*.jpeg"]
-        filterLabel: "ຮູບພາບ (PNG, JPG)"
+        filterLabel: qsTr("ຮູບພາບ (PNG, JPG)")
         onFileChosen: file => form.choosePicture(file)
     }
 
@@ -292,7 +292,7 @@ Page {
         objectName: "itemDialog"
         width: Math.min(420 + leftPadding + rightPadding, (parent ? parent.width : 480) - 32)
         height: Math.min(implicitHeight, (parent ? parent.height : 600) - 32)
-        title: form.isNew ? "ເພີ່ມລາຍການ" : "ແກ້ໄຂລາຍການ"
+        title: form.isNew ? qsTr("ເພີ່ມລາຍການ") : qsTr("ແກ້ໄຂລາຍການ")
         busy: form.saving
         dirty: form.dirty
         function openFor(item) {
@@ -312,7 +312,7 @@ Page {
             implicitWidth: 140
             implicitHeight: 140
             focusPolicy: Qt.StrongFocus
-            Accessible.name: "ເພີ່ມຮູບ"
+            Accessible.name: qsTr("ເພີ່ມຮູບ")
             onClicked: picturePicker.openIn("", "")
             contentItem: Item {
                 BackOfficePicture {
@@ -337,7 +337,7 @@ Page {
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "ເພີ່ມຮູບ"
+                            text: qsTr("ເພີ່ມຮູບ")
                             color: Theme.secondary
                         }
                     }
@@ -352,7 +352,7 @@ Page {
             objectName: "itemLaoField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "ຊື່ (ລາວ)"
+            label: qsTr("ຊື່ (ລາວ)")
             text: form.nameLao
             onTextChanged: if (text !== form.nameLao) form.nameLao = text
             errorText: form.errorField === "nameLao" ? form.formError : ""
@@ -362,7 +362,7 @@ Page {
             objectName: "itemNameField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "ຊື່ (English / 中文)"
+            label: qsTr("ຊື່ (English / 中文)")
             text: form.name
             onTextChanged: if (text !== form.name) form.name = text
         }
@@ -370,14 +370,14 @@ Page {
             objectName: "itemPriceField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "ລາຄາ (ກີບ)"
+            label: qsTr("ລາຄາ (ກີບ)")
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: form.priceText
             onTextChanged: if (text !== form.priceText) form.priceText = text
             errorText: form.errorField === "priceText" ? form.formError : ""
         }
         FieldError { text: form.errorField === "priceText" ? form.formError : "" }
-        Label { text: "ໝວດ"; color: Theme.muted }
+        Label { text: qsTr("ໝວດ"); color: Theme.muted }
         BackOfficeChoiceBox {
             id: categoryBox
             objectName: "itemCategoryBox"
@@ -392,19 +392,19 @@ Page {
                         return i
                 return -1
             }
-            caption: "ໝວດ"
+            caption: qsTr("ໝວດ")
             onActivated: form.categoryId = currentValue
         }
         FieldError { text: form.errorField === "categoryId" ? form.formError : "" }
-        Label { text: "ພິມໃບສັ່ງໄປຫາ"; color: Theme.muted }
+        Label { text: qsTr("ພິມໃບສັ່ງໄປຫາ"); color: Theme.muted }
         BackOfficeChoiceBox {
             objectName: "itemStationBox"
             Layout.fillWidth: true
-            model: [{ text: "ຄົວ (Kitchen)", value: "kitchen" }, { text: "ໜ້າຮ້ານ (Counter)", value: "counter" }]
+            model: [{ text: qsTr("ຄົວ (Kitchen)"), value: "kitchen" }, { text: qsTr("ໜ້າຮ້ານ (Counter)"), value: "counter" }]
             textRole: "text"
             valueRole: "value"
             currentIndex: form.station === "counter" ? 1 : 0
-            caption: "ພິມໃບສັ່ງໄປຫາ"
+            caption: qsTr("ພິມໃບສັ່ງໄປຫາ")
             onActivated: form.station = currentValue
         }
         FieldError { text: form.errorField === "" ? form.formError : "" }

@@ -19,13 +19,13 @@ AdaptiveShell {
     // The one list of the owner's pages, in navigation order: each entry's caption and icons, and
     // the page it shows. An entry without a page is an action.
     entries: [
-        { caption: "ພາບລວມ", icon: "dashboard", selectedIcon: "dashboard-filled", page: dashboardPage },
-        { caption: "ເມນູ", icon: "restaurant", selectedIcon: "restaurant", page: menuPage },
-        { caption: "ພະນັກງານ", icon: "people", selectedIcon: "people-filled", page: staffPage },
-        { caption: "ໂຕະ", icon: "table", selectedIcon: "table-filled", page: tablesPage },
-        { caption: "ການຕັ້ງຄ່າ", icon: "settings", selectedIcon: "settings-filled", page: settingsPage },
-        { caption: "ປະຫວັດກະ", icon: "money", selectedIcon: "money", page: shiftsPage },
-        { caption: "ຮັບເງິນ", icon: "point-of-sale", selectedIcon: "point-of-sale-filled", name: "openCashierButton" }
+        { caption: qsTr("ພາບລວມ"), icon: "dashboard", selectedIcon: "dashboard-filled", page: dashboardPage },
+        { caption: qsTr("ເມນູ"), icon: "restaurant", selectedIcon: "restaurant", page: menuPage },
+        { caption: qsTr("ພະນັກງານ"), icon: "people", selectedIcon: "people-filled", page: staffPage },
+        { caption: qsTr("ໂຕະ"), icon: "table", selectedIcon: "table-filled", page: tablesPage },
+        { caption: qsTr("ການຕັ້ງຄ່າ"), icon: "settings", selectedIcon: "settings-filled", page: settingsPage },
+        { caption: qsTr("ປະຫວັດກະ"), icon: "money", selectedIcon: "money", page: shiftsPage },
+        { caption: qsTr("ຮັບເງິນ"), icon: "point-of-sale", selectedIcon: "point-of-sale-filled", name: "openCashierButton" }
     ]
     currentIndex: selectedIndex
     onEntrySelected: index => onNavTap(index)
@@ -81,14 +81,14 @@ AdaptiveShell {
                 visible: owner.selectedIndex === 0
                 iconName: "refresh"
                 iconColor: Theme.textOnPrimary
-                tip: "ໂຫລດໃໝ່"
+                tip: qsTr("ໂຫລດໃໝ່")
                 onClicked: dashboard.load()
             }
             IconButton {
                 objectName: "ownerSignOutButton"
                 iconName: "logout"
                 iconColor: Theme.textOnPrimary
-                tip: "ອອກຈາກລະບົບ"
+                tip: qsTr("ອອກຈາກລະບົບ")
                 onClicked: App.signOut()
             }
         }

@@ -7,7 +7,7 @@ import QtQuick.Layouts
 SettingsCard {
     id: card
     objectName: "floorRulesCard"
-    title: "ການຍົກເລີກ ແລະ ການຍ້າຍໂຕະ"
+    title: qsTr("ການຍົກເລີກ ແລະ ການຍ້າຍໂຕະ")
     iconName: "lock"
 
     FloorRulesViewModel {
@@ -19,7 +19,7 @@ SettingsCard {
         objectName: "voidNeedsOwnerSwitch"
         Accessible.name: text
         Layout.fillWidth: true
-        text: "ພະນັກງານຍົກເລີກລາຍການທີ່ສົ່ງແລ້ວ ຕ້ອງໃສ່ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ"
+        text: qsTr("ພະນັກງານຍົກເລີກລາຍການທີ່ສົ່ງແລ້ວ ຕ້ອງໃສ່ລະຫັດຜ່ານເຈົ້າຂອງຮ້ານ")
         checked: rules.voidNeedsOwner
         onToggled: rules.voidNeedsOwner = checked
     }
@@ -27,7 +27,7 @@ SettingsCard {
         objectName: "printMoveNoteSwitch"
         Accessible.name: text
         Layout.fillWidth: true
-        text: "ພິມໃບແຈ້ງເມື່ອຍ້າຍ ຫຼື ລວມໂຕະ (ເຄື່ອງພິມໜ້າຮ້ານ)"
+        text: qsTr("ພິມໃບແຈ້ງເມື່ອຍ້າຍ ຫຼື ລວມໂຕະ (ເຄື່ອງພິມໜ້າຮ້ານ)")
         checked: rules.printMoveNote
         onToggled: rules.printMoveNote = checked
     }

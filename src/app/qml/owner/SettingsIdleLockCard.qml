@@ -7,7 +7,7 @@ import QtQuick.Layouts
 SettingsCard {
     id: card
     objectName: "idleLockCard"
-    title: "ລັອກໜ້າຈໍອັດຕະໂນມັດ"
+    title: qsTr("ລັອກໜ້າຈໍອັດຕະໂນມັດ")
     iconName: "lock"
 
     // Only the preference: this one watches no input and locks nothing.
@@ -20,15 +20,15 @@ SettingsCard {
         spacing: 12
         Label {
             Layout.fillWidth: true
-            text: "ລັອກຫຼັງຈາກບໍ່ໄດ້ໃຊ້ (ນາທີ)"
+            text: qsTr("ລັອກຫຼັງຈາກບໍ່ໄດ້ໃຊ້ (ນາທີ)")
             wrapMode: Text.Wrap
         }
         BackOfficeChoiceBox {
             objectName: "idleLockMinutes"
             Layout.preferredWidth: 180
-            caption: "ລັອກຫຼັງຈາກບໍ່ໄດ້ໃຊ້ (ນາທີ)"
-            model: [{ text: "ບໍ່ລັອກ", value: 0 }, { text: "5 ນາທີ", value: 5 }, { text: "10 ນາທີ", value: 10 },
-                    { text: "15 ນາທີ", value: 15 }, { text: "30 ນາທີ", value: 30 }, { text: "60 ນາທີ", value: 60 }]
+            caption: qsTr("ລັອກຫຼັງຈາກບໍ່ໄດ້ໃຊ້ (ນາທີ)")
+            model: [{ text: qsTr("ບໍ່ລັອກ"), value: 0 }, { text: qsTr("5 ນາທີ"), value: 5 }, { text: qsTr("10 ນາທີ"), value: 10 },
+                    { text: qsTr("15 ນາທີ"), value: 15 }, { text: qsTr("30 ນາທີ"), value: 30 }, { text: qsTr("60 ນາທີ"), value: 60 }]
             textRole: "text"
             valueRole: "value"
             // A stored value that is not in the list (set by hand) still shows as the nearest choice.
@@ -45,7 +45,7 @@ SettingsCard {
     }
     Label {
         Layout.fillWidth: true
-        text: "ໜ້າຈໍຂອງເຈົ້າຂອງຮ້ານຈະລັອກ ແລະ ຖາມລະຫັດຜ່ານ; ວຽກທີ່ຍັງບໍ່ໄດ້ບັນທຶກຍັງຢູ່ຫຼັງຈາກເຂົ້າສູ່ລະບົບຄືນ"
+        text: qsTr("ໜ້າຈໍຂອງເຈົ້າຂອງຮ້ານຈະລັອກ ແລະ ຖາມລະຫັດຜ່ານ; ວຽກທີ່ຍັງບໍ່ໄດ້ບັນທຶກຍັງຢູ່ຫຼັງຈາກເຂົ້າສູ່ລະບົບຄືນ")
         color: Theme.muted
         font.pixelSize: Theme.fontCaption
         wrapMode: Text.Wrap

@@ -8,7 +8,7 @@ import QtQuick.Layouts
 SettingsCard {
     id: card
     objectName: "lanCard"
-    title: "ໂທລະສັບພະນັກງານ ແລະ ຈໍຄົວ"
+    title: qsTr("ໂທລະສັບພະນັກງານ ແລະ ຈໍຄົວ")
     iconName: "qr"
 
     LanDevicesViewModel {
@@ -22,13 +22,13 @@ SettingsCard {
         Switch {
             id: lanSwitch
             objectName: "lanEnabled"
-            text: "ເປີດໜ້າເວັບໃນຮ້ານ"
+            text: qsTr("ເປີດໜ້າເວັບໃນຮ້ານ")
             checked: lan.enabled
             Accessible.name: text
             onToggled: lan.apply(checked, Number(portField.text))
         }
         Item { Layout.fillWidth: true }
-        Label { text: "ພອດ" }
+        Label { text: qsTr("ພອດ") }
         TextField {
             id: portField
             objectName: "lanPort"
@@ -36,14 +36,14 @@ SettingsCard {
             text: String(lan.port)
             inputMethodHints: Qt.ImhDigitsOnly
             validator: IntValidator { bottom: 1024; top: 65535 }
-            Accessible.name: "ພອດ"
+            Accessible.name: qsTr("ພອດ")
             onEditingFinished: if (lan.enabled && Number(text) !== lan.port) lan.apply(true, Number(text))
         }
     }
     Label {
         Layout.fillWidth: true
         visible: lan.running
-        text: "ໂທລະສັບເປີດ: " + lan.address
+        text: qsTr("ໂທລະສັບເປີດ: ") + lan.address
         font.pixelSize: Theme.fontMedium
         wrapMode: Text.Wrap
     }
@@ -52,15 +52,15 @@ SettingsCard {
         spacing: 12
         Label {
             Layout.fillWidth: true
-            text: "ໃບສັ່ງອາຫານຂອງຄົວ"
+            text: qsTr("ໃບສັ່ງອາຫານຂອງຄົວ")
             wrapMode: Text.Wrap
         }
         BackOfficeChoiceBox {
             objectName: "lanKitchenTickets"
             Layout.preferredWidth: 220
-            caption: "ໃບສັ່ງອາຫານຂອງຄົວ"
-            model: [{ text: "ພິມ", value: "print" }, { text: "ສະແດງຢູ່ຈໍຄົວ", value: "display" },
-                    { text: "ພິມ ແລະ ສະແດງ", value: "both" }]
+            caption: qsTr("ໃບສັ່ງອາຫານຂອງຄົວ")
+            model: [{ text: qsTr("ພິມ"), value: "print" }, { text: qsTr("ສະແດງຢູ່ຈໍຄົວ"), value: "display" },
+                    { text: qsTr("ພິມ ແລະ ສະແດງ"), value: "both" }]
             textRole: "text"
             valueRole: "value"
             currentIndex: lan.kitchenTickets === "display" ? 1 : lan.kitchenTickets === "both" ? 2 : 0
@@ -77,21 +77,21 @@ SettingsCard {
             id: deviceName
             objectName: "lanDeviceName"
             Layout.fillWidth: true
-            placeholderText: "ຊື່ອຸປະກອນ"
+            placeholderText: qsTr("ຊື່ອຸປະກອນ")
             maximumLength: 200
-            Accessible.name: "ຊື່ອຸປະກອນ"
+            Accessible.name: qsTr("ຊື່ອຸປະກອນ")
         }
         Button {
             objectName: "lanAddWaiter"
-            text: "ເພີ່ມໂທລະສັບພະນັກງານ"
+            text: qsTr("ເພີ່ມໂທລະສັບພະນັກງານ")
             Accessible.name: text
-            onClicked: lan.addDevice(deviceName.text || "ໂທລະສັບ", "waiter")
+            onClicked: lan.addDevice(deviceName.text || qsTr("ໂທລະສັບ"), "waiter")
         }
         Button {
             objectName: "lanAddKitchen"
-            text: "ເພີ່ມຈໍຄົວ"
+            text: qsTr("ເພີ່ມຈໍຄົວ")
             Accessible.name: text
-            onClicked: lan.addDevice(deviceName.text || "ຈໍຄົວ", "kitchen")
+            onClicked: lan.addDevice(deviceName.text || qsTr("ຈໍຄົວ"), "kitchen")
         }
     }
     RowLayout {
@@ -129,7 +129,7 @@ SettingsCard {
             Layout.fillWidth: true
             spacing: 6
             Label {
-                text: "ສະແກນດ້ວຍ " + lan.pairingName + " ຫຼື ໃສ່ລະຫັດ"
+                text: qsTr("ສະແກນດ້ວຍ ") + lan.pairingName + qsTr(" ຫຼື ໃສ່ລະຫັດ")
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -141,25 +141,25 @@ SettingsCard {
                 font.letterSpacing: 6
             }
             Label {
-                text: "ໃຊ້ໄດ້ຄັ້ງດຽວ ພາຍໃນ 5 ນາທີ"
+                text: qsTr("ໃຊ້ໄດ້ຄັ້ງດຽວ ພາຍໃນ 5 ນາທີ")
                 color: Theme.muted
                 font.pixelSize: Theme.fontCaption
             }
             Button {
-                text: "ປິດ"
-                Accessible.name: "ປິດລະຫັດຈັບຄູ່"
+                text: qsTr("ປິດ")
+                Accessible.name: qsTr("ປິດລະຫັດຈັບຄູ່")
                 onClicked: lan.closePairing()
             }
         }
     }
 
     Label {
-        text: "ອຸປະກອນ"
+        text: qsTr("ອຸປະກອນ")
         font.bold: true
     }
     Label {
         visible: lan.devices.length === 0
-        text: "ຍັງບໍ່ມີອຸປະກອນ"
+        text: qsTr("ຍັງບໍ່ມີອຸປະກອນ")
         color: Theme.muted
     }
     Repeater {
@@ -171,27 +171,27 @@ SettingsCard {
             spacing: 8
             Label {
                 Layout.fillWidth: true
-                text: deviceRow.modelData.name + " · " + (deviceRow.modelData.role === "kitchen" ? "ຄົວ" : "ພະນັກງານ")
+                text: deviceRow.modelData.name + " · " + (deviceRow.modelData.role === "kitchen" ? qsTr("ຄົວ") : qsTr("ພະນັກງານ"))
                       + (deviceRow.modelData.lastSeen ? " · " + deviceRow.modelData.lastSeen : "")
                 color: deviceRow.modelData.revoked ? Theme.muted : Theme.primary
                 elide: Text.ElideRight
             }
             Label {
                 visible: deviceRow.modelData.revoked
-                text: "ຖອນສິດແລ້ວ"
+                text: qsTr("ຖອນສິດແລ້ວ")
                 color: Theme.error
             }
             Button {
                 visible: !deviceRow.modelData.revoked
-                text: "ຖອນສິດ"
-                Accessible.name: "ຖອນສິດ " + deviceRow.modelData.name
+                text: qsTr("ຖອນສິດ")
+                Accessible.name: qsTr("ຖອນສິດ ") + deviceRow.modelData.name
                 onClicked: lan.revoke(deviceRow.modelData.id)
             }
         }
     }
 
     Label {
-        text: "PIN ຂອງພະນັກງານ (ຕົວເລກ 4 ຫາ 8 ໂຕ)"
+        text: qsTr("PIN ຂອງພະນັກງານ (ຕົວເລກ 4 ຫາ 8 ໂຕ)")
         font.bold: true
     }
     Repeater {
@@ -203,7 +203,7 @@ SettingsCard {
             spacing: 8
             Label {
                 Layout.fillWidth: true
-                text: staffRow.modelData.name + (staffRow.modelData.hasPin ? " · ມີ PIN ແລ້ວ" : "")
+                text: staffRow.modelData.name + (staffRow.modelData.hasPin ? qsTr(" · ມີ PIN ແລ້ວ") : "")
                 elide: Text.ElideRight
             }
             TextField {
@@ -212,12 +212,12 @@ SettingsCard {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhDigitsOnly
                 maximumLength: 8
-                placeholderText: "PIN"
-                Accessible.name: "PIN ຂອງ " + staffRow.modelData.name
+                placeholderText: "PIN" // i18n: as is
+                Accessible.name: qsTr("PIN ຂອງ ") + staffRow.modelData.name
             }
             Button {
-                text: "ບັນທຶກ"
-                Accessible.name: "ບັນທຶກ PIN ຂອງ " + staffRow.modelData.name
+                text: qsTr("ບັນທຶກ")
+                Accessible.name: qsTr("ບັນທຶກ PIN ຂອງ ") + staffRow.modelData.name
                 onClicked: {
                     lan.setPin(staffRow.modelData.id, pinField.text)
                     pinField.text = ""

@@ -8,11 +8,11 @@ import QtQuick.Layouts
 SettingsCard {
     id: card
     required property SettingsPrinterViewModel viewModel
-    title: "ການພິມ"
+    title: qsTr("ການພິມ")
     iconName: "printer"
 
     Label {
-        text: "ເຄື່ອງພິມໃບບິນ (ໜ້າຮ້ານ)"
+        text: qsTr("ເຄື່ອງພິມໃບບິນ (ໜ້າຮ້ານ)")
         font.bold: true
         font.pixelSize: Theme.fontMedium
     }
@@ -29,13 +29,13 @@ SettingsCard {
         spacing: 4
         Label {
             objectName: "noPrinterLabel"
-            text: "ບໍ່ພົບເຄື່ອງພິມ"
+            text: qsTr("ບໍ່ພົບເຄື່ອງພິມ")
             color: Theme.error
             font.bold: true
         }
         Label {
             Layout.fillWidth: true
-            text: "ກະລຸນາຕິດຕັ້ງ Driver ຂອງເຄື່ອງພິມກ່ອນ (ເຊື່ອມ USB ກໍ່ຕ້ອງຕິດຕັ້ງ) ແລະ ປິດ-ເປີດການຕັ້ງຄ່າອີກຄັ້ງ"
+            text: qsTr("ກະລຸນາຕິດຕັ້ງ Driver ຂອງເຄື່ອງພິມກ່ອນ (ເຊື່ອມ USB ກໍ່ຕ້ອງຕິດຕັ້ງ) ແລະ ປິດ-ເປີດການຕັ້ງຄ່າອີກຄັ້ງ")
             color: Theme.muted
             font.pixelSize: Theme.fontCaption
             wrapMode: Text.Wrap
@@ -48,8 +48,8 @@ SettingsCard {
         Layout.fillWidth: true
         model: card.viewModel.printers
         currentIndex: card.viewModel.printers.indexOf(card.viewModel.selectedPrinter)
-        displayText: currentIndex < 0 ? "ເລືອກເຄື່ອງພິມ" : currentText
-        Accessible.name: "ເລືອກເຄື່ອງພິມ"
+        displayText: currentIndex < 0 ? qsTr("ເລືອກເຄື່ອງພິມ") : currentText
+        Accessible.name: qsTr("ເລືອກເຄື່ອງພິມ")
         onActivated: index => card.viewModel.selectedPrinter = card.viewModel.printers[index]
     }
     Label {
@@ -64,7 +64,7 @@ SettingsCard {
     Switch {
         objectName: "kitchenSwitch"
         Layout.fillWidth: true
-        text: "ໃຊ້ເຄື່ອງພິມຄົວແຍກ (ESC/POS over TCP/IP)"
+        text: qsTr("ໃຊ້ເຄື່ອງພິມຄົວແຍກ (ESC/POS over TCP/IP)")
         Accessible.name: text
         checked: card.viewModel.kitchenEnabled
         onToggled: card.viewModel.kitchenEnabled = checked
@@ -90,7 +90,7 @@ SettingsCard {
                 objectName: "kitchenHostField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3
-                label: "IP"
+                label: "IP" // i18n: as is
                 placeholder: "192.168.1.100"
                 text: card.viewModel.kitchenHost
                 input.onTextEdited: card.viewModel.kitchenHost = input.text
@@ -99,7 +99,7 @@ SettingsCard {
                 objectName: "kitchenPortField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "Port"
+                label: "Port" // i18n: as is (the printer's own word)
                 text: card.viewModel.kitchenPortText
                 inputMethodHints: Qt.ImhDigitsOnly
                 input.onTextEdited: card.viewModel.kitchenPortText = input.text
@@ -108,14 +108,14 @@ SettingsCard {
         BusyButton {
             objectName: "testConnectionButton"
             Layout.fillWidth: true
-            text: "ທົດສອບການເຊື່ອມຕໍ່"
+            text: qsTr("ທົດສອບການເຊື່ອມຕໍ່")
             fill: Theme.secondary
             busy: card.viewModel.testingConnection
             onClicked: card.viewModel.testKitchenConnection()
         }
         Label {
             Layout.fillWidth: true
-            text: "ມາດຕະຖານ DL-801P ເຄືອຂ່າຍ: port 9100"
+            text: qsTr("ມາດຕະຖານ DL-801P ເຄືອຂ່າຍ: port 9100")
             color: Theme.muted
             font.pixelSize: Theme.fontCaption
             wrapMode: Text.Wrap
@@ -123,7 +123,7 @@ SettingsCard {
     }
 
     Label {
-        text: "ໂປຣໂຕຄໍ"
+        text: qsTr("ໂປຣໂຕຄໍ")
         font.bold: true
         font.pixelSize: Theme.fontMedium
     }
@@ -133,7 +133,7 @@ SettingsCard {
         RadioButton {
             objectName: "escposChoice"
             Layout.fillWidth: true
-            text: "ESC/POS (ເຄື່ອງພິມຄວາມຮ້ອນທົ່ວໄປ)"
+            text: qsTr("ESC/POS (ເຄື່ອງພິມຄວາມຮ້ອນທົ່ວໄປ)")
             Accessible.name: text
             checked: card.viewModel.protocol === "escpos"
             onToggled: if (checked) card.viewModel.protocol = "escpos"
@@ -142,14 +142,14 @@ SettingsCard {
             Layout.fillWidth: true
             Layout.topMargin: -10
             leftPadding: 48
-            text: "DELI / DL-80 / Xprinter → ໃຊ້ອັນນີ້"
+            text: qsTr("DELI / DL-80 / Xprinter → ໃຊ້ອັນນີ້")
             color: Theme.muted
             font.pixelSize: Theme.fontCaption
         }
         RadioButton {
             objectName: "tsplChoice"
             Layout.fillWidth: true
-            text: "TSPL (ເຄື່ອງພິມປ້າຍ)"
+            text: qsTr("TSPL (ເຄື່ອງພິມປ້າຍ)")
             Accessible.name: text
             checked: card.viewModel.protocol === "tspl"
             onToggled: if (checked) card.viewModel.protocol = "tspl"
@@ -162,14 +162,14 @@ SettingsCard {
             objectName: "savePrinterButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: "ບັນທຶກ"
+            text: qsTr("ບັນທຶກ")
             onClicked: card.viewModel.savePrinterPrefs()
         }
         BusyButton {
             objectName: "testPrintButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: "ທົດສອບພິມ"
+            text: qsTr("ທົດສອບພິມ")
             fill: Theme.secondary
             busy: card.viewModel.testPrinting
             enabled: card.viewModel.canTestPrint

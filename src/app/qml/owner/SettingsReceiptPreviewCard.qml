@@ -6,7 +6,7 @@ import QtQuick.Layouts
 SettingsCard {
     property alias image: preview.image
     objectName: "previewCard"
-    title: "ຕົວຢ່າງໃບບິນ"
+    title: qsTr("ຕົວຢ່າງໃບບິນ")
     iconName: "receipt"
 
     Item {
@@ -19,7 +19,7 @@ SettingsCard {
             width: Math.min(parent.width, 360)
             height: scaledHeight
             Accessible.role: Accessible.Graphic
-            Accessible.name: "ຕົວຢ່າງໃບບິນ"
+            Accessible.name: qsTr("ຕົວຢ່າງໃບບິນ")
         }
     }
 }

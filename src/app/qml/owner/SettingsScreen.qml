@@ -26,9 +26,9 @@ Item {
         id: pictureDialog
         objectName: "shopPictureDialog"
         property string kind: "logo"
-        title: kind === "logo" ? "ເລືອກຮູບໂລໂກ້" : "ເລືອກຮູບ QR ຄົງທີ່"
+        title: kind === "logo" ? qsTr("ເລືອກຮູບໂລໂກ້") : qsTr("ເລືອກຮູບ QR ຄົງທີ່")
         nameFilters: ["*.png", "*.jpg", "*.jpeg"]
-        filterLabel: "ຮູບພາບ (PNG, JPG)"
+        filterLabel: qsTr("ຮູບພາບ (PNG, JPG)")
         onFileChosen: file => shop.pickImage(kind, file)
     }
 
@@ -70,16 +70,20 @@ Item {
                 width: scroller.width - 32
                 spacing: 16
 
+                SettingsLanguageCard {
+                    Layout.fillWidth: true
+                }
+
                 SettingsCard {
                     objectName: "shopCard"
                     Layout.fillWidth: true
-                    title: "ຂໍ້ມູນຮ້ານ"
+                    title: qsTr("ຂໍ້ມູນຮ້ານ")
                     iconName: "restaurant"
 
                     SettingsTextField {
                         objectName: "shopNameField"
                         Layout.fillWidth: true
-                        label: "ຊື່ຮ້ານ"
+                        label: qsTr("ຊື່ຮ້ານ")
                         text: shop.shopName
                         input.onTextEdited: shop.shopName = input.text
                     }
@@ -90,7 +94,7 @@ Item {
                         SettingsTextField {
                             objectName: "phoneField"
                             Layout.fillWidth: true
-                            label: "ໂທ"
+                            label: qsTr("ໂທ")
                             text: shop.phone
                             inputMethodHints: Qt.ImhDialableCharactersOnly
                             input.onTextEdited: shop.phone = input.text
@@ -98,7 +102,7 @@ Item {
                         SettingsTextField {
                             objectName: "whatsappField"
                             Layout.fillWidth: true
-                            label: "WhatsApp"
+                            label: "WhatsApp" // i18n: as is (the name)
                             text: shop.whatsapp
                             inputMethodHints: Qt.ImhDialableCharactersOnly
                             input.onTextEdited: shop.whatsapp = input.text
@@ -107,14 +111,14 @@ Item {
                     SettingsTextArea {
                         objectName: "addressField"
                         Layout.fillWidth: true
-                        label: "ທີ່ຢູ່"
+                        label: qsTr("ທີ່ຢູ່")
                         text: shop.address
                         onTextChanged: shop.address = text
                     }
                     SettingsTextArea {
                         objectName: "footerField"
                         Layout.fillWidth: true
-                        label: "ຂໍ້ຄວາມທ້າຍບິນ (ຕົວເລືອກ)"
+                        label: qsTr("ຂໍ້ຄວາມທ້າຍບິນ (ຕົວເລືອກ)")
                         text: shop.receiptFooter
                         onTextChanged: shop.receiptFooter = text
                     }
@@ -135,7 +139,7 @@ Item {
                     }
                     Switch {
                         objectName: "vatSwitch"
-                        text: "ເປີດ VAT 10%"
+                        text: qsTr("ເປີດ VAT 10%")
                         Accessible.name: text
                         checked: shop.vatEnabled
                         onToggled: shop.vatEnabled = checked
@@ -143,7 +147,7 @@ Item {
                     BusyButton {
                         objectName: "saveShopButton"
                         Layout.fillWidth: true
-                        text: "ບັນທຶກຂໍ້ມູນຮ້ານ"
+                        text: qsTr("ບັນທຶກຂໍ້ມູນຮ້ານ")
                         busy: shop.savingShop
                         onClicked: shop.saveShopInfo()
                     }
@@ -152,7 +156,7 @@ Item {
                 SettingsCard {
                     objectName: "picturesCard"
                     Layout.fillWidth: true
-                    title: "ໂລໂກ້ + ຮູບ QR ການຊຳລະ"
+                    title: qsTr("ໂລໂກ້ + ຮູບ QR ການຊຳລະ")
                     iconName: "add-photo"
 
                     RowLayout {
@@ -162,7 +166,7 @@ Item {
                             objectName: "logoTile"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            caption: "ໂລໂກ້"
+                            caption: qsTr("ໂລໂກ້")
                             source: shop.logoSource
                             onClicked: { pictureDialog.kind = "logo"; pictureDialog.openIn("", "") }
                         }
@@ -170,7 +174,7 @@ Item {
                             objectName: "qrTile"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            caption: "QR ຄົງທີ່"
+                            caption: qsTr("QR ຄົງທີ່")
                             source: shop.qrSource
                             onClicked: { pictureDialog.kind = "qr"; pictureDialog.openIn("", "") }
                         }
@@ -180,7 +184,7 @@ Item {
                 SettingsCard {
                     objectName: "ratesCard"
                     Layout.fillWidth: true
-                    title: "ອັດຕາແລກປ່ຽນ"
+                    title: qsTr("ອັດຕາແລກປ່ຽນ")
                     iconName: "money"
 
                     RowLayout {
@@ -190,7 +194,7 @@ Item {
                             objectName: "usdRateField"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            label: "1 USD = … ກີບ"
+                            label: qsTr("1 USD = … ກີບ")
                             text: shop.usdRateText
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             input.onTextEdited: shop.usdRateText = input.text
@@ -199,7 +203,7 @@ Item {
                             objectName: "thbRateField"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            label: "1 THB = … ກີບ"
+                            label: qsTr("1 THB = … ກີບ")
                             text: shop.thbRateText
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             input.onTextEdited: shop.thbRateText = input.text
@@ -207,7 +211,7 @@ Item {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: "ຕື່ມ 0 ຫຼື ປ່ອຍຫວ່າງ → ບໍ່ສະແດງໃນໃບບິນ"
+                        text: qsTr("ຕື່ມ 0 ຫຼື ປ່ອຍຫວ່າງ → ບໍ່ສະແດງໃນໃບບິນ")
                         color: Theme.muted
                         font.pixelSize: Theme.fontCaption
                         wrapMode: Text.Wrap
@@ -215,7 +219,7 @@ Item {
                     BusyButton {
                         objectName: "saveRatesButton"
                         Layout.fillWidth: true
-                        text: "ບັນທຶກອັດຕາແລກປ່ຽນ"
+                        text: qsTr("ບັນທຶກອັດຕາແລກປ່ຽນ")
                         busy: shop.savingRates
                         onClicked: shop.saveRates()
                     }

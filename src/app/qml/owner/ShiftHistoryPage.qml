@@ -27,8 +27,8 @@ Page {
             anchors.rightMargin: 8
             spacing: 8
             Repeater {
-                model: [{ name: "today", label: "ມື້ນີ້" }, { name: "last7", label: "7 ມື້" },
-                        { name: "last30", label: "30 ມື້" }]
+                model: [{ name: "today", label: qsTr("ມື້ນີ້") }, { name: "last7", label: qsTr("7 ມື້") },
+                        { name: "last30", label: qsTr("30 ມື້") }]
                 delegate: Button {
                     required property var modelData
                     objectName: "shiftPeriod_" + modelData.name
@@ -42,20 +42,20 @@ Page {
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "shiftDifferenceTotal"
-                text: "ສ່ວນຕ່າງລວມ: " + vm.differenceTotal
+                text: qsTr("ສ່ວນຕ່າງລວມ: ") + vm.differenceTotal
                 color: Theme.textSoft
                 visible: !vm.empty && page.width > 560
             }
             IconButton {
                 objectName: "shiftHistoryRefresh"
                 iconName: "refresh"
-                tip: "ໂຫລດໃໝ່"
+                tip: qsTr("ໂຫລດໃໝ່")
                 onClicked: vm.load()
             }
             IconButton {
                 objectName: "shiftHistoryCsv"
                 iconName: "download"
-                tip: "ບັນທຶກ CSV"
+                tip: qsTr("ບັນທຶກ CSV")
                 enabled: !vm.exporting && !vm.empty
                 onClicked: vm.requestExport()
             }
@@ -66,7 +66,7 @@ Page {
         objectName: "shiftHistoryEmpty"
         anchors.centerIn: parent
         visible: vm.empty && !vm.loading
-        text: "ບໍ່ມີກະໃນຊ່ວງນີ້"
+        text: qsTr("ບໍ່ມີກະໃນຊ່ວງນີ້")
         color: Theme.muted
     }
 
@@ -115,7 +115,7 @@ Page {
                         Label { text: row.title; font.bold: true; font.pixelSize: Theme.fontMedium }
                         Label {
                             visible: row.isOpen
-                            text: "ເປີດຢູ່"
+                            text: qsTr("ເປີດຢູ່")
                             color: Theme.success
                             font.bold: true
                             font.pixelSize: Theme.fontCaption
@@ -125,10 +125,10 @@ Page {
                     Label { text: row.people; color: Theme.textSoft; font.pixelSize: Theme.fontCaption; visible: text !== "" }
                 }
                 Repeater {
-                    model: [{ label: "ເງິນເລີ່ມຕົ້ນ", value: row.starting },
-                            { label: "ເງິນທີ່ຄວນມີ", value: row.expected },
-                            { label: "ເງິນທີ່ນັບໄດ້", value: row.counted },
-                            { label: "ສ່ວນຕ່າງ", value: row.difference }]
+                    model: [{ label: qsTr("ເງິນເລີ່ມຕົ້ນ"), value: row.starting },
+                            { label: qsTr("ເງິນທີ່ຄວນມີ"), value: row.expected },
+                            { label: qsTr("ເງິນທີ່ນັບໄດ້"), value: row.counted },
+                            { label: qsTr("ສ່ວນຕ່າງ"), value: row.difference }]
                     delegate: ColumnLayout {
                         id: figure
                         required property var modelData

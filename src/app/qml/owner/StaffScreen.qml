@@ -81,7 +81,7 @@ Page {
                         Label {
                             objectName: "disabledMark"
                             visible: !userCard.isActive
-                            text: "(ປິດການນຳໃຊ້)"
+                            text: qsTr("(ປິດການນຳໃຊ້)")
                             color: Theme.error
                             font.pixelSize: Theme.fontSmall
                         }
@@ -97,8 +97,8 @@ Page {
                     id: moreButton
                     objectName: "staffMenuButton"
                     iconName: "more"
-                    tip: "ຕົວເລືອກ"
-                    Accessible.name: "ຕົວເລືອກ " + userCard.name
+                    tip: qsTr("ຕົວເລືອກ")
+                    Accessible.name: qsTr("ຕົວເລືອກ ") + userCard.name
                     onClicked: userMenu.popup(moreButton, 0, moreButton.height)
                 }
             }
@@ -108,19 +108,19 @@ Page {
                 objectName: "staffMenu"
                 MenuItem {
                     objectName: "editEntry"
-                    text: "ແກ້ໄຂ"
+                    text: qsTr("ແກ້ໄຂ")
                     Accessible.name: text
                     onTriggered: userDialog.openFor(vm.users.byId(userCard.rowId))
                 }
                 MenuItem {
                     objectName: "passwordEntry"
-                    text: "ປ່ຽນລະຫັດຜ່ານ"
+                    text: qsTr("ປ່ຽນລະຫັດຜ່ານ")
                     Accessible.name: text
                     onTriggered: passwordDialog.openFor(userCard.rowId, userCard.name)
                 }
                 MenuItem {
                     objectName: "toggleActiveEntry"
-                    text: userCard.isActive ? "ປິດການນຳໃຊ້" : "ເປີດໃຊ້"
+                    text: userCard.isActive ? qsTr("ປິດການນຳໃຊ້") : qsTr("ເປີດໃຊ້")
                     Accessible.name: text
                     onTriggered: vm.toggleActive(userCard.rowId)
                 }
@@ -130,7 +130,7 @@ Page {
 
     BackOfficeAddButton {
         objectName: "addStaffButton"
-        text: "ເພີ່ມພະນັກງານ"
+        text: qsTr("ເພີ່ມພະນັກງານ")
         iconName: "person-add"
         onClicked: userDialog.openFor(null)
     }
@@ -148,7 +148,7 @@ Page {
         id: userDialog
         objectName: "userDialog"
         width: Math.min(380 + leftPadding + rightPadding, screen.width - 32)
-        title: form.isNew ? "ເພີ່ມພະນັກງານ" : "ແກ້ໄຂພະນັກງານ"
+        title: form.isNew ? qsTr("ເພີ່ມພະນັກງານ") : qsTr("ແກ້ໄຂພະນັກງານ")
         busy: form.saving
         function openFor(user) {
             if (user)
@@ -165,7 +165,7 @@ Page {
             objectName: "staffNameField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "ຊື່ (ສະແດງ)"
+            label: qsTr("ຊື່ (ສະແດງ)")
             text: form.name
             onTextChanged: if (text !== form.name) form.name = text
             errorText: form.errorField === "name" ? form.formError : ""
@@ -175,7 +175,7 @@ Page {
             objectName: "staffUsernameField"
             onAccepted: form.save()
             Layout.fillWidth: true
-            label: "ຊື່ຜູ້ໃຊ້"
+            label: qsTr("ຊື່ຜູ້ໃຊ້")
             enabled: form.isNew
             text: form.username
             onTextChanged: if (text !== form.username) form.username = text
@@ -184,7 +184,7 @@ Page {
         FieldError { text: form.errorField === "username" ? form.formError : "" }
         Label {
             visible: !form.isNew
-            text: "ບໍ່ສາມາດປ່ຽນໄດ້"
+            text: qsTr("ບໍ່ສາມາດປ່ຽນໄດ້")
             color: Theme.muted
             font.pixelSize: Theme.fontSmall
         }
@@ -193,22 +193,22 @@ Page {
             onAccepted: form.save()
             Layout.fillWidth: true
             visible: form.isNew
-            label: "ລະຫັດຜ່ານ"
+            label: qsTr("ລະຫັດຜ່ານ")
             echoMode: TextInput.Password
             text: form.password
             onTextChanged: if (text !== form.password) form.password = text
             errorText: form.errorField === "password" ? form.formError : ""
         }
         FieldError { text: form.errorField === "password" ? form.formError : "" }
-        Label { text: "ບົດບາດ"; color: Theme.muted }
+        Label { text: qsTr("ບົດບາດ"); color: Theme.muted }
         BackOfficeChoiceBox {
             objectName: "staffRoleBox"
             Layout.fillWidth: true
-            model: [{ text: "ເຈົ້າຂອງ (owner)", value: "owner" }, { text: "ພະນັກງານຮັບເງິນ (cashier)", value: "cashier" }]
+            model: [{ text: qsTr("ເຈົ້າຂອງ (owner)"), value: "owner" }, { text: qsTr("ພະນັກງານຮັບເງິນ (cashier)"), value: "cashier" }]
             textRole: "text"
             valueRole: "value"
             currentIndex: form.role === "owner" ? 0 : 1
-            caption: "ບົດບາດ"
+            caption: qsTr("ບົດບາດ")
             onActivated: form.role = currentValue
         }
         FieldError { text: form.errorField === "" ? form.formError : "" }
@@ -220,7 +220,7 @@ Page {
         property int userId: -1
         property string userName
         width: Math.min(420, screen.width - 32)
-        title: "ປ່ຽນລະຫັດຜ່ານ — " + userName
+        title: qsTr("ປ່ຽນລະຫັດຜ່ານ — ") + userName
         function openFor(id, name) {
             userId = id
             userName = name
@@ -238,7 +238,7 @@ Page {
             objectName: "newPasswordField"
             onAccepted: passwordDialog.saveRequested()
             Layout.fillWidth: true
-            label: "ລະຫັດຜ່ານໃໝ່"
+            label: qsTr("ລະຫັດຜ່ານໃໝ່")
             echoMode: TextInput.Password
         }
     }

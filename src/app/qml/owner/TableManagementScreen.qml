@@ -52,7 +52,7 @@ Page {
                 width: parent.width - 12
                 height: parent.height - 12
                 focusPolicy: Qt.StrongFocus
-                Accessible.name: "ໂຕະ " + cell.number + (cell.isActive ? "" : " (ປິດ)")
+                Accessible.name: qsTr("ໂຕະ ") + cell.number + (cell.isActive ? "" : qsTr(" (ປິດ)"))
                 onClicked: tableDialog.openFor(cell.rowId, cell.number, cell.label, cell.isActive)
                 background: BackOfficeCard {
                     color: card.down ? Theme.surfaceWarm : Theme.surface
@@ -71,7 +71,7 @@ Page {
                         Label {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: "ໂຕະ " + cell.number
+                            text: qsTr("ໂຕະ ") + cell.number
                             font.pixelSize: Theme.fontLead
                             font.bold: true
                             elide: Text.ElideRight
@@ -89,7 +89,7 @@ Page {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             visible: !cell.isActive
-                            text: "(ປິດ)"
+                            text: qsTr("(ປິດ)")
                             color: Theme.error
                             font.pixelSize: Theme.fontCaption
                         }
@@ -101,7 +101,7 @@ Page {
 
     BackOfficeAddButton {
         objectName: "addTableButton"
-        text: "ເພີ່ມໂຕະ"
+        text: qsTr("ເພີ່ມໂຕະ")
         onClicked: tableDialog.openFor(-1, "", "", true)
     }
 
@@ -133,7 +133,7 @@ Page {
                 numberField.forceActiveFocus()
         }
 
-        title: tableId < 0 ? "ເພີ່ມໂຕະ" : "ແກ້ໄຂໂຕະ"
+        title: tableId < 0 ? qsTr("ເພີ່ມໂຕະ") : qsTr("ແກ້ໄຂໂຕະ")
         modal: true
         anchors.centerIn: Overlay.overlay
         width: Math.min(420, screen.width - 32)
@@ -148,7 +148,7 @@ Page {
                 onAccepted: tableDialog.save()
                 onTextChanged: vm.clearFormError()
                 Layout.fillWidth: true
-                label: "ເລກໂຕະ (ບໍ່ຊ້ຳ)"
+                label: qsTr("ເລກໂຕະ (ບໍ່ຊ້ຳ)")
                 errorText: vm.formError
             }
             FieldError {
@@ -160,13 +160,13 @@ Page {
                 objectName: "tableLabelField"
                 onAccepted: tableDialog.save()
                 Layout.fillWidth: true
-                label: "ປ້າຍ (ຕົວເລືອກ)"
+                label: qsTr("ປ້າຍ (ຕົວເລືອກ)")
             }
             Switch {
                 id: activeSwitch
                 objectName: "tableActiveSwitch"
                 visible: tableDialog.tableId >= 0
-                text: "ເປີດໃຊ້ງານ"
+                text: qsTr("ເປີດໃຊ້ງານ")
                 Accessible.name: text
                 Material.accent: Theme.primary
             }
@@ -176,7 +176,7 @@ Page {
             Button {
                 objectName: "tableDeleteButton"
                 visible: tableDialog.tableId >= 0
-                text: "ລົບ"
+                text: qsTr("ລົບ")
                 flat: true
                 Material.foreground: Theme.error
                 Accessible.name: text
@@ -187,14 +187,14 @@ Page {
             }
             Button {
                 objectName: "cancelButton"
-                text: "ຍົກເລີກ"
+                text: qsTr("ຍົກເລີກ")
                 flat: true
                 Accessible.name: text
                 onClicked: tableDialog.close()
             }
             BusyButton {
                 objectName: "saveButton"
-                text: "ບັນທຶກ"
+                text: qsTr("ບັນທຶກ")
                 onClicked: tableDialog.save()
             }
         }
@@ -203,7 +203,7 @@ Page {
     ConfirmDeleteDialog {
         id: confirmDelete
         // The number as stored when the table dialog opened, whatever was typed since.
-        message: "ລົບໂຕະ " + tableDialog.storedNumber + " ?"
+        message: qsTr("ລົບໂຕະ ") + tableDialog.storedNumber + " ?"
         onConfirmed: vm.deleteTable(tableDialog.tableId)
     }
 }

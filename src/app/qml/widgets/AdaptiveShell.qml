@@ -50,10 +50,10 @@ FocusScope {
                 visible: shell.showHome
                 width: parent.width
                 height: 72
-                caption: "ໜ້າຫຼັກ"
+                caption: qsTr("ໜ້າຫຼັກ")
                 iconName: "home"
                 ToolTip.visible: hovered
-                ToolTip.text: "ໜ້າຫຼັກ"
+                ToolTip.text: qsTr("ໜ້າຫຼັກ")
                 onClicked: shell.homeRequested()
             }
         }
@@ -88,7 +88,7 @@ FocusScope {
                     visible: shell.showHome
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    caption: "ໜ້າຫຼັກ"
+                    caption: qsTr("ໜ້າຫຼັກ")
                     iconName: "home"
                     onClicked: shell.homeRequested()
                 }

@@ -19,7 +19,7 @@ Button {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontLarge
     Accessible.name: text
-    Accessible.description: busy ? "ກຳລັງດຳເນີນການ" : ""
+    Accessible.description: busy ? qsTr("ກຳລັງດຳເນີນການ") : ""
 
     // While busy the caption stays, with a turning symbol beside it, so the button never looks empty.
     contentItem: Item {

@@ -14,7 +14,7 @@ Dialog {
     signal confirmed()
     signal cancelled()
 
-    title: "ຢືນຢັນລົບ"
+    title: qsTr("ຢືນຢັນລົບ")
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (parent ? parent.width : 420) - 32)
@@ -30,14 +30,14 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "cancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             Accessible.name: text
             onClicked: dialog.close()
         }
         Button {
             objectName: "deleteButton"
-            text: "ລົບ"
+            text: qsTr("ລົບ")
             Accessible.name: text
             highlighted: true
             Material.accent: Theme.error

@@ -42,7 +42,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(420, parent.width - 32)
         modal: true
-        title: "ມີໄຟລ໌ຊື່ນີ້ແລ້ວ"
+        title: qsTr("ມີໄຟລ໌ຊື່ນີ້ແລ້ວ")
         onAboutToShow: chosen = false
         onClosed: if (!chosen) saver.model.cancelExport()
 
@@ -50,19 +50,19 @@ Item {
             width: parent.width
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            text: overwriteDialog.fileName + "\nບັນທຶກທັບໄຟລ໌ເດີມບໍ່?"
+            text: overwriteDialog.fileName + qsTr("\nບັນທຶກທັບໄຟລ໌ເດີມບໍ່?")
         }
         footer: DialogButtonBox {
             Button {
                 objectName: "overwriteCancelButton"
-                text: "ຍົກເລີກ"
+                text: qsTr("ຍົກເລີກ")
                 flat: true
                 Accessible.name: text
                 onClicked: overwriteDialog.close()
             }
             Button {
                 objectName: "overwriteConfirmButton"
-                text: "ບັນທຶກທັບ"
+                text: qsTr("ບັນທຶກທັບ")
                 highlighted: true
                 Material.accent: Theme.primary
                 Accessible.name: text

@@ -28,9 +28,9 @@ Dialog {
     signal rangeChosen(date first, date last)
     signal cancelled()
 
-    readonly property var monthNames: ["ມັງກອນ", "ກຸມພາ", "ມີນາ", "ເມສາ", "ພຶດສະພາ", "ມິຖຸນາ",
-                                       "ກໍລະກົດ", "ສິງຫາ", "ກັນຍາ", "ຕຸລາ", "ພະຈິກ", "ທັນວາ"]
-    readonly property var dayNames: ["ອາ", "ຈ", "ອ", "ພ", "ພຫ", "ສຸ", "ສ"]
+    readonly property var monthNames: [qsTr("ມັງກອນ"), qsTr("ກຸມພາ"), qsTr("ມີນາ"), qsTr("ເມສາ"), qsTr("ພຶດສະພາ"), qsTr("ມິຖຸນາ"),
+                                       qsTr("ກໍລະກົດ"), qsTr("ສິງຫາ"), qsTr("ກັນຍາ"), qsTr("ຕຸລາ"), qsTr("ພະຈິກ"), qsTr("ທັນວາ")]
+    readonly property var dayNames: [qsTr("ອາ"), qsTr("ຈ"), qsTr("ອ"), qsTr("ພ"), qsTr("ພຫ"), qsTr("ສຸ"), qsTr("ສ")]
 
     function valid(d) { return d instanceof Date && !isNaN(d.getTime()) }
     function dayOnly(d) { return new Date(d.getFullYear(), d.getMonth(), d.getDate()) }
@@ -82,7 +82,7 @@ Dialog {
         rangeChosen(firstDate, last)
     }
 
-    title: "ເລືອກຊ່ວງວັນທີ"
+    title: qsTr("ເລືອກຊ່ວງວັນທີ")
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 24)
@@ -109,7 +109,7 @@ Dialog {
                 implicitWidth: 44
                 implicitHeight: 44
                 enabled: new Date(dialog.shownYear, dialog.shownMonth, 1) > dialog.dayOnly(dialog.minimumDate)
-                Accessible.name: "ເດືອນກ່ອນ"
+                Accessible.name: qsTr("ເດືອນກ່ອນ")
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: dialog.moveMonth(-1)
@@ -130,7 +130,7 @@ Dialog {
                 implicitWidth: 44
                 implicitHeight: 44
                 enabled: new Date(dialog.shownYear, dialog.shownMonth + 1, 1) <= dialog.dayOnly(dialog.maximumDate)
-                Accessible.name: "ເດືອນຕໍ່ໄປ"
+                Accessible.name: qsTr("ເດືອນຕໍ່ໄປ")
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 onClicked: dialog.moveMonth(1)
@@ -165,7 +165,7 @@ Dialog {
             implicitHeight: days.implicitHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
-            Accessible.name: "ວັນທີ"
+            Accessible.name: qsTr("ວັນທີ")
 
             Keys.onPressed: event => {
                 const step = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }[event.key]
@@ -243,8 +243,8 @@ Dialog {
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody
-            text: "ມື້ເລີ່ມ: " + (dialog.valid(dialog.firstDate) ? dialog.dayText(dialog.firstDate) : "—")
-                  + "\nມື້ສຸດທ້າຍ: " + (dialog.valid(dialog.lastDate) ? dialog.dayText(dialog.lastDate)
+            text: qsTr("ມື້ເລີ່ມ: ") + (dialog.valid(dialog.firstDate) ? dialog.dayText(dialog.firstDate) : "—")
+                  + qsTr("\nມື້ສຸດທ້າຍ: ") + (dialog.valid(dialog.lastDate) ? dialog.dayText(dialog.lastDate)
                                       : dialog.valid(dialog.firstDate) ? dialog.dayText(dialog.firstDate) : "—")
         }
     }
@@ -252,14 +252,14 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "pickerCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             Accessible.name: text
             onClicked: dialog.close()
         }
         Button {
             objectName: "pickerOkButton"
-            text: "ຕົກລົງ"
+            text: qsTr("ຕົກລົງ")
             highlighted: true
             Material.accent: Theme.primary
             enabled: dialog.valid(dialog.firstDate)

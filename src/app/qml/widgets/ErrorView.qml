@@ -35,7 +35,7 @@ Item {
             implicitHeight: 48
             topInset: 0
             bottomInset: 0
-            text: "ລອງໃຫມ່"
+            text: qsTr("ລອງໃຫມ່")
             Accessible.name: text
             highlighted: true
             focusPolicy: Qt.StrongFocus
@@ -51,7 +51,7 @@ Item {
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "ລອງໃຫມ່"
+                    text: qsTr("ລອງໃຫມ່")
                     color: Theme.textOnPrimary
                 }
             }

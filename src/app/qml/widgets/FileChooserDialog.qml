@@ -17,7 +17,7 @@ Dialog {
     property alias defaultSuffix: chooser.defaultSuffix
     /// What the filter offers, in words ("ຮູບພາບ (PNG, JPG)").
     property string filterLabel
-    property string acceptText: saveMode ? "ບັນທຶກ" : "ເລືອກ"
+    property string acceptText: saveMode ? qsTr("ບັນທຶກ") : qsTr("ເລືອກ")
     property bool chosen: false
     signal fileChosen(url file)
     signal cancelled()
@@ -62,7 +62,7 @@ Dialog {
             IconButton {
                 objectName: "fileChooserUpButton"
                 iconName: "arrow-up"
-                tip: "ຂຶ້ນໄປໂຟນເດີເທິງ"
+                tip: qsTr("ຂຶ້ນໄປໂຟນເດີເທິງ")
                 enabled: chooser.canGoUp
                 onClicked: chooser.goUp()
             }
@@ -146,7 +146,7 @@ Dialog {
             Label {
                 anchors.centerIn: parent
                 visible: list.count === 0
-                text: "ບໍ່ມີໄຟລ໌ທີ່ເລືອກໄດ້ໃນໂຟນເດີນີ້"
+                text: qsTr("ບໍ່ມີໄຟລ໌ທີ່ເລືອກໄດ້ໃນໂຟນເດີນີ້")
                 color: Theme.muted
                 font.family: Theme.fontFamily
             }
@@ -156,7 +156,7 @@ Dialog {
             id: nameField
             objectName: "fileChooserNameField"
             Layout.fillWidth: true
-            label: "ຊື່ໄຟລ໌"
+            label: qsTr("ຊື່ໄຟລ໌")
             text: chooser.fileName
             onTextEdited: chooser.fileName = text
             onAccepted: dialog.acceptTyped()
@@ -164,7 +164,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             visible: dialog.filterLabel !== ""
-            text: "ປະເພດໄຟລ໌: " + dialog.filterLabel
+            text: qsTr("ປະເພດໄຟລ໌: ") + dialog.filterLabel
             color: Theme.muted
             font.family: Theme.fontFamily
             elide: Text.ElideRight
@@ -183,7 +183,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "fileChooserCancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             Accessible.name: text
             onClicked: dialog.close()

@@ -100,7 +100,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "cancelButton"
-            text: "ຍົກເລີກ"
+            text: qsTr("ຍົກເລີກ")
             flat: true
             enabled: !dialog.busy
             Accessible.name: text
@@ -108,7 +108,7 @@ Dialog {
         }
         BusyButton {
             objectName: "saveButton"
-            text: "ບັນທຶກ"
+            text: qsTr("ບັນທຶກ")
             busy: dialog.busy
             onClicked: dialog.saveRequested()
         }
@@ -118,20 +118,20 @@ Dialog {
         id: discardQuestion
         objectName: "discardQuestion"
         parent: Overlay.overlay
-        title: "ຍົກເລີກການແກ້ໄຂບໍ?"
+        title: qsTr("ຍົກເລີກການແກ້ໄຂບໍ?")
         modal: true
         anchors.centerIn: Overlay.overlay
         width: Math.min(420, (parent ? parent.width : 420) - 32)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         Label {
             width: parent.width
-            text: "ສິ່ງທີ່ພິມໄວ້ຈະບໍ່ຖືກບັນທຶກ"
+            text: qsTr("ສິ່ງທີ່ພິມໄວ້ຈະບໍ່ຖືກບັນທຶກ")
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
             Button {
                 objectName: "discardButton"
-                text: "ຍົກເລີກການແກ້ໄຂ"
+                text: qsTr("ຍົກເລີກການແກ້ໄຂ")
                 flat: true
                 Material.foreground: Theme.error
                 Accessible.name: text
@@ -142,7 +142,7 @@ Dialog {
             }
             Button {
                 objectName: "keepEditingButton"
-                text: "ແກ້ໄຂຕໍ່"
+                text: qsTr("ແກ້ໄຂຕໍ່")
                 highlighted: true
                 Accessible.name: text
                 onClicked: discardQuestion.close()

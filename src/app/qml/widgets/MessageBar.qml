@@ -55,8 +55,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: "✕"
-        Accessible.name: "ປິດ"
-        ToolTip.text: "ປິດ"
+        Accessible.name: qsTr("ປິດ")
+        ToolTip.text: qsTr("ປິດ")
         ToolTip.visible: hovered
         palette.buttonText: Theme.textOnPrimary
         onClicked: App.messages.dismiss()

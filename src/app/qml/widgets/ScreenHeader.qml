@@ -36,7 +36,7 @@ ToolBar {
             focusPolicy: Qt.StrongFocus
             iconName: "back"
             iconColor: Theme.textOnPrimary
-            tip: "ກັບຄືນ"
+            tip: qsTr("ກັບຄືນ")
             onClicked: header.backRequested()
         }
         ColumnLayout {
