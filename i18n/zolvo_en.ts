@@ -1033,6 +1033,41 @@ Last day: </translation>
     </message>
 </context>
 <context>
+    <name>SettingsDatabaseCard</name>
+    <message>
+        <source>ຖານຂໍ້ມູນຂອງຮ້ານ</source>
+        <translation>Shop database</translation>
+    </message>
+    <message>
+        <source>ໃຊ້ເຊີບເວີ: </source>
+        <translation>Using the server: </translation>
+    </message>
+    <message>
+        <source>ໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້: </source>
+        <translation>Using the file on this PC: </translation>
+    </message>
+    <message>
+        <source>ທີ່ຢູ່ເຊີບເວີ (postgresql://ຜູ້ໃຊ້@ເຄື່ອງ:5432/ຊື່ຖານຂໍ້ມູນ)</source>
+        <translation>Server address (postgresql://user@host:5432/database)</translation>
+    </message>
+    <message>
+        <source>ລະຫັດຜ່ານຂອງເຊີບເວີ</source>
+        <translation>Server password</translation>
+    </message>
+    <message>
+        <source>ລອງເຊື່ອມຕໍ່</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>ໃຊ້ເຊີບເວີນີ້</source>
+        <translation>Use this server</translation>
+    </message>
+    <message>
+        <source>ໃຊ້ໄຟລ໌ໃນເຄື່ອງ</source>
+        <translation>Use the file on this PC</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFloorCard</name>
     <message>
         <source>ການຍົກເລີກ ແລະ ການຍ້າຍໂຕະ</source>
@@ -1959,6 +1994,14 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <source>ອອກຈາກລະບົບແລ້ວ ແຕ່ບັນທຶກບໍ່ໄດ້: ເປີດໂປຣແກຣມຄັ້ງໜ້າອາດຈະເຂົ້າສູ່ລະບົບອັດຕະໂນມັດ</source>
         <translation>Signed out, but it could not be stored: the next start may sign in automatically</translation>
     </message>
+    <message>
+        <source>ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ: ກຳລັງລອງເຊື່ອມຕໍ່ໃໝ່, ການຂາຍທີ່ບໍ່ສຳເລັດໃຫ້ກົດລອງໃໝ່</source>
+        <translation>Lost the connection to the database server: reconnecting; tap again for any sale that did not go through</translation>
+    </message>
+    <message>
+        <source>ເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນໄດ້ແລ້ວ</source>
+        <translation>Connected to the database server again</translation>
+    </message>
 </context>
 <context>
     <name>zolvo::AppStartup</name>
@@ -2391,6 +2434,30 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <source>ເລກໂຕະ</source>
         <translation>Table number</translation>
     </message>
+    <message>
+        <source>ລຶບ %1 ບໍ່ໄດ້</source>
+        <translation>Could not delete %1</translation>
+    </message>
+    <message>
+        <source>ບັນທຶກການຕັ້ງຄ່າເຊີບເວີບໍ່ໄດ້: %1</source>
+        <translation>Could not save the server setting: %1</translation>
+    </message>
+    <message>
+        <source>ທີ່ຢູ່ເຊີບເວີຕ້ອງເປັນແບບ postgresql://ຜູ້ໃຊ້@ເຄື່ອງ:5432/ຊື່ຖານຂໍ້ມູນ</source>
+        <translation>The server address must look like postgresql://user@host:5432/database</translation>
+    </message>
+    <message>
+        <source>ກະລຸນາໃສ່ຊື່ ຫຼື IP ຂອງເຄື່ອງທີ່ມີເຊີບເວີ</source>
+        <translation>Enter the name or IP of the PC that runs the server</translation>
+    </message>
+    <message>
+        <source>ກະລຸນາໃສ່ຊື່ຖານຂໍ້ມູນຫຼັງ / (ຕົວຢ່າງ /zolvo)</source>
+        <translation>Enter the database name after / (for example /zolvo)</translation>
+    </message>
+    <message>
+        <source>ກະລຸນາໃສ່ຊື່ຜູ້ໃຊ້ຂອງເຊີບເວີກ່ອນ @</source>
+        <translation>Enter the server's user name before @</translation>
+    </message>
 </context>
 <context>
     <name>zolvo::DashboardOrderModel</name>
@@ -2435,6 +2502,29 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
     <message>
         <source>ອັບເດດລ່າສຸດ: </source>
         <translation>Updated: </translation>
+    </message>
+</context>
+<context>
+    <name>zolvo::DatabaseSettingsViewModel</name>
+    <message>
+        <source>✓ ບັນທຶກແລ້ວ: ປິດ ແລະ ເປີດໂປຣແກຣມໃໝ່ ເພື່ອໃຊ້ຖານຂໍ້ມູນນີ້</source>
+        <translation>✓ Saved: close and reopen the program to use this database</translation>
+    </message>
+    <message>
+        <source>ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ %1</source>
+        <translation>From the next start: the server %1</translation>
+    </message>
+    <message>
+        <source>ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້</source>
+        <translation>From the next start: the file on this PC</translation>
+    </message>
+    <message>
+        <source>ກຳລັງລອງເຊື່ອມຕໍ່…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>✓ ເຊື່ອມຕໍ່ໄດ້: %1</source>
+        <translation>✓ Connected: %1</translation>
     </message>
 </context>
 <context>

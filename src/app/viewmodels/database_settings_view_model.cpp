@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "db/database.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/server_setting.h"
 #include "utils/app_paths.h"
 #include "utils/errors.h"
@@ -15,7 +16,8 @@
 namespace zolvo {
 
 namespace {
-const QString kKept = QStringLiteral("✓ ບັນທຶກແລ້ວ: ປິດ ແລະ ເປີດໂປຣແກຣມໃໝ່ ເພື່ອໃຊ້ຖານຂໍ້ມູນນີ້");
+const char* const kKept =
+    QT_TRANSLATE_NOOP("zolvo::DatabaseSettingsViewModel", "✓ ບັນທຶກແລ້ວ: ປິດ ແລະ ເປີດໂປຣແກຣມໃໝ່ ເພື່ອໃຊ້ຖານຂໍ້ມູນນີ້");
 }
 
 DatabaseSettingsViewModel::DatabaseSettingsViewModel(QObject* parent) : ViewModel(parent) {}
@@ -42,8 +44,8 @@ void DatabaseSettingsViewModel::readKept()
         m_address = kept.address;
         const bool same = kept.onServer() == onServer() && (!kept.onServer() || kept.address == location());
         m_nextStart = same              ? QString()
-                      : kept.onServer() ? QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ ") + kept.address
-                                        : QStringLiteral("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້");
+                      : kept.onServer() ? tr("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ເຊີບເວີ %1").arg(kept.address)
+                                        : tr("ເປີດໂປຣແກຣມຄັ້ງໜ້າຈະໃຊ້ໄຟລ໌ໃນເຄື່ອງນີ້");
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
     }
@@ -53,7 +55,7 @@ void DatabaseSettingsViewModel::readKept()
 void DatabaseSettingsViewModel::setResult(bool ok, const QString& text)
 {
     m_resultOk = ok;
-    m_resultText = text;
+    m_resultText = ScreenTexts::translated(text);
     Q_EMIT changed();
 }
 
@@ -80,7 +82,7 @@ QCoro::Task<> DatabaseSettingsViewModel::tryServer(QString address, QString pass
     if (setting.password.isEmpty())
         setting.password = password;
     BusyScope busyFlag(this, [this](bool on) { setBusy(on); });
-    setResult(false, QStringLiteral("ກຳລັງລອງເຊື່ອມຕໍ່…"));
+    setResult(false, tr("ກຳລັງລອງເຊື່ອມຕໍ່…"));
     const ServerSetting::Probe probe = co_await ServerSetting::probe(setting);
     if (!busyFlag.alive())
         co_return;
@@ -88,12 +90,12 @@ QCoro::Task<> DatabaseSettingsViewModel::tryServer(QString address, QString pass
         setResult(false, probe.text);
         co_return;
     }
-    setResult(true, QStringLiteral("✓ ເຊື່ອມຕໍ່ໄດ້: ") + probe.text);
+    setResult(true, tr("✓ ເຊື່ອມຕໍ່ໄດ້: %1").arg(probe.text));
     if (!keep)
         co_return;
     try {
         ServerSetting::save(AppPaths::computeDataFolder(), setting);
-        app().messages().showSuccess(kKept);
+        app().messages().showSuccess(tr(kKept));
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
         app().messages().showError(ReadableErrors::forScreen(e));
@@ -107,7 +109,7 @@ void DatabaseSettingsViewModel::useFile()
         return;
     try {
         ServerSetting::save(AppPaths::computeDataFolder(), ServerSetting{});
-        app().messages().showSuccess(kKept);
+        app().messages().showSuccess(tr(kKept));
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Settings] database:" << exceptionMessage(e);
         app().messages().showError(ReadableErrors::forScreen(e));

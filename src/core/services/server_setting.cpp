@@ -5,6 +5,7 @@
 #include "platform/secret_protection.h"
 #include "utils/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPromise>
 #include <QSettings>
@@ -45,7 +46,7 @@ void ServerSetting::save(const QString& dataFolder, const ServerSetting& setting
     const QString path = QDir(dataFolder).filePath(kFileName);
     if (!setting.onServer()) {
         if (QFile::exists(path) && !QFile::remove(path))
-            throw StateError(QStringLiteral("ລຶບ %1 ບໍ່ໄດ້").arg(path));
+            throw StateError(QString::fromUtf8(QT_TRANSLATE_NOOP("zolvo::Core", "ລຶບ %1 ບໍ່ໄດ້")).arg(path));
         return;
     }
     QSettings file(path, QSettings::IniFormat);
@@ -55,7 +56,8 @@ void ServerSetting::save(const QString& dataFolder, const ServerSetting& setting
         file.setValue(kPasswordKey, sealed);
     file.sync();
     if (file.status() != QSettings::NoError)
-        throw StateError(QStringLiteral("ບັນທຶກການຕັ້ງຄ່າເຊີບເວີບໍ່ໄດ້: %1").arg(path));
+        throw StateError(
+            QString::fromUtf8(QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກການຕັ້ງຄ່າເຊີບເວີບໍ່ໄດ້: %1")).arg(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -65,13 +67,14 @@ QString ServerSetting::parse(const QString& typed, ServerSetting& out)
     QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() ||
         (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")))
-        return QStringLiteral("ທີ່ຢູ່ເຊີບເວີຕ້ອງເປັນແບບ postgresql://ຜູ້ໃຊ້@ເຄື່ອງ:5432/ຊື່ຖານຂໍ້ມູນ");
+        return QString::fromUtf8(
+            QT_TRANSLATE_NOOP("zolvo::Core", "ທີ່ຢູ່ເຊີບເວີຕ້ອງເປັນແບບ postgresql://ຜູ້ໃຊ້@ເຄື່ອງ:5432/ຊື່ຖານຂໍ້ມູນ"));
     if (url.host().isEmpty())
-        return QStringLiteral("ກະລຸນາໃສ່ຊື່ ຫຼື IP ຂອງເຄື່ອງທີ່ມີເຊີບເວີ");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາໃສ່ຊື່ ຫຼື IP ຂອງເຄື່ອງທີ່ມີເຊີບເວີ"));
     if (url.path().size() < 2)
-        return QStringLiteral("ກະລຸນາໃສ່ຊື່ຖານຂໍ້ມູນຫຼັງ / (ຕົວຢ່າງ /zolvo)");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາໃສ່ຊື່ຖານຂໍ້ມູນຫຼັງ / (ຕົວຢ່າງ /zolvo)"));
     if (url.userName().isEmpty())
-        return QStringLiteral("ກະລຸນາໃສ່ຊື່ຜູ້ໃຊ້ຂອງເຊີບເວີກ່ອນ @");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາໃສ່ຊື່ຜູ້ໃຊ້ຂອງເຊີບເວີກ່ອນ @"));
     if (!url.password().isEmpty()) {
         out.password = url.password();
         url.setPassword({});
