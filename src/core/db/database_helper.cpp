@@ -167,7 +167,7 @@ QString DatabaseHelper::serverFailureText(const QString& address, const QString&
             why = reason.said;
             break;
         }
-    return QStringLiteral("ໃຊ້ຖານຂໍ້ມູນທີ່ເຊີບເວີ %1 ບໍ່ໄດ້: %2 (%3)").arg(address, why, serverMessage);
+    return QStringLiteral("ໃຊ້ຖານຂໍ້ມູນທີ່ເຊີບເວີ %1 ບໍ່ໄດ້: %2 (%3)").arg(address, why, serverMessage.simplified());
 }
 
 std::shared_ptr<PgDatabase> DatabaseHelper::openServer(const QString& address, const QString& password)

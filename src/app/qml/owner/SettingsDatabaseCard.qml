@@ -35,7 +35,8 @@ SettingsCard {
         objectName: "databaseAddress"
         Layout.fillWidth: true
         label: qsTr("ທີ່ຢູ່ເຊີບເວີ (postgresql://ຜູ້ໃຊ້@ເຄື່ອງ:5432/ຊື່ຖານຂໍ້ມູນ)")
-        text: database.address
+        // Filled once with the kept address; what the owner types then stays while trying it.
+        Component.onCompleted: text = database.address
     }
     SettingsTextField {
         id: passwordField
