@@ -97,10 +97,9 @@ void BM_CreateOrder(benchmark::State& state)
         benchmark::DoNotOptimize(orders.createOrder(sale(menu, i), {}, table, {}, 0));
         ++i;
     }
-    // What the sales added is paid off, so every benchmark after this one sees the same tables.
-    state.PauseTiming();
+    // What the sales added goes again (after the timed loop), so every benchmark after this one
+    // sees the same tables.
     db.execute(QStringLiteral("DELETE FROM orders WHERE id > (SELECT MAX(id) - ? FROM orders)"), {i});
-    state.ResumeTiming();
     state.SetLabel(state.range(0) == 0 ? "file" : "server");
 }
 

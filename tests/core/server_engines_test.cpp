@@ -169,6 +169,7 @@ struct Rush
 
 // Starts `counters` writer processes at once, each storing `each` sales, and gathers what they
 // were told was stored.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): counters, then sales per counter
 Rush rushAtOnce(TempDataFolder& folder, int counters, int each)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

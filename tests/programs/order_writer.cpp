@@ -29,6 +29,7 @@ void acknowledge(const QByteArray& line)
 }
 // Stores `count` sales one after another, each under its own key, retrying a sale the file's lock
 // or a broken connection refused: the key makes the retry find a sale that was stored after all.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the command line's two numbers in order
 int rush(OrderService& orders, quint32 seed, int count)
 {
     const QList<CartItem> cart = {

@@ -136,6 +136,7 @@ Database& TempDataFolder::seededDatabase(const QString& ownerPassword)
     return db;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a test helper whose four names read in SQL order
 void refuseUpdates(Database& db, const QString& name, const QString& table, const QString& column,
                    const QString& message)
 {

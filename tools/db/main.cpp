@@ -118,11 +118,12 @@ int check(const QString& dbPath)
 
 QString serverPassword()
 {
-    const QString password = qEnvironmentVariable(ServerSetting::kPasswordVariable);
+    QString password = qEnvironmentVariable(ServerSetting::kPasswordVariable);
     qunsetenv(ServerSetting::kPasswordVariable);
     return password;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file, then the command line's two words in order
 int copy(const QString& dbPath, const QString& direction, const QString& typed)
 {
     ServerSetting server;
