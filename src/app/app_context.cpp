@@ -38,10 +38,9 @@ AppContext::AppContext(Options options, QObject* parent)
                                                     m_printerPreferences, options.printLimits)),
       m_checkout(std::make_unique<CheckoutService>(*m_db, *m_printService)),
       m_changes(new ChangeFeed(*m_db, this)), m_language(new ScreenLanguage(this)),
-      m_auth(new AuthService(*m_db, this)),
-      m_shopSettings(new ShopSettingsService(*m_db, this)), m_messages(new MessageCenter(this)),
-      m_navigator(new Navigator(this)), m_lan(new LanService(*m_db, *m_checkout, this)),
-      m_lanAddress(options.lanAddress)
+      m_auth(new AuthService(*m_db, this)), m_shopSettings(new ShopSettingsService(*m_db, this)),
+      m_messages(new MessageCenter(this)), m_navigator(new Navigator(this)),
+      m_lan(new LanService(*m_db, *m_checkout, this)), m_lanAddress(options.lanAddress)
 {
     // A counter on the shop's server hears when the link to it breaks; every sale still waits for
     // the server's answer, so nothing is taken as stored that was not.
