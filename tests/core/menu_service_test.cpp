@@ -1,5 +1,6 @@
 // The catalogue: listing order, trimming, ids that are not numbers, restrict rules and picture copies.
 #include "db/database.h"
+#include "services/image_store.h"
 #include "services/menu_service.h"
 #include "test_env.h"
 #include "utils/app_paths.h"
@@ -212,7 +213,7 @@ void MenuServiceTest::picturesAreCopiedUnderFreshNames()
     const QString path = writeFile(outside.path(), source, QByteArrayLiteral("\x89PNG picture bytes"));
 
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    const QString copy = MenuService::saveImageFile(path);
+    const QString copy = ImageStore::copyIntoImages(path);
     const QFileInfo info(copy);
     QCOMPARE(info.absolutePath(), QDir(AppPaths::imagesDir()).absolutePath());
     QVERIFY2(QRegularExpression(pattern).match(info.fileName()).hasMatch(), qPrintable(info.fileName()));
@@ -230,7 +231,7 @@ void MenuServiceTest::copiesInOneMillisecondDoNotOverwrite()
     for (int i = 0; i < 20; ++i) {
         const QString path =
             writeFile(outside.path(), QStringLiteral("p%1.png").arg(i), QByteArray::number(i));
-        copies << MenuService::saveImageFile(path);
+        copies << ImageStore::copyIntoImages(path);
     }
     QCOMPARE(QSet<QString>(copies.begin(), copies.end()).size(), 20);
     for (int i = 0; i < 20; ++i) {
@@ -246,7 +247,7 @@ void MenuServiceTest::failedCopyRaises()
 {
     TempDataFolder folder;
     QVERIFY_THROWS_EXCEPTION(StateError,
-                             MenuService::saveImageFile(folder.appData() + QStringLiteral("/missing.png")));
+                             ImageStore::copyIntoImages(folder.appData() + QStringLiteral("/missing.png")));
     QVERIFY(QDir(AppPaths::imagesDir()).isEmpty());
 }
 

@@ -8,12 +8,16 @@
 #include "db/pg_database.h"
 #include "db/shop_copy.h"
 #include "db/sql_dialect.h"
+#include "db/stored_pictures.h"
 #include "report_fixture.h"
 #include "sales_fixture.h"
+#include "services/menu_service.h"
 #include "services/order_service.h"
 #include "services/server_setting.h"
+#include "services/shop_settings_service.h"
 #include "temp_preferences.h"
 #include "test_env.h"
+#include "utils/app_paths.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -203,6 +207,21 @@ Rush rushAtOnce(TempDataFolder& folder, int counters, int each)
     return rush;
 }
 
+QString writePicture(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class ServerEnginesTest : public QObject
@@ -224,6 +243,7 @@ private slots:
     void anUnreachableServerSaysWhichAddressFailed();
     void anotherCountersSaleIsHeardAtOnce();
     void aShopMovesToTheServerAndBackWhole();
+    void aPictureChosenOnOneCounterShowsOnEvery();
     void serverAddressesAreCheckedAndThePasswordSealed_data();
     void serverAddressesAreCheckedAndThePasswordSealed();
 };
@@ -539,13 +559,41 @@ void ServerEnginesTest::aShopMovesToTheServerAndBackWhole()
     fillReportFixture(*file);
     const Order today = OrderService(*file).createOrder(coffees(3), {}, {}, {}, 0);
 
+    // Its menu photo is a file of this computer; its logo's file has gone missing.
+    const QByteArray photo = QByteArrayLiteral("\x89PNG iced coffee");
+    const QString photoPath = writePicture(dir.path(), QStringLiteral("iced.PNG"), photo);
+    const qint64 category = file->insert(
+        QStringLiteral("INSERT INTO menu_categories (name, name_lao) VALUES ('Drinks', 'ເຄື່ອງດື່ມ')"));
+    for (const char* name : {"Iced coffee", "Iced coffee, large"})
+        file->execute(
+            QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, price, image_path) "
+                           "VALUES (?, ?, ?, 20000, ?)"),
+            {category, QString::fromUtf8(name), QStringLiteral("ກາເຟເຢັນ"), photoPath});
+    const QString lostLogo = dir.filePath(QStringLiteral("gone.png"));
+    file->execute(QStringLiteral("INSERT INTO shop (id, name, logo_path) VALUES (1, 'Cafe', ?) "
+                                 "ON CONFLICT (id) DO UPDATE SET logo_path = excluded.logo_path"),
+                  {lostLogo});
+    const qint64 items = file->scalar(QStringLiteral("SELECT COUNT(*) FROM menu_items")).toLongLong();
+    QVERIFY(items > 0);
+
     TempDataFolder server;
     Database& remote = server.database();
-    const QList<ShopCopy::TableCheck> there = ShopCopy::copy(*file, remote);
+    const ShopCopy::Result copied = ShopCopy::copy(*file, remote);
+    const QList<ShopCopy::TableCheck>& there = copied.tables;
     QCOMPARE(there.size(), ShopCopy::tables().size());
+    // The photo now lives on the server under its hash; the missing logo is reported, its path kept.
+    const QString photoName = StoredPictures::nameFor(photo, QStringLiteral(".png"));
+    QCOMPARE(copied.pictures.stored, items);
+    QCOMPARE(copied.pictures.missing, QStringList{lostLogo});
+    QCOMPARE(remote.scalar(QStringLiteral("SELECT COUNT(DISTINCT image_path) FROM menu_items")).toLongLong(),
+             1);
+    QCOMPARE(remote.scalar(QStringLiteral("SELECT MIN(image_path) FROM menu_items")).toString(), photoName);
+    QCOMPARE(remote.scalar(QStringLiteral("SELECT logo_path FROM shop")).toString(), lostLogo);
+    QCOMPARE(StoredPictures::fetch(remote, photoName), std::optional(photo));
     for (const QString& table : ShopCopy::tables())
-        QCOMPARE(remote.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(),
-                 file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong());
+        if (table != QLatin1String("pictures"))
+            QCOMPARE(remote.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(),
+                     file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong());
     // The ids came along, and the next new row takes an id after them.
     QCOMPARE(OrderService(remote).fetchOrderById(today.id.toLongLong()).total, today.total);
     const Order next = OrderService(remote).createOrder(coffees(), {}, {}, {}, 0);
@@ -567,6 +615,92 @@ void ServerEnginesTest::aShopMovesToTheServerAndBackWhole()
     for (qsizetype i = 0; i < a.size(); ++i)
         for (qsizetype c = 0; c < a[i].size(); ++c)
             QCOMPARE(a[i].at(c).toString(), b[i].at(c).toString());
+    // The file that came back shows the photo too, from its own pictures table.
+    QFile::remove(photoPath);
+    TempDataFolder counter;
+    const QList<MenuItem> menu = MenuService(*back).fetchItems();
+    QCOMPARE(menu.size(), items);
+    QCOMPARE(readAll(menu.first().imagePath.value_or(QString())), photo);
+}
+
+void ServerEnginesTest::aPictureChosenOnOneCounterShowsOnEvery()
+{
+    if (!onServer())
+        QSKIP("on the file a picture stays where it was copied (the menu and settings tests)");
+    TempDataFolder front;
+    Database& db = front.seededDatabase();
+    QTemporaryDir outside;
+    const QByteArray photo = QByteArrayLiteral("\xff\xd8\xff sticky rice");
+    const QByteArray logo = QByteArrayLiteral("\x89PNG the shop's logo");
+    const QString category =
+        QString::number(db.scalar(QStringLiteral("SELECT MIN(id) FROM menu_categories")).toLongLong());
+
+    // The front counter chooses a photo and a logo: the rows name them by content.
+    MenuService menu(db);
+    const QString kept = menu.saveImageFile(writePicture(outside.path(), QStringLiteral("rice.jpeg"), photo));
+    QCOMPARE(QFileInfo(kept).absolutePath(), QDir(AppPaths::imagesDir()).absolutePath());
+    QCOMPARE(readAll(kept), photo);
+    const qint64 id = menu.createItem(category, kept, QStringLiteral("Sticky rice"), QStringLiteral("ເຂົ້າໜຽວ"),
+                                      QStringLiteral("kitchen"), 5000);
+    const QString photoName = StoredPictures::nameFor(photo, QStringLiteral(".jpeg"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE id = ?"), {id}).toString(),
+             photoName);
+    ShopSettingsService shop(db);
+    shop.load();
+    ShopSettings settings = shop.settings().value_or(ShopSettings{});
+    settings.logoUrl = shop.saveImageFile(writePicture(outside.path(), QStringLiteral("logo"), logo),
+                                          QStringLiteral("logo"));
+    shop.updateSettings(settings);
+    const QString logoName = StoredPictures::nameFor(logo, {});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT logo_path FROM shop")).toString(), logoName);
+    // The same picture chosen again is stored once.
+    menu.saveImageFile(writePicture(outside.path(), QStringLiteral("again.jpeg"), photo));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM pictures")).toLongLong(), 2);
+
+    {
+        // The bar counter: its own data folder, nothing copied into it yet.
+        TempDataFolder bar;
+        const auto item = [&] {
+            for (const MenuItem& it : MenuService(db).fetchItems())
+                if (it.id == QString::number(id))
+                    return it;
+            return MenuItem{};
+        }();
+        const QString shown = item.imagePath.value_or(QString());
+        QCOMPARE(QFileInfo(shown).absolutePath(), QDir(AppPaths::imagesDir()).absolutePath());
+        QCOMPARE(readAll(shown), photo);
+        ShopSettingsService barShop(db);
+        barShop.load();
+        QCOMPARE(readAll(barShop.settings()->logoUrl.value_or(QString())), logo);
+
+        // Saving on the bar counter what it shows keeps the names, not the bar's paths.
+        MenuService(db).updateItem(QString::number(id), category, shown, QStringLiteral("Sticky rice"),
+                                   QStringLiteral("ເຂົ້າໜຽວ"), QStringLiteral("kitchen"), 6000);
+        barShop.updateSettings(*barShop.settings());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE id = ?"), {id}).toString(),
+                 photoName);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT logo_path FROM shop")).toString(), logoName);
+    }
+    {
+        // A picture whose stored bytes no longer match their name is not shown, and not lost.
+        TempDataFolder third;
+        db.execute(QStringLiteral("UPDATE pictures SET data = ? WHERE name = ?"),
+                   {QByteArrayLiteral("other bytes"), photoName});
+        QCOMPARE(StoredPictures::fetch(db, photoName), std::nullopt);
+        ShopSettingsService thirdShop(db);
+        thirdShop.load();
+        QVERIFY(QFileInfo::exists(thirdShop.settings()->logoUrl.value_or(QString())));
+        for (const MenuItem& it : MenuService(db).fetchItems())
+            if (it.id == QString::number(id))
+                QVERIFY(!QFileInfo::exists(it.imagePath.value_or(QString())));
+        MenuService(db).updateItem(QString::number(id), category, std::nullopt, QStringLiteral("Sticky rice"),
+                                   QStringLiteral("ເຂົ້າໜຽວ"), QStringLiteral("kitchen"), 6000);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT image_path FROM menu_items WHERE id = ?"), {id}).toString(),
+                 photoName);
+    }
+    // A file that cannot be read stores nothing.
+    QVERIFY_THROWS_EXCEPTION(StateError, menu.saveImageFile(outside.filePath(QStringLiteral("missing.png"))));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM pictures")).toLongLong(), 2);
 }
 
 void ServerEnginesTest::serverAddressesAreCheckedAndThePasswordSealed_data()

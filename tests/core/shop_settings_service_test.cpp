@@ -1,5 +1,6 @@
 // Shop settings: loading, saving every field, the missing row, notifications and receipt pictures.
 #include "db/database.h"
+#include "services/image_store.h"
 #include "services/shop_settings_service.h"
 #include "test_env.h"
 #include "utils/errors.h"
@@ -133,8 +134,8 @@ void ShopSettingsServiceTest::picturesCarryTheirPrefix()
     file.write("jpeg");
     file.close();
 
-    const QString logo = ShopSettingsService::saveImageFile(source, QStringLiteral("logo"));
-    const QString qr = ShopSettingsService::saveImageFile(source, QStringLiteral("qr"));
+    const QString logo = ImageStore::copyIntoImages(source, QStringLiteral("logo"));
+    const QString qr = ImageStore::copyIntoImages(source, QStringLiteral("qr"));
     QVERIFY2(QRegularExpression(QStringLiteral("^logo_\\d{13}\\.jpeg$"))
                  .match(QFileInfo(logo).fileName())
                  .hasMatch(),

@@ -140,13 +140,18 @@ int copy(const QString& dbPath, const QString& direction, const QString& typed)
         return fail(kFailed, QStringLiteral("no database at %1").arg(dbPath));
     auto file = DatabaseHelper::openAt(dbPath, DatabaseHelper::IntegrityCheck::Now);
     auto remote = DatabaseHelper::openServer(server.address, server.password);
-    const QList<ShopCopy::TableCheck> checks =
+    const ShopCopy::Result copied =
         toServer ? ShopCopy::copy(*file, *remote) : ShopCopy::copy(*remote, *file);
-    for (const ShopCopy::TableCheck& check : checks)
+    for (const ShopCopy::TableCheck& check : copied.tables)
         say(QStringLiteral("%1: %2 rows, sum %3 — same on both sides")
                 .arg(check.table, -16)
                 .arg(check.rows)
                 .arg(check.total, 0, 'f', 2));
+    if (copied.pictures.stored > 0)
+        say(QStringLiteral("pictures: %1 rows now show a picture stored on the server")
+                .arg(copied.pictures.stored));
+    for (const QString& missing : copied.pictures.missing)
+        say(QStringLiteral("picture not found on this computer, its rows keep the path: ") + missing);
     say(toServer ? QStringLiteral("copied %1 to %2").arg(dbPath, server.address)
                  : QStringLiteral("copied %1 to %2").arg(server.address, dbPath));
     return kOk;

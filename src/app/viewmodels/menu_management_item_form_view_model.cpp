@@ -206,7 +206,7 @@ void MenuManagementItemFormViewModel::choosePicture(const QUrl& file)
     try {
         // Before copying: a file that is no picture, or one too big to show, never lands in the folder.
         checkPictureFile(path);
-        setImagePath(MenuService::saveImageFile(path));
+        setImagePath(MenuService(app().database()).saveImageFile(path));
         if (m_errorField == QStringLiteral("imagePath"))
             setFormError({}, {});
     } catch (const Error& e) {

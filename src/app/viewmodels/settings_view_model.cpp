@@ -171,7 +171,7 @@ void SettingsViewModel::pickImage(const QString& kind, const QUrl& file)
     }
     const bool logo = kind == QLatin1String("logo");
     try {
-        const QString copy = ShopSettingsService::saveImageFile(source, kind);
+        const QString copy = app().shopSettings().saveImageFile(source, kind);
         // Stored at once: an owner who picks a picture expects it kept, whichever card's save
         // (if any) comes next. Only the picture changes; the other fields stay as stored.
         ShopSettings next = *app().shopSettings().settings();

@@ -102,6 +102,16 @@ const QList<Migration>& Migrations::all()
              QStringLiteral("ALTER TABLE orders ADD COLUMN client_key TEXT"),
              QStringLiteral("CREATE UNIQUE INDEX idx_orders_client_key ON orders(client_key)"),
          }},
+        {6,
+         QStringLiteral("pictures kept in the database"),
+         {
+             // Menu photos, logo and QR code by the SHA-256 of their bytes: on a server every
+             // counter reads them from here and keeps its own copy in its images folder.
+             QStringLiteral("CREATE TABLE pictures ("
+                            "name TEXT PRIMARY KEY,"
+                            "data BLOB NOT NULL,"
+                            "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)"),
+         }},
     };
     return steps;
 }

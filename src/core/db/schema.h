@@ -13,7 +13,7 @@ class Schema
 public:
     static constexpr int kBaseVersion = 1;
     /// The version this program writes and reads: the last step of Migrations reaches it.
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 6;
     /// The seventeen CREATE statements of the base schema in creation order.
     static const QStringList& statements();
     /// A CREATE or ALTER statement as written for the file, in the form `db`'s engine takes.

@@ -72,7 +72,7 @@ QStringList ShopCopy::tables()
     return names;
 }
 
-QList<ShopCopy::TableCheck> ShopCopy::copy(Database& from, Database& to)
+ShopCopy::Result ShopCopy::copy(Database& from, Database& to)
 {
     if (from.userVersion() != Schema::kVersion || to.userVersion() != Schema::kVersion)
         throw StateError(
@@ -110,7 +110,7 @@ QList<ShopCopy::TableCheck> ShopCopy::copy(Database& from, Database& to)
     if (auto* server = dynamic_cast<PgDatabase*>(&to))
         server->syncIdentities();
 
-    QList<TableCheck> checks;
+    Result result;
     for (const QString& table : names) {
         const TableCheck there = measure(from, table);
         const TableCheck here = measure(to, table);
@@ -124,10 +124,14 @@ QList<ShopCopy::TableCheck> ShopCopy::copy(Database& from, Database& to)
                     .arg(there.total, 0, 'f', 2)
                     .arg(here.rows)
                     .arg(here.total, 0, 'f', 2));
-        checks << here;
+        result.tables << here;
     }
+    // After the checks, which compare the rows as they came: the paths of the file's counter mean
+    // nothing on the others, the pictures themselves do.
+    if (to.engine() == Database::Engine::Postgres)
+        result.pictures = StoredPictures::takeInFiles(to);
     tx.commit();
-    return checks;
+    return result;
 }
 
 } // namespace zolvo

@@ -3,8 +3,8 @@
 #include "db/database.h"
 #include "models/row_reader.h"
 #include "services/id_text.h"
-#include "services/image_store.h"
 #include "services/input_bounds.h"
+#include "services/picture_store.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
@@ -18,8 +18,12 @@ MenuService::MenuService(Database& db) : m_db(db) {}
 
 QList<MenuItem> MenuService::fetchItems()
 {
-    return rows::records<MenuItem>(
+    QList<MenuItem> items = rows::records<MenuItem>(
         m_db.query(QStringLiteral("SELECT * FROM menu_items ORDER BY sort_order, id")));
+    PictureStore pictures(m_db);
+    for (MenuItem& item : items)
+        item.imagePath = pictures.localPath(item.imagePath);
+    return items;
 }
 
 QList<MenuCategory> MenuService::fetchCategories()
@@ -67,11 +71,12 @@ qint64 MenuService::createItem(const QString& categoryId, const std::optional<QS
     const QString cleanLao = InputBounds::singleLine(nameLao.trimmed(), kLaoName);
     InputBounds::amount(price);
     const QString now = localNowText();
+    const std::optional<QString> picture = PictureStore::storedValue(imagePath);
     return m_db.insert(
         QStringLiteral("INSERT INTO menu_items (category_id, name, name_lao, name_zh, name_en, price, "
                        "image_path, station, is_available, sort_order, created_at, updated_at) "
                        "VALUES (?, ?, ?, NULL, NULL, ?, ?, ?, 1, 0, ?, ?)"),
-        {*category, cleanName, cleanLao, price, imagePath ? QVariant(*imagePath) : QVariant(), station, now,
+        {*category, cleanName, cleanLao, price, picture ? QVariant(*picture) : QVariant(), station, now,
          now});
 }
 
@@ -87,6 +92,7 @@ void MenuService::updateItem(const QString& id, const QString& categoryId,
     const QString cleanName = InputBounds::singleLine(name.trimmed());
     const QString cleanLao = InputBounds::singleLine(nameLao.trimmed(), kLaoName);
     InputBounds::amount(price);
+    const std::optional<QString> picture = PictureStore::storedValue(imagePath);
     // COALESCE keeps the stored category and picture when none is given, in one fixed statement.
     m_db.execute(QStringLiteral("UPDATE menu_items SET "
                                 "category_id = COALESCE(?, category_id), "
@@ -95,7 +101,7 @@ void MenuService::updateItem(const QString& id, const QString& categoryId,
                                 "station = ?, updated_at = ? "
                                 "WHERE id = ?"),
                  {category ? QVariant(*category) : QVariant(), cleanName, cleanLao, price,
-                  imagePath ? QVariant(*imagePath) : QVariant(), station, localNowText(), *key});
+                  picture ? QVariant(*picture) : QVariant(), station, localNowText(), *key});
 }
 
 void MenuService::deleteItem(const QString& id)
@@ -117,7 +123,7 @@ void MenuService::toggleAvailability(const QString& id, bool available)
 
 QString MenuService::saveImageFile(const QString& sourcePath)
 {
-    return ImageStore::copyIntoImages(sourcePath);
+    return PictureStore(m_db).keep(sourcePath);
 }
 
 } // namespace zolvo

@@ -37,8 +37,8 @@ public:
     void deleteItem(const QString& id);
     /// Shows or hides an item on the cashier's grid.
     void toggleAvailability(const QString& id, bool available);
-    /// Copies a picture into the images folder (named by the milliseconds) and returns the copy's path.
-    static QString saveImageFile(const QString& sourcePath);
+    /// Keeps a picture for an item (see PictureStore::keep) and returns the local path to save.
+    QString saveImageFile(const QString& sourcePath);
 
 private:
     Database& m_db;

@@ -1,8 +1,8 @@
 #include "services/shop_settings_service.h"
 
 #include "db/database.h"
-#include "services/image_store.h"
 #include "services/input_bounds.h"
+#include "services/picture_store.h"
 #include "utils/time_util.h"
 
 namespace zolvo {
@@ -20,6 +20,11 @@ void ShopSettingsService::load()
 {
     const auto row = m_db.queryOne(QStringLiteral("SELECT * FROM shop WHERE id = 1 LIMIT 1"));
     m_settings = row ? std::optional<ShopSettings>(ShopSettings::fromRow(*row)) : std::nullopt;
+    if (m_settings) {
+        PictureStore pictures(m_db);
+        m_settings->logoUrl = pictures.localPath(m_settings->logoUrl);
+        m_settings->qrUrl = pictures.localPath(m_settings->qrUrl);
+    }
     emit changed();
 }
 
@@ -47,8 +52,8 @@ void ShopSettingsService::updateSettings(const ShopSettings& given)
                                  optionalValue(s.phone),
                                  optionalValue(s.whatsapp),
                                  optionalValue(s.address),
-                                 optionalValue(s.logoUrl),
-                                 optionalValue(s.qrUrl),
+                                 optionalValue(PictureStore::storedValue(s.logoUrl)),
+                                 optionalValue(PictureStore::storedValue(s.qrUrl)),
                                  optionalValue(s.receiptFooter),
                                  s.paperWidth,
                                  s.usdRate,
@@ -95,7 +100,7 @@ void ShopSettingsService::updateSettings(const ShopSettings& given)
 
 QString ShopSettingsService::saveImageFile(const QString& sourcePath, const QString& prefix)
 {
-    return ImageStore::copyIntoImages(sourcePath, prefix);
+    return PictureStore(m_db).keep(sourcePath, prefix);
 }
 
 } // namespace zolvo

@@ -25,8 +25,9 @@ public:
     /// Writes every field to the shop row (creating row 1 when it is missing), keeps the record
     /// and notifies. A failed write changes nothing and notifies nobody.
     void updateSettings(const ShopSettings& settings);
-    /// Copies a receipt picture into the images folder as "<prefix>_<ms><ext>"; returns its path.
-    static QString saveImageFile(const QString& sourcePath, const QString& prefix);
+    /// Keeps a receipt picture (see PictureStore::keep; on the file it is copied as
+    /// "<prefix>_<ms><ext>") and returns the local path to save.
+    QString saveImageFile(const QString& sourcePath, const QString& prefix);
 
 signals:
     /// Emitted after every load and every saved change.
