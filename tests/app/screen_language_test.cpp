@@ -12,6 +12,7 @@
 #include "viewmodels/screen_language.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(ZolvoPlugin)
@@ -42,10 +43,28 @@ void ScreenLanguageTest::switchAppliesAtOnceAndBack()
     ScreenFixture fixture;
     RunningApp app;
     QVERIFY(app.loaded());
-    QVERIFY(openOwnerPage(app, QStringLiteral("SettingsScreen.qml"), QStringLiteral("settingsScreen")));
+    // The settings page as the owner reaches it, through the owner's navigation.
+    QVERIFY(app.settle());
+    app.submitLogin(QStringLiteral("owner"), kOwnerPassword);
+    QVERIFY(QTest::qWaitFor([&] { return app.page() == QLatin1String("owner"); }));
+    app.click(app.navEntry(QStringLiteral("navRail"), QStringLiteral("ການຕັ້ງຄ່າ")));
+    QVERIFY(QTest::qWaitFor([&] {
+        QQuickItem* page = app.find(QStringLiteral("settingsScreen"));
+        return page && page->isVisible();
+    }));
     QCOMPARE(app.context().language().code(), ScreenLanguage::kLao);
     QVERIFY(showsText(app, QStringLiteral("ຂໍ້ມູນຮ້ານ")));
     QCOMPARE(app.messages().property("ownerActionText").toString(), QStringLiteral("ເລືອກເຄື່ອງພິມ"));
+
+    // What the owner typed on the page stays through the switch: the page is the same one.
+    QPointer<QQuickItem> settingsPage = app.find(QStringLiteral("settingsScreen"));
+    QQuickItem* shopName = app.find(QStringLiteral("shopNameFieldInput"));
+    QVERIFY(settingsPage && shopName);
+    app.click(shopName);
+    QTest::keyClick(app.window(), Qt::Key_End);
+    for (const char c : QByteArrayLiteral(" typed, not saved"))
+        QTest::keyClick(app.window(), c);
+    QCOMPARE(shopName->property("text").toString(), QStringLiteral("My Restaurant typed, not saved"));
 
     app.click(QStringLiteral("language_en"));
     // QML texts, a view-model's text property and the money format, on the same running window.
@@ -57,6 +76,11 @@ void ScreenLanguageTest::switchAppliesAtOnceAndBack()
     QCOMPARE(ScreenFormat::dateTime(QDateTime(QDate(2025, 3, 7), QTime(14, 5))),
              QStringLiteral("7 Mar 14:05"));
     app.shoot(QStringLiteral("settings-en"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!settingsPage.isNull(), "the page was built afresh");
+    QCOMPARE(app.find(QStringLiteral("settingsScreen")), settingsPage.data());
+    QCOMPARE(app.find(QStringLiteral("shopNameFieldInput"))->property("text").toString(),
+             QStringLiteral("My Restaurant typed, not saved"));
 
     app.click(QStringLiteral("language_lo"));
     QVERIFY(QTest::qWaitFor([&] { return showsText(app, QStringLiteral("ຂໍ້ມູນຮ້ານ")); }));

@@ -103,13 +103,15 @@ AdaptiveShell {
 
             Repeater {
                 id: pagesRepeater
-                model: owner.entries
+                // By count, not by the list itself: a new language gives the list new captions,
+                // and a list model would then build every page afresh, dropping what the owner
+                // had typed or opened on it.
+                model: owner.entries.length
                 delegate: Loader {
-                    required property var modelData
                     required property int index
 
                     active: owner.visitedPages & (1 << index)
-                    sourceComponent: modelData.page ?? null
+                    sourceComponent: owner.entries[index].page ?? null
                 }
             }
         }
