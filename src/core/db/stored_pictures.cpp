@@ -43,7 +43,7 @@ bool StoredPictures::isName(const QString& value)
 
 QString StoredPictures::put(Database& db, const QByteArray& bytes, const QString& extension)
 {
-    const QString name = nameFor(bytes, extension);
+    QString name = nameFor(bytes, extension);
     db.execute(
         QStringLiteral("INSERT INTO pictures (name, data) VALUES (?, ?) ON CONFLICT (name) DO NOTHING"),
         {name, bytes});

@@ -46,7 +46,7 @@ QString PictureStore::keep(const QString& sourcePath, const QString& prefix)
         throw StateError(QStringLiteral("Cannot read picture %1: %2").arg(sourcePath, source.errorString()));
     const QByteArray bytes = source.readAll();
     const QString name = StoredPictures::put(m_db, bytes, ImageStore::extensionOf(sourcePath));
-    const QString path = copyPath(name);
+    QString path = copyPath(name);
     if (!QFileInfo::exists(path) && !writeCopy(path, bytes))
         throw StateError(QStringLiteral("Cannot copy picture %1 into %2").arg(sourcePath, path));
     return path;
