@@ -1,5 +1,6 @@
 #include "db/pg_database.h"
 
+#include "db/parameter_kind.h"
 #include "db/sql_dialect.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
@@ -24,26 +25,19 @@ constexpr Oid kNumeric = 1700;
 
 Oid parameterType(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    switch (parameterKind(v)) {
+    case ParameterKind::Integer:
         return kInt8;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ParameterKind::Real:
         return kFloat8;
-    case QMetaType::QByteArray:
+    case ParameterKind::Bytes:
         return kBytea;
-    default:
-        // Text goes untyped: the server reads it as whatever the column or operator wants,
-        // the way the file's loose typing takes "3" for a number.
-        return 0;
+    case ParameterKind::Text:
+        break;
     }
+    // Text goes untyped: the server reads it as whatever the column or operator wants, the way
+    // the file's loose typing takes "3" for a number.
+    return 0;
 }
 
 QByteArray parameterText(const QVariant& v, Oid type)
@@ -215,6 +209,15 @@ void PgDatabase::failConnection(const QString& what)
                         DatabaseError::kConnectionLost);
 }
 
+void PgDatabase::failStatement(const PGresult* res)
+{
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        failConnection(trimmed(PQerrorMessage(m_conn)));
+    throw DatabaseError(trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn)),
+                        DatabaseError::kServerError,
+                        res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString());
+}
+
 PgDatabase::Prepared& PgDatabase::prepare(const QString& sql, const QVariantList& params)
 {
     std::vector<Oid> types;
@@ -239,12 +242,7 @@ PgDatabase::Prepared& PgDatabase::prepare(const QString& sql, const QVariantList
     const Result res(PQprepare(m_conn, prepared->name.constData(), text.constData(), count,
                                prepared->types.empty() ? nullptr : prepared->types.data()));
     if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            failConnection(trimmed(PQerrorMessage(m_conn)));
-        throw DatabaseError(trimmed(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
-                            DatabaseError::kServerError,
-                            res ? QString::fromLatin1(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE))
-                                : QString());
+        failStatement(res.get());
     }
     return **m_prepared.insert(key, prepared);
 }
@@ -272,12 +270,7 @@ QList<Row> PgDatabase::run(const QString& sql, const QVariantList& params, int* 
                                     n ? formats.data() : nullptr, 0));
     const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            failConnection(trimmed(PQerrorMessage(m_conn)));
-        throw DatabaseError(trimmed(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
-                            DatabaseError::kServerError,
-                            res ? QString::fromLatin1(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE))
-                                : QString());
+        failStatement(res.get());
     }
     if (changed) {
         const char* tuples = PQcmdTuples(res.get());
@@ -329,12 +322,7 @@ void PgDatabase::executeScript(const QString& sql)
     const Result res(PQexec(m_conn, sql.toUtf8().constData()));
     const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            failConnection(trimmed(PQerrorMessage(m_conn)));
-        throw DatabaseError(trimmed(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(m_conn)),
-                            DatabaseError::kServerError,
-                            res ? QString::fromLatin1(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE))
-                                : QString());
+        failStatement(res.get());
     }
 }
 

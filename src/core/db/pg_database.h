@@ -8,6 +8,7 @@
 #include <memory>
 
 struct pg_conn;
+struct pg_result;
 
 namespace zolvo {
 
@@ -73,6 +74,9 @@ private:
     Prepared& prepare(const QString& sql, const QVariantList& params);
     QList<Row> run(const QString& sql, const QVariantList& params, int* changed);
     [[noreturn]] void failConnection(const QString& what);
+    /// Throws for a statement the server did not run: a lost connection as such, else the
+    /// server's own message and SQLSTATE.
+    [[noreturn]] void failStatement(const pg_result* res);
 
     QString m_address;
     QByteArray m_password;

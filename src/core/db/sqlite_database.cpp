@@ -1,5 +1,6 @@
 #include "db/sqlite_database.h"
 
+#include "db/parameter_kind.h"
 #include "db/wal_identity.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
@@ -143,28 +144,20 @@ void SqliteDatabase::bind(sqlite3_stmt* stmt, const QVariantList& params)
         if (v.isNull()) {
             rc = sqlite3_bind_null(stmt, index);
         } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
+            switch (parameterKind(v)) {
+            case ParameterKind::Integer:
                 rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case ParameterKind::Real:
                 rc = sqlite3_bind_double(stmt, index, v.toDouble());
                 break;
-            case QMetaType::QByteArray: {
+            case ParameterKind::Bytes: {
                 const QByteArray bytes = v.toByteArray();
                 rc = sqlite3_bind_blob64(stmt, index, bytes.constData(),
                                          static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
                 break;
             }
-            default: {
+            case ParameterKind::Text: {
                 const QByteArray text = v.toString().toUtf8();
                 rc = sqlite3_bind_text64(stmt, index, text.constData(),
                                          static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
