@@ -73,21 +73,26 @@ QString OrderService::nextOrderNumber()
                                .arg(today.month(), 2, 10, QLatin1Char('0'))
                                .arg(today.day(), 2, 10, QLatin1Char('0'));
     // The day's counter row is raised inside the order's transaction, so a second counter on the
-    // same server waits for this one's commit and takes the next number. A day without a row
-    // starts after the orders it already holds (numbered before the counter existed, or brought
-    // in by a copy). "prefix-%" as a LIKE pattern could not use the unique index; the numbers
-    // starting with "prefix-" are exactly the text range [prefix-, prefix.), '.' being the
-    // character after '-', which the index answers by reading only that day's entries.
-    const qint64 sequence =
-        m_db.scalar(
-                QStringLiteral("INSERT INTO order_counters (day, last_number) "
-                               "VALUES (?, (SELECT COUNT(*) FROM orders "
-                               "WHERE order_number >= ? AND order_number < ?) + 1) "
-                               "ON CONFLICT (day) DO UPDATE SET last_number = order_counters.last_number + 1 "
-                               "RETURNING last_number"),
-                {prefix, prefix + u'-', prefix + u'.'})
-            .toLongLong();
-    return prefix + u'-' + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+    // same server waits for this one's commit and takes the next number. Every sale but the
+    // day's first finds the row and only raises it.
+    QVariant sequence = m_db.scalar(QStringLiteral("UPDATE order_counters SET last_number = last_number + 1 "
+                                                   "WHERE day = ? RETURNING last_number"),
+                                    {prefix});
+    if (sequence.isNull()) {
+        // A day without a row starts after the orders it already holds (numbered before the
+        // counter existed, or brought in by a copy); a counter that made the row meanwhile makes
+        // this one raise it instead. "prefix-%" as a LIKE pattern could not use the unique index;
+        // the numbers starting with "prefix-" are exactly the text range [prefix-, prefix.), '.'
+        // being the character after '-', which the index answers by reading only that day's entries.
+        sequence = m_db.scalar(
+            QStringLiteral("INSERT INTO order_counters (day, last_number) "
+                           "VALUES (?, (SELECT COUNT(*) FROM orders "
+                           "WHERE order_number >= ? AND order_number < ?) + 1) "
+                           "ON CONFLICT (day) DO UPDATE SET last_number = order_counters.last_number + 1 "
+                           "RETURNING last_number"),
+            {prefix, prefix + u'-', prefix + u'.'});
+    }
+    return prefix + u'-' + QStringLiteral("%1").arg(sequence.toLongLong(), 4, 10, QLatin1Char('0'));
 }
 
 Order OrderService::loadOrderById(qint64 orderId)
