@@ -18,6 +18,12 @@ public:
     /// or cannot be read on this platform. Never throws.
     static std::optional<QByteArray> unprotect(const QByteArray& sealed);
 
+    /// A text secret sealed and written as base64, the form the settings files keep; throws
+    /// StateError as protect does.
+    static QString sealText(const QString& plain);
+    /// The text sealText made, or nothing when it is no base64 or cannot be opened (see unprotect).
+    static std::optional<QString> openText(const QString& sealed);
+
 #if !defined(Q_OS_WIN)
     /// Full path of the per-user key file (private config folder, owner-only access).
     static QString keyFilePath();

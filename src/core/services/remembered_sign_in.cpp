@@ -12,16 +12,6 @@ Q_LOGGING_CATEGORY(lcRemembered, "zolvo.remembered")
 
 namespace {
 
-QString decodeProtected(const QString& text)
-{
-    const auto decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return {};
-    const std::optional<QByteArray> plain = platform::SecretProtection::unprotect(*decoded);
-    return plain ? QString::fromUtf8(*plain) : QString();
-}
-
 QString decodeLegacy(const QString& text)
 {
     const auto decoded =
@@ -40,7 +30,9 @@ RememberedSignIn::Saved RememberedSignIn::load()
         return saved;
     saved.username = settings.value(kUsernameKey).toString();
     if (settings.contains(kProtectedPasswordKey))
-        saved.password = decodeProtected(settings.value(kProtectedPasswordKey).toString());
+        saved.password =
+            platform::SecretProtection::openText(settings.value(kProtectedPasswordKey).toString())
+                .value_or(QString());
     else if (settings.contains(kLegacyPasswordKey))
         saved.password = decodeLegacy(settings.value(kLegacyPasswordKey).toString());
     return saved;
@@ -54,7 +46,7 @@ void RememberedSignIn::saveOrClear(bool remember, const QString& username, const
         // the clear-text older form is still removed.
         QString sealed;
         try {
-            sealed = protectedText(password.trimmed());
+            sealed = platform::SecretProtection::sealText(password.trimmed());
         } catch (const Error& e) {
             qCWarning(lcRemembered).noquote() << "[RememberedSignIn] " + e.message();
         }
@@ -83,13 +75,8 @@ void RememberedSignIn::syncRememberedPassword(const QString& username, const QSt
         return;
     if (settings.value(kUsernameKey).toString() != username.trimmed())
         return;
-    settings.setValue(kProtectedPasswordKey, protectedText(newPassword));
+    settings.setValue(kProtectedPasswordKey, platform::SecretProtection::sealText(newPassword));
     settings.remove(kLegacyPasswordKey);
-}
-
-QString RememberedSignIn::protectedText(const QString& password)
-{
-    return QString::fromLatin1(platform::SecretProtection::protect(password.toUtf8()).toBase64());
 }
 
 } // namespace zolvo

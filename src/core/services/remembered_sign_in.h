@@ -31,9 +31,6 @@ public:
     /// remembered one.
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the pair every sign-in form names
     static void syncRememberedPassword(const QString& username, const QString& newPassword);
-
-private:
-    static QString protectedText(const QString& password);
 };
 
 } // namespace zolvo
