@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "db/sqlite_database.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 #include "utils/startup_log.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QPromise>
 #include <QRandomGenerator>
-#include <QThreadPool>
 #include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
@@ -216,20 +215,15 @@ void Backups::keepNewest(const QString& dbPath, const QString& written)
 
 QFuture<Backups::Outcome> Backups::backupInBackground(const QString& dbPath, const QDate& day)
 {
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    QFuture<Outcome> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, dbPath, day] {
+    return runOffThread([dbPath, day] {
         Outcome outcome;
         try {
             outcome = {true, backupNow(dbPath, day)};
         } catch (const std::exception& e) {
             outcome = {false, QString::fromUtf8(e.what())};
         }
-        promise->addResult(outcome);
-        promise->finish();
+        return outcome;
     });
-    return future;
 }
 
 QStringList Backups::list(const QString& dbPath)

@@ -2,12 +2,11 @@
 
 #include "db/pg_database.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 
 #include <QDebug>
 #include <QFutureWatcher>
-#include <QPromise>
 #include <QSocketNotifier>
-#include <QThreadPool>
 
 namespace zolvo {
 
@@ -68,8 +67,6 @@ void ChangeFeed::reconnect()
     // Connecting to a server that is away waits up to its time-out: off the window's thread. The
     // watcher is the feed's child, so a feed gone meanwhile hears nothing.
     auto* watcher = new QFutureWatcher<std::shared_ptr<PgDatabase>>(this);
-    auto promise = std::make_shared<QPromise<std::shared_ptr<PgDatabase>>>();
-    watcher->setFuture(promise->future());
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
         m_reconnecting = false;
@@ -83,8 +80,7 @@ void ChangeFeed::reconnect()
         // What changed while nobody listened is not known: every screen reads afresh.
         Q_EMIT ordersChanged();
     });
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, connect = m_connect] {
+    watcher->setFuture(runOffThread([connect = m_connect] {
         std::shared_ptr<PgDatabase> connection;
         try {
             connection = connect();
@@ -93,9 +89,8 @@ void ChangeFeed::reconnect()
             qWarning().noquote() << "[Changes] cannot listen:" << exceptionMessage(e);
             connection.reset();
         }
-        promise->addResult(connection);
-        promise->finish();
-    });
+        return connection;
+    }));
 }
 
 } // namespace zolvo

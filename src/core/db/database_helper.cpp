@@ -6,12 +6,11 @@
 #include "db/wal_identity.h"
 #include "utils/app_paths.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QPromise>
-#include <QThreadPool>
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -283,14 +282,7 @@ QString DatabaseHelper::integrityCheckResult(const QString& path,
 QFuture<QString> DatabaseHelper::checkInBackground(const QString& path,
                                                    std::shared_ptr<std::atomic<bool>> stop)
 {
-    auto promise = std::make_shared<QPromise<QString>>();
-    QFuture<QString> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path, stop = std::move(stop)] {
-        promise->addResult(integrityCheckResult(path, stop));
-        promise->finish();
-    });
-    return future;
+    return runOffThread([path, stop = std::move(stop)] { return integrityCheckResult(path, stop); });
 }
 
 void DatabaseHelper::finishDeferredCheck(SqliteDatabase& db, const QString& result)

@@ -5,11 +5,11 @@
 #include "db/database_helper.h"
 #include "db/sqlite_database.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 #include "utils/startup_log.h"
 
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
-#include <QPromise>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -170,7 +170,6 @@ void DatabaseUpkeep::checkCopyInBackground()
     // The check reads the whole copy: seconds on a big file, so on the worker. The job stays
     // ours until the result is back.
     m_checkingCopy = true;
-    auto promise = std::make_shared<QPromise<Backups::Outcome>>();
     auto* watcher = new QFutureWatcher<Backups::Outcome>(this);
     connect(watcher, &QFutureWatcher<Backups::Outcome>::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -180,19 +179,18 @@ void DatabaseUpkeep::checkCopyInBackground()
         if (!m_exiting)
             onCopyChecked(outcome.ok, outcome.text);
     });
-    m_copyCheck = promise->future();
+    m_copyCheck = runOffThread(
+        [job = m_job.get(), stop = m_stop] {
+            Backups::Outcome outcome;
+            try {
+                outcome = {true, job->finish([&stop] { return stop->load(); })};
+            } catch (const std::exception& e) {
+                outcome = {false, QString::fromUtf8(e.what())};
+            }
+            return outcome;
+        },
+        &m_worker);
     watcher->setFuture(m_copyCheck);
-    promise->start();
-    m_worker.start([promise, job = m_job.get(), stop = m_stop] {
-        Backups::Outcome outcome;
-        try {
-            outcome = {true, job->finish([&stop] { return stop->load(); })};
-        } catch (const std::exception& e) {
-            outcome = {false, QString::fromUtf8(e.what())};
-        }
-        promise->addResult(outcome);
-        promise->finish();
-    });
 }
 
 void DatabaseUpkeep::onCopyChecked(bool ok, const QString& text)

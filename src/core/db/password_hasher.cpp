@@ -2,10 +2,9 @@
 
 #include "services/screen_texts.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 
-#include <QPromise>
 #include <QStringList>
-#include <QThreadPool>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -179,14 +178,7 @@ bool PasswordHasher::verify(const QString& password, const QString& stored)
 
 QFuture<bool> PasswordHasher::verifyOffThread(const QString& password, const QString& stored)
 {
-    auto promise = std::make_shared<QPromise<bool>>();
-    QFuture<bool> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, password, stored] {
-        promise->addResult(verify(password, stored));
-        promise->finish();
-    });
-    return future;
+    return runOffThread([password, stored] { return verify(password, stored); });
 }
 
 } // namespace zolvo

@@ -5,11 +5,10 @@
 #include "models/row_reader.h"
 #include "utils/durable_file.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
-#include <QPromise>
-#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -394,10 +393,7 @@ QCoro::Task<QString> ExportService::exportToFile(Layout layout,
                                                  std::function<std::unique_ptr<Database>()> open,
                                                  ReportPeriod period, QString path)
 {
-    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
-    QFuture<std::exception_ptr> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, layout, open = std::move(open), period, path] {
+    QFuture<std::exception_ptr> future = runOffThread([layout, open = std::move(open), period, path] {
         std::exception_ptr failure;
         try {
             // Its own connection: the shared one belongs to the UI thread and caches statements.
@@ -408,8 +404,7 @@ QCoro::Task<QString> ExportService::exportToFile(Layout layout,
         } catch (...) {
             failure = std::current_exception();
         }
-        promise->addResult(failure);
-        promise->finish();
+        return failure;
     });
     const std::exception_ptr failure = co_await future;
     if (failure)

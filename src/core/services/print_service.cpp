@@ -10,11 +10,10 @@
 #include "printing/shift_report_renderer.h"
 #include "printing/ticket_renderer.h"
 #include "services/screen_texts.h"
+#include "utils/off_thread.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
-#include <QPromise>
-#include <QThreadPool>
 #include <cmath>
 
 namespace zolvo {
@@ -86,29 +85,23 @@ struct Drawn
 
 QFuture<Drawn> drawOffThread(std::function<PackedBitmap()> draw, QString protocol, int paperWidth)
 {
-    auto promise = std::make_shared<QPromise<Drawn>>();
-    QFuture<Drawn> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start(
-        [promise, draw = std::move(draw), protocol = std::move(protocol), paperWidth] {
-            Drawn drawn;
-            try {
-                const PackedBitmap bitmap = draw();
-                if (protocol == PrinterSettings::kEscpos) {
-                    drawn.stream = bitmapToEscposRaster(bitmap);
-                    ZOLVO_PRINT_LOG(lcEscpos)
-                        << bitmap.bits.size() << "B bitmap → " << drawn.stream.size() << "B raster (GS v 0)";
-                } else {
-                    drawn.stream = bitmapToTsplBytes(bitmap, paperWidth);
-                    ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << drawn.stream.size() << " bytes";
-                }
-            } catch (...) {
-                drawn.error = std::current_exception();
+    return runOffThread([draw = std::move(draw), protocol = std::move(protocol), paperWidth] {
+        Drawn drawn;
+        try {
+            const PackedBitmap bitmap = draw();
+            if (protocol == PrinterSettings::kEscpos) {
+                drawn.stream = bitmapToEscposRaster(bitmap);
+                ZOLVO_PRINT_LOG(lcEscpos)
+                    << bitmap.bits.size() << "B bitmap → " << drawn.stream.size() << "B raster (GS v 0)";
+            } else {
+                drawn.stream = bitmapToTsplBytes(bitmap, paperWidth);
+                ZOLVO_PRINT_LOG(lcTspl) << "Total command buffer: " << drawn.stream.size() << " bytes";
             }
-            promise->addResult(std::move(drawn));
-            promise->finish();
-        });
-    return future;
+        } catch (...) {
+            drawn.error = std::current_exception();
+        }
+        return drawn;
+    });
 }
 
 } // namespace

@@ -4,12 +4,11 @@
 #include "db/pg_database.h"
 #include "platform/secret_protection.h"
 #include "utils/errors.h"
+#include "utils/off_thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPromise>
 #include <QSettings>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace zolvo {
@@ -24,12 +23,8 @@ ServerSetting ServerSetting::load(const QString& dataFolder)
     setting.address = file.value(kAddressKey).toString().trimmed();
     const QString sealed = file.value(kPasswordKey).toString();
     if (!sealed.isEmpty()) {
-        const auto decoded =
-            QByteArray::fromBase64Encoding(sealed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        const std::optional<QByteArray> plain =
-            decoded ? platform::SecretProtection::unprotect(*decoded) : std::nullopt;
-        if (plain)
-            setting.password = QString::fromUtf8(*plain);
+        if (const std::optional<QString> plain = platform::SecretProtection::openText(sealed))
+            setting.password = *plain;
         else
             setting.passwordUnreadable = true;
     }
@@ -40,9 +35,7 @@ void ServerSetting::save(const QString& dataFolder, const ServerSetting& setting
 {
     // Sealed first: a password that cannot be protected is not written at all.
     const QString sealed =
-        setting.password.isEmpty()
-            ? QString()
-            : QString::fromLatin1(platform::SecretProtection::protect(setting.password.toUtf8()).toBase64());
+        setting.password.isEmpty() ? QString() : platform::SecretProtection::sealText(setting.password);
     const QString path = QDir(dataFolder).filePath(kFileName);
     if (!setting.onServer()) {
         if (QFile::exists(path) && !QFile::remove(path))
@@ -85,10 +78,7 @@ QString ServerSetting::parse(const QString& typed, ServerSetting& out)
 
 QFuture<ServerSetting::Probe> ServerSetting::probe(const ServerSetting& setting)
 {
-    auto promise = std::make_shared<QPromise<Probe>>();
-    QFuture<Probe> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, setting] {
+    return runOffThread([setting] {
         Probe probe;
         try {
             const auto db = DatabaseHelper::openServer(setting.address, setting.password);
@@ -97,10 +87,8 @@ QFuture<ServerSetting::Probe> ServerSetting::probe(const ServerSetting& setting)
         } catch (const std::exception& e) {
             probe.text = exceptionMessage(e);
         }
-        promise->addResult(probe);
-        promise->finish();
+        return probe;
     });
-    return future;
 }
 
 } // namespace zolvo

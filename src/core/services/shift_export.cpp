@@ -1,10 +1,9 @@
 #include "services/shift_export.h"
 
 #include "services/export_service.h"
+#include "utils/off_thread.h"
 
 #include <QCoroFuture>
-#include <QPromise>
-#include <QThreadPool>
 #include <exception>
 #include <memory>
 
@@ -121,18 +120,14 @@ QList<QStringList> ShiftExport::historyRows(const QList<ShiftSummary>& shifts)
 
 QCoro::Task<QString> ShiftExport::write(QList<QStringList> rows, QString path)
 {
-    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
-    QFuture<std::exception_ptr> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, rows = std::move(rows), path] {
+    QFuture<std::exception_ptr> future = runOffThread([rows = std::move(rows), path] {
         std::exception_ptr failure;
         try {
             ExportService::writeFile(path, ExportService::encode(rows));
         } catch (...) {
             failure = std::current_exception();
         }
-        promise->addResult(failure);
-        promise->finish();
+        return failure;
     });
     const std::exception_ptr failure = co_await future;
     if (failure)
