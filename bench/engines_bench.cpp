@@ -12,6 +12,7 @@
 #include "models/menu_item.h"
 #include "services/order_service.h"
 #include "services/table_overview.h"
+#include "support/order_files.h"
 #include "utils/time_util.h"
 
 #include <QDir>
@@ -139,38 +140,6 @@ BENCHMARK(BM_TableOverviewLoad)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The usual table, then each call's server median beside its file median.
-class EngineReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            const std::string name = run.run_name.function_name;
-            const int engine = run.run_name.args.back() == '1' ? 1 : 0;
-            m_medians[name][engine] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        std::printf("\n%-24s %12s %12s %8s\n", "median (us)", "file", "server", "ratio");
-        for (const auto& [name, byEngine] : m_medians) {
-            const auto file = byEngine.find(0);
-            const auto server = byEngine.find(1);
-            if (file != byEngine.end() && server != byEngine.end())
-                std::printf("%-24s %12.1f %12.1f %7.2fx\n", name.c_str(), file->second, server->second,
-                            server->second / file->second);
-        }
-        ConsoleReporter::Finalize();
-    }
-
-private:
-    std::map<std::string, std::map<int, double>> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,7 +170,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "filling both shops…\n");
         fill(*engines()[0]);
         fill(*engines()[1]);
-        EngineReporter reporter;
+        bench::RatioReporter reporter(benchmark::kMicrosecond, 1, "file", "server");
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

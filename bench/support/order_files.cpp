@@ -141,7 +141,10 @@ QString ensureOrderFile(OrderFile which)
     return path;
 }
 
-RatioReporter::RatioReporter(benchmark::TimeUnit unit, int decimals) : m_unit(unit), m_decimals(decimals) {}
+RatioReporter::RatioReporter(benchmark::TimeUnit unit, int decimals, std::string first, std::string second)
+    : m_unit(unit), m_decimals(decimals), m_first(std::move(first)), m_second(std::move(second))
+{
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -162,7 +165,7 @@ void RatioReporter::Finalize()
     int width = static_cast<int>(header.size());
     for (const auto& [name, byArg] : m_medians)
         width = std::max(width, static_cast<int>(name.size()));
-    std::printf("\n%-*s %14s %14s %8s\n", width, header.c_str(), label(0), label(1), "ratio");
+    std::printf("\n%-*s %14s %14s %8s\n", width, header.c_str(), m_first.c_str(), m_second.c_str(), "ratio");
     for (const auto& [name, byArg] : m_medians) {
         const auto small = byArg.find("0");
         const auto large = byArg.find("1");

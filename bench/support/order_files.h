@@ -36,12 +36,13 @@ QString ensureOrderFile(OrderFile which);
 /// "1k orders" or "1M orders", for a benchmark's label; `which` is the benchmark's range(0).
 const char* label(int64_t which);
 
-/// The usual table, then each benchmark's large-file median next to its small-file one, all in
-/// one unit whatever unit each benchmark reports in.
+/// The usual table, then each benchmark's Arg(1) median next to its Arg(0) one (by default the
+/// large file's next to the small file's), all in one unit whatever unit each benchmark reports in.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter(benchmark::TimeUnit unit, int decimals);
+    RatioReporter(benchmark::TimeUnit unit, int decimals, std::string first = label(0),
+                  std::string second = label(1));
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
@@ -53,6 +54,8 @@ protected:
 private:
     benchmark::TimeUnit m_unit;
     int m_decimals;
+    std::string m_first;
+    std::string m_second;
     std::map<std::string, std::map<std::string, double>> m_medians;
 };
 
