@@ -209,7 +209,7 @@ Rush rushAtOnce(TempDataFolder& folder, int counters, int each)
 
 QString writePicture(const QString& folder, const QString& name, const QByteArray& bytes)
 {
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
