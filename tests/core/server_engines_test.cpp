@@ -581,6 +581,13 @@ void ServerEnginesTest::aShopMovesToTheServerAndBackWhole()
     const ShopCopy::Result copied = ShopCopy::copy(*file, remote);
     const QList<ShopCopy::TableCheck>& there = copied.tables;
     QCOMPARE(there.size(), ShopCopy::tables().size());
+    // The check sums the amounts themselves, not nothing.
+    const auto ordersCheck = std::find_if(there.begin(), there.end(), [](const ShopCopy::TableCheck& c) {
+        return c.table == QLatin1String("orders");
+    });
+    QVERIFY(ordersCheck != there.end());
+    QVERIFY(ordersCheck->total >= file->scalar(QStringLiteral("SELECT SUM(total) FROM orders")).toDouble());
+    QVERIFY(ordersCheck->total > 0);
     // The photo now lives on the server under its hash; the missing logo is reported, its path kept.
     const QString photoName = StoredPictures::nameFor(photo, QStringLiteral(".png"));
     QCOMPARE(copied.pictures.stored, items);

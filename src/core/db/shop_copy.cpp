@@ -17,36 +17,34 @@ QString tableOf(const QString& statement)
     return statement.section(u' ', 2, 2).section(u'(', 0, 0).trimmed();
 }
 
-// The number columns of a table, as the receiving schema declares them (the file's own types
-// are loose; the schema text is what both sides were made from).
-QStringList numberColumns(const QString& table)
+// The number columns of a table, as the receiving side's catalogue declares them (the file keeps
+// its rows loosely typed; the declared types are what both schemas were made from).
+QStringList numberColumns(Database& db, const QString& table)
 {
-    QStringList statements = Schema::statements();
-    for (const Migration& step : Migrations::all())
-        statements += step.statements;
+    const bool server = db.engine() == Database::Engine::Postgres;
+    const QList<Row> rows =
+        server
+            ? db.query(
+                  QStringLiteral(
+                      "SELECT column_name AS name, data_type AS type FROM information_schema.columns "
+                      "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                  {table})
+            : db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
+    static const QStringList numberTypes = {QStringLiteral("INTEGER"), QStringLiteral("REAL"),
+                                            QStringLiteral("BIGINT"), QStringLiteral("DOUBLE PRECISION")};
     QStringList columns;
-    for (const QString& statement : std::as_const(statements)) {
-        QString body;
-        if (statement.startsWith(QLatin1String("CREATE TABLE ")) && tableOf(statement) == table)
-            body = statement.mid(statement.indexOf(u'(') + 1);
-        else if (statement.startsWith(QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(table)))
-            body = statement.section(u' ', 5);
-        else
-            continue;
-        for (const QString& part : body.split(u','))
-            for (const char* type : {" INTEGER", " REAL"})
-                if (part.trimmed().section(u' ', 1, 1) == QLatin1String(type + 1))
-                    columns << part.trimmed().section(u' ', 0, 0);
-    }
+    for (const Row& row : rows)
+        if (numberTypes.contains(row.value(QStringLiteral("type")).toString().toUpper()))
+            columns << row.value(QStringLiteral("name")).toString();
     return columns;
 }
 
-ShopCopy::TableCheck measure(Database& db, const QString& table)
+ShopCopy::TableCheck measure(Database& db, const QString& table, const QStringList& numbers)
 {
     ShopCopy::TableCheck check;
     check.table = table;
     QString sql = QStringLiteral("SELECT COUNT(*) AS n");
-    for (const QString& column : numberColumns(table))
+    for (const QString& column : numbers)
         sql += QStringLiteral(", COALESCE(SUM(%1), 0) AS s_%1").arg(column);
     // Names from the program's own schema, never from outside.
     const auto row = db.queryOne(sql + QStringLiteral(" FROM ") + table);
@@ -112,8 +110,9 @@ ShopCopy::Result ShopCopy::copy(Database& from, Database& to)
 
     Result result;
     for (const QString& table : names) {
-        const TableCheck there = measure(from, table);
-        const TableCheck here = measure(to, table);
+        const QStringList numbers = numberColumns(to, table);
+        const TableCheck there = measure(from, table, numbers);
+        const TableCheck here = measure(to, table, numbers);
         if (there.rows != here.rows ||
             std::abs(there.total - here.total) > 1e-6 * std::max(1.0, std::abs(there.total)))
             throw StateError(
