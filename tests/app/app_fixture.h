@@ -5,6 +5,7 @@
 // private data folder and preference store.
 
 #include "db/password_hasher.h"
+#include "services/auth_service.h"
 #include "temp_preferences.h"
 #include "test_env.h"
 
@@ -48,7 +49,8 @@ struct ScreenFixture
 
     QVariant rememberedUserId()
     {
-        return db.scalar(QStringLiteral("SELECT value FROM app_meta WHERE key = 'current_user_id'"));
+        return db.scalar(QStringLiteral("SELECT value FROM app_meta WHERE key = ?"),
+                         {AuthService::signedInKey(db)});
     }
 };
 

@@ -22,7 +22,8 @@ void addUser(Database& db, const QString& username, const QString& password, con
 
 QVariant rememberedId(Database& db)
 {
-    return db.scalar(QStringLiteral("SELECT value FROM app_meta WHERE key = 'current_user_id'"));
+    return db.scalar(QStringLiteral("SELECT value FROM app_meta WHERE key = ?"),
+                     {AuthService::signedInKey(db)});
 }
 
 bool login(AuthService& auth, const QString& user, const QString& password)
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void checkAuthRestores_data();
     void checkAuthRestores();
     void logoutForgetsUserEvenWhenDatabaseIsReadOnly();
+    void eachCounterOfAServerRemembersItsOwnSignIn();
     void messagesByCode();
 };
 
@@ -100,7 +102,9 @@ void AuthServiceTest::failedSignInAfterSuccessClearsUser()
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
     // A second success for the same key replaces the row rather than failing on it.
     QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = 'current_user_id'")).toInt(),
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = ?"),
+                       {AuthService::signedInKey(db)})
+                 .toInt(),
              1);
 
     QVERIFY(!login(auth, QStringLiteral("owner"), QStringLiteral("wrong")));
@@ -173,10 +177,9 @@ void AuthServiceTest::checkAuthRestores()
                         .toString();
         if (storedValue.metaType().id() == QMetaType::Nullptr)
             value = QVariant();
-        db.execute(
-            QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES ('current_user_id', ?, "
-                           "'2025-01-01 00:00:00')"),
-            {value});
+        db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES (?, ?, "
+                                  "'2025-01-01 00:00:00')"),
+                   {AuthService::signedInKey(db), value});
     }
 
     AuthService auth(folder.database());
@@ -186,8 +189,9 @@ void AuthServiceTest::checkAuthRestores()
     QCOMPARE(spy.count(), 1);
     QVERIFY(!auth.isLoading());
     QCOMPARE(auth.username(), expectedUser);
-    const bool hasRow =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = 'current_user_id'")).toInt() == 1;
+    const bool hasRow = db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_meta WHERE key = ?"),
+                                  {AuthService::signedInKey(db)})
+                            .toInt() == 1;
     QCOMPARE(hasRow, rowKept);
 }
 
@@ -207,6 +211,35 @@ void AuthServiceTest::logoutForgetsUserEvenWhenDatabaseIsReadOnly()
     auth.logout();
     QVERIFY(rememberedId(db).isNull());
     QVERIFY(!auth.isLoading());
+}
+
+void AuthServiceTest::eachCounterOfAServerRemembersItsOwnSignIn()
+{
+    if (!zolvo::testing::onServer())
+        QSKIP("the shop's file serves one counter");
+    TempDataFolder front;
+    Database& db = front.seededDatabase(kOwnerPassword);
+    addUser(db, QStringLiteral("cashier"), kCashierPassword, QStringLiteral("cashier"), true);
+    {
+        AuthService auth(db);
+        QVERIFY(login(auth, QStringLiteral("owner"), kOwnerPassword));
+    }
+    {
+        // The bar counter, its own data folder, started after the owner signed in at the front.
+        TempDataFolder bar;
+        AuthService started(db);
+        started.checkAuth();
+        QVERIFY(!started.signedIn());
+        QVERIFY(login(started, QStringLiteral("cashier"), kCashierPassword));
+        AuthService again(db);
+        again.checkAuth();
+        QCOMPARE(again.username(), QStringLiteral("cashier"));
+        again.logout();
+    }
+    // The front counter started again: still its owner, whatever the bar did since.
+    AuthService again(db);
+    again.checkAuth();
+    QCOMPARE(again.username(), QStringLiteral("owner"));
 }
 
 void AuthServiceTest::messagesByCode()

@@ -2,12 +2,17 @@
 
 #include "db/database.h"
 #include "db/password_hasher.h"
+#include "utils/app_paths.h"
 #include "utils/errors.h"
 #include "utils/time_util.h"
 
 #include <QCoroFuture>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSaveFile>
+#include <QUuid>
 
 namespace zolvo {
 
@@ -23,9 +28,41 @@ void logFailure(const char* stage, const std::exception_ptr& error)
                                        u'\n' + d.stack;
 }
 
+// This counter's own name among the counters of one server: made once, kept in its data folder.
+// Empty when the folder cannot keep it.
+QString counterId()
+{
+    try {
+        const QString path = QDir(AppPaths::appDataRoot()).filePath(QStringLiteral("counter-id"));
+        QFile kept(path);
+        if (kept.open(QIODevice::ReadOnly)) {
+            const QString id = QString::fromLatin1(kept.readAll()).trimmed();
+            if (!QUuid::fromString(id).isNull())
+                return id;
+        }
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(id.toLatin1()) == id.size() && file.commit())
+            return id;
+    } catch (const Error& e) {
+        qCWarning(lcAuth).noquote() << "[AuthService] no folder for the counter's name: " + e.message();
+    }
+    return {};
+}
+
 } // namespace
 
 AuthService::AuthService(Database& db, QObject* parent) : QObject(parent), m_db(db) {}
+
+QString AuthService::signedInKey(const Database& db)
+{
+    // The shop's file serves one counter. On a server a shared row would bring a counter started
+    // again back signed in as whoever signed in last at another one.
+    if (db.engine() != Database::Engine::Postgres)
+        return kCurrentUserKey;
+    const QString id = counterId();
+    return id.isEmpty() ? QString() : kCurrentUserKey + u':' + id;
+}
 
 QString AuthService::messageFor(const QString& code)
 {
@@ -58,11 +95,11 @@ QCoro::Task<bool> AuthService::login(QString username, QString password)
             co_return failLogin(QStringLiteral("invalid_credentials"));
 
         User user = User::fromRow(*row);
-        m_db.execute(
-            QStringLiteral(
-                "INSERT INTO app_meta (key, value, updated_at) VALUES (?, ?, ?) "
-                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at"),
-            {kCurrentUserKey, QString::number(user.id), localNowText()});
+        if (const QString key = signedInKey(m_db); !key.isEmpty())
+            m_db.execute(QStringLiteral("INSERT INTO app_meta (key, value, updated_at) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at "
+                                        "= excluded.updated_at"),
+                         {key, QString::number(user.id), localNowText()});
         m_currentUser = std::move(user);
     } catch (...) {
         logFailure("login", std::current_exception());
@@ -87,8 +124,11 @@ void AuthService::checkAuth()
     std::optional<User> restored;
     try {
         Database& db = m_db;
-        const std::optional<Row> meta = db.queryOne(
-            QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {kCurrentUserKey});
+        const QString key = signedInKey(db);
+        const std::optional<Row> meta =
+            key.isEmpty()
+                ? std::nullopt
+                : db.queryOne(QStringLiteral("SELECT value FROM app_meta WHERE key = ? LIMIT 1"), {key});
         if (meta) {
             const QVariant value = meta->value(QStringLiteral("value"));
             bool isNumber = false;
@@ -99,7 +139,7 @@ void AuthService::checkAuth()
                 if (row)
                     restored = User::fromRow(*row);
                 else
-                    db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {kCurrentUserKey});
+                    db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {key});
             }
         }
     } catch (...) {
@@ -115,7 +155,8 @@ bool AuthService::logout()
 {
     bool stored = true;
     try {
-        m_db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {kCurrentUserKey});
+        if (const QString key = signedInKey(m_db); !key.isEmpty())
+            m_db.execute(QStringLiteral("DELETE FROM app_meta WHERE key = ?"), {key});
     } catch (...) {
         logFailure("logout", std::current_exception());
         stored = false;

@@ -36,6 +36,12 @@ public:
 
     explicit AuthService(Database& db, QObject* parent = nullptr);
 
+    /// The app_meta key that remembers who is signed in on this counter: kCurrentUserKey on the
+    /// shop's file; on a server, one key per counter (its name kept in its data folder), so a
+    /// counter started again never comes back as another counter's user. Empty when this counter
+    /// cannot keep its name: nobody is remembered then.
+    static QString signedInKey(const Database& db);
+
     const std::optional<User>& currentUser() const { return m_currentUser; }
     bool isLoading() const { return m_isLoading; }
     /// The last failed sign-in's message; empty when there is none.
