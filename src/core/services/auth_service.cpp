@@ -36,11 +36,11 @@ QString counterId()
         const QString path = QDir(AppPaths::appDataRoot()).filePath(QStringLiteral("counter-id"));
         QFile kept(path);
         if (kept.open(QIODevice::ReadOnly)) {
-            const QString id = QString::fromLatin1(kept.readAll()).trimmed();
+            QString id = QString::fromLatin1(kept.readAll()).trimmed();
             if (!QUuid::fromString(id).isNull())
                 return id;
         }
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(id.toLatin1()) == id.size() && file.commit())
             return id;
