@@ -67,10 +67,23 @@ int main(int argc, char** argv)
     QRandomGenerator random(seed);
     const QString server = qEnvironmentVariable("ZOLVO_WRITER_SERVER");
     std::shared_ptr<Database> db;
-    if (server.isEmpty())
-        db = DatabaseHelper::openAt(DatabaseHelper::defaultDbPath());
-    else
+    if (!server.isEmpty()) {
         db = DatabaseHelper::openServer(server);
+    } else {
+        // Counters started together on one file: the other may hold the write lock for longer than
+        // the open waits (the sanitizers' build is slow), which the program reports and this
+        // counter simply tries again.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                db = DatabaseHelper::openAt(DatabaseHelper::defaultDbPath());
+                break;
+            } catch (const StateError&) {
+                if (attempt >= 50)
+                    throw;
+                ::usleep(100 * 1000);
+            }
+        }
+    }
     OrderService orders(*db);
     if (argc > 2)
         return rush(orders, seed, QByteArray(argv[2]).toInt());
