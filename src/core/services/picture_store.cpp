@@ -18,12 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPictures, "zolvo.pictures")
 
-// This counter's copy of a stored picture.
-QString copyPath(const QString& name)
-{
-    return QDir(AppPaths::imagesDir()).filePath(name);
-}
-
 // Writes the copy whole or not at all: a half-written picture would be taken as the real one.
 bool writeCopy(const QString& path, const QByteArray& bytes)
 {
@@ -34,6 +28,13 @@ bool writeCopy(const QString& path, const QByteArray& bytes)
 } // namespace
 
 PictureStore::PictureStore(Database& db) : m_db(db) {}
+
+QString PictureStore::copyPath(const QString& name)
+{
+    if (m_folder.isEmpty())
+        m_folder = AppPaths::imagesDir();
+    return QDir(m_folder).filePath(name);
+}
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the prefix is optional and defaults
 QString PictureStore::keep(const QString& sourcePath, const QString& prefix)

@@ -36,7 +36,11 @@ public:
     static std::optional<QString> storedValue(const std::optional<QString>& local);
 
 private:
+    /// This counter's images folder, found (and made) once per store rather than once per picture.
+    QString copyPath(const QString& name);
+
     Database& m_db;
+    QString m_folder;
 };
 
 } // namespace zolvo
