@@ -88,6 +88,7 @@ private Q_SLOTS:
     void formDialogCountsClosingAsCancel();
     void errorViewRetries();
     void busyButtonRefusesSecondTap();
+    void iconDrawsLayersEvenOddAtItsSizeAndColour();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -234,6 +235,44 @@ void SharedWidgetsTest::busyButtonRefusesSecondTap()
     QVERIFY(w.find(QStringLiteral("busySpinner")));
     w.widget->setProperty("busy", false);
     QVERIFY(!w.find(QStringLiteral("busySpinner")));
+}
+
+// "eye" is an almond with a round hole and a pupil inside the hole, drawn as a second layer: the
+// hole must stay open around the pupil. The frames of "dashboard" run the same way round as their
+// outlines, so only even-odd filling leaves them open. The glyph follows size, colour and name.
+void SharedWidgetsTest::iconDrawsLayersEvenOddAtItsSizeAndColour()
+{
+    WidgetWindow w(
+        "Icon { objectName: \"widget\"; x: 100; y: 100; name: \"eye\"; size: 48; color: \"#d03020\" }",
+        *m_context);
+    QVERIFY(w.widget);
+    QCOMPARE(w.widget->width(), 48.0);
+    // A point of the 24-unit grid, on the window at the icon's current size.
+    const auto at = [&w](const QImage& shot, qreal gx, qreal gy) {
+        const qreal scale = w.widget->width() / 24;
+        return shot.pixelColor(int(100 + gx * scale), int(100 + gy * scale));
+    };
+    const QColor red(0xd0, 0x30, 0x20);
+    QImage shot = w.window()->grabWindow();
+    const QColor background = shot.pixelColor(20, 20);
+    QCOMPARE(at(shot, 12, 12), red);        // the pupil
+    QCOMPARE(at(shot, 12, 6.5), red);       // the almond above the hole
+    QCOMPARE(at(shot, 15, 12), background); // the hole around the pupil
+    QCOMPARE(at(shot, 12, 2.5), background);
+
+    w.widget->setProperty("name", QStringLiteral("dashboard"));
+    w.widget->setProperty("size", 32);
+    w.widget->setProperty("color", QColor(Qt::blue));
+    QTRY_COMPARE(w.widget->width(), 32.0);
+    shot = w.window()->grabWindow();
+    QCOMPARE(at(shot, 4, 4), QColor(Qt::blue));                // a frame
+    QCOMPARE(at(shot, 7, 8), background);                      // its opening
+    QCOMPARE(at(shot, 14, 12), QColor(Qt::blue));              // another layer
+    QCOMPARE(shot.pixelColor(100 + 44, 100 + 24), background); // nothing left of the larger glyph
+
+    w.widget->setProperty("name", QStringLiteral("no-such-glyph"));
+    shot = w.window()->grabWindow();
+    QCOMPARE(at(shot, 4, 4), background);
 }
 
 QTEST_MAIN(SharedWidgetsTest)
