@@ -2456,7 +2456,11 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
     </message>
     <message>
         <source>ກະລຸນາໃສ່ຊື່ຜູ້ໃຊ້ຂອງເຊີບເວີກ່ອນ @</source>
-        <translation>Enter the server's user name before @</translation>
+        <translation>Enter the server&apos;s user name before @</translation>
+    </message>
+    <message>
+        <source>ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ ກະລຸນາລໍຖ້າໃຫ້ເຊື່ອມຕໍ່ຄືນ ແລ້ວລອງໃໝ່</source>
+        <translation>The link to the database server is lost. Wait until it is back, then try again</translation>
     </message>
 </context>
 <context>

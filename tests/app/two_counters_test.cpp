@@ -4,7 +4,9 @@
 #include "app_harness.h"
 #include "checkout/checkout_service.h"
 #include "db/change_feed.h"
+#include "db/pg_database.h"
 #include "sales_fixture.h"
+#include "services/readable_errors.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -38,6 +40,7 @@ class TwoCountersTest : public QObject
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
     void aSendOnOneCounterShowsOnTheOther();
+    void aCutLinkIsToldInWordsAndHealsItself();
 };
 
 void TwoCountersTest::aSendOnOneCounterShowsOnTheOther()
@@ -74,6 +77,39 @@ void TwoCountersTest::aSendOnOneCounterShowsOnTheOther()
         1000);
     qInfo().noquote() << "the front counter showed the bar's send after" << clock.elapsed() << "ms";
     front.shoot(QStringLiteral("two-counters-front-1280"));
+}
+
+// The server cuts every connection of the shop (as a restart does): the counter says so in Lao, its
+// screens read in vain without hanging or showing the library's English, and once the link is back
+// the overview reads again by itself.
+void TwoCountersTest::aCutLinkIsToldInWordsAndHealsItself()
+{
+    if (!testing::onServer())
+        QSKIP("only a server's link can break");
+    ScreenFixture fixture;
+    RunningApp front(QSize(1280, 800), onServer(fixture.folder.serverAddress()));
+    QVERIFY(front.loaded());
+    signIn(front);
+    QTRY_VERIFY(front.context().changes().listening());
+    QObject* overview =
+        front.find(QStringLiteral("tableOverviewScreen"))->property("viewModel").value<QObject*>();
+    overview->setProperty("refreshIntervalMs", 600000);
+    QTRY_VERIFY(front.find(QStringLiteral("tableCard_3")));
+
+    PgDatabase admin(fixture.folder.serverAddress());
+    admin.query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    QTRY_VERIFY(!front.context().changes().listening());
+    QVERIFY(front.context().messages().text().startsWith(QStringLiteral("ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QMetaObject::invokeMethod(overview, "load");
+        QCOMPARE(overview->property("errorText").toString(), ReadableErrors::kServerLost);
+    }
+    front.shoot(QStringLiteral("server-link-cut-1280"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(front.context().changes().listening(), ChangeFeed::kRetryMs + 5000);
+    QTRY_COMPARE(overview->property("errorText").toString(), QString());
+    QCOMPARE(front.context().messages().text(), QStringLiteral("ເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນໄດ້ແລ້ວ"));
 }
 
 QTEST_MAIN(TwoCountersTest)

@@ -242,6 +242,7 @@ private slots:
     void aCounterKilledMidSaleLeavesNoHalfOrder();
     void anUnreachableServerSaysWhichAddressFailed();
     void anotherCountersSaleIsHeardAtOnce();
+    void aLostLinkFailsAtOnceUntilTheServerAnswers();
     void aShopMovesToTheServerAndBackWhole();
     void aPictureChosenOnOneCounterShowsOnEvery();
     void serverAddressesAreCheckedAndThePasswordSealed_data();
@@ -547,6 +548,44 @@ void ServerEnginesTest::anotherCountersSaleIsHeardAtOnce()
     }
     QTest::qWait(300);
     QCOMPARE(heard.count(), 0);
+}
+
+// Every connection of the shop's database cut by the server (as when it restarts): the feed says
+// so once, and until its own retry finds the server again the counter's statements fail at once
+// instead of each waiting up to the connect time-out on the window's thread.
+void ServerEnginesTest::aLostLinkFailsAtOnceUntilTheServerAnswers()
+{
+    if (!onServer())
+        QSKIP("the file has no link to lose");
+    TempDataFolder folder;
+    Database& db = folder.database();
+    ChangeFeed feed(db);
+    QSignalSpy link(&feed, &ChangeFeed::connectionChanged);
+    QTRY_VERIFY(feed.listening());
+    QCOMPARE(link.count(), 0); // the first connection is no news
+
+    PgDatabase admin(folder.serverAddress());
+    admin.query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    QVERIFY(link.wait(5000));
+    QCOMPARE(link.takeFirst().at(0).toBool(), false);
+
+    const auto lost = [&db] {
+        try {
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders"));
+        } catch (const DatabaseError& e) {
+            return e.connectionLost();
+        }
+        return false;
+    };
+    QVERIFY2(lost(), "the cut connection answers as if nothing happened");
+    // The server is up: only the hold keeps this statement from connecting again.
+    QVERIFY2(lost(), "a statement reconnects while the link is known to be down");
+
+    QVERIFY(link.wait(ChangeFeed::kRetryMs + 5000));
+    QCOMPARE(link.takeFirst().at(0).toBool(), true);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong(), 0);
+    QCOMPARE(link.count(), 0);
 }
 
 void ServerEnginesTest::aShopMovesToTheServerAndBackWhole()

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/database_connector.h"
 #include "services/print_service.h"
+#include "services/readable_errors.h"
 #include "services/screen_texts.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
@@ -117,7 +118,7 @@ void CashierReportViewModel::load()
     } catch (const std::exception& e) {
         // The last good rows and sum stay on screen.
         setLoading(false);
-        showError(exceptionMessage(e));
+        showError(ReadableErrors::ownTextOrLostLink(e));
     }
 }
 
@@ -137,7 +138,7 @@ bool CashierReportViewModel::showOrderDetail(qint64 orderId)
         emit detailChanged();
         return true;
     } catch (const std::exception& e) {
-        showError(exceptionMessage(e));
+        showError(ReadableErrors::ownTextOrLostLink(e));
         return false;
     }
 }
@@ -166,7 +167,7 @@ QCoro::Task<> CashierReportViewModel::reprintAsync(qint64 orderId)
             showError(result.message);
     } catch (const std::exception& e) {
         if (self)
-            showError(exceptionMessage(e));
+            showError(ReadableErrors::ownTextOrLostLink(e));
     }
     // The first reprint to finish clears the mark, also when a newer one moved it.
     if (self)

@@ -7,6 +7,7 @@
 #include "services/menu_service.h"
 #include "services/payment_rules.h"
 #include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/shop_settings_service.h"
 #include "services/table_overview.h"
 #include "services/tables_service.h"
@@ -146,7 +147,7 @@ void CashierScreenViewModel::loadMenu()
         m_categories->setCategories(std::move(categories));
         m_menu->setItems(std::move(items));
     } catch (const std::exception& e) {
-        setErrorText(displayErrorText(exceptionMessage(e)));
+        setErrorText(ScreenTexts::translated(ReadableErrors::ownTextOrLostLink(e)));
     }
     setLoading(false);
     Q_EMIT menuStateChanged();

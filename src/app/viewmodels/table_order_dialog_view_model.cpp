@@ -251,7 +251,7 @@ QVariantList TableOrderDialogViewModel::otherTables() const
                                    {QStringLiteral("occupied"), card.occupied}};
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Tables] tables for moving:" << exceptionMessage(e);
-        app().messages().showError(displayErrorText(exceptionMessage(e)));
+        app().messages().showError(ReadableErrors::ownTextOrLostLink(e));
     }
     return out;
 }

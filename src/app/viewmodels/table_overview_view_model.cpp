@@ -3,6 +3,8 @@
 #include "app_context.h"
 #include "db/change_feed.h"
 #include "lan_service.h"
+#include "services/readable_errors.h"
+#include "services/screen_texts.h"
 #include "services/shop_settings_service.h"
 #include "utils/errors.h"
 
@@ -60,7 +62,7 @@ void TableOverviewViewModel::load()
     } catch (const std::exception& e) {
         qWarning().noquote() << "[Tables] load failed:" << exceptionMessage(e);
         setLoading(false);
-        setErrorText(displayErrorText(exceptionMessage(e)));
+        setErrorText(ScreenTexts::translated(ReadableErrors::ownTextOrLostLink(e)));
     }
 }
 

@@ -24,6 +24,7 @@ ChangeFeed::ChangeFeed(Database& db, QObject* parent) : QObject(parent)
     auto* server = dynamic_cast<PgDatabase*>(&db);
     if (!server)
         return;
+    m_sales = server;
     m_connect = server->connector();
     reconnect();
 }
@@ -45,7 +46,7 @@ void ChangeFeed::readNotifications()
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "[Changes] connection lost:" << e.message();
         dropConnection();
-        Q_EMIT connectionChanged(false);
+        setLinkUp(false);
         m_retry.start();
         return;
     }
@@ -57,6 +58,16 @@ void ChangeFeed::dropConnection()
 {
     m_notifier.reset();
     m_listener.reset();
+}
+
+void ChangeFeed::setLinkUp(bool up)
+{
+    if (m_sales)
+        m_sales->holdReconnect(!up);
+    if (up == m_linkUp)
+        return;
+    m_linkUp = up;
+    Q_EMIT connectionChanged(up);
 }
 
 void ChangeFeed::reconnect()
@@ -72,11 +83,12 @@ void ChangeFeed::reconnect()
         m_reconnecting = false;
         const std::shared_ptr<PgDatabase> connection = watcher->result();
         if (!connection) {
+            setLinkUp(false);
             m_retry.start();
             return;
         }
         startListening(connection);
-        Q_EMIT connectionChanged(true);
+        setLinkUp(true);
         // What changed while nobody listened is not known: every screen reads afresh.
         Q_EMIT ordersChanged();
     });

@@ -193,9 +193,13 @@ void PgDatabase::ensureConnected()
         throw StateError(QStringLiteral("database connection is closed"));
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
         return;
-    // The connection broke earlier: the next statement tries a new one.
+    // The connection broke earlier: the next statement tries a new one, unless the server is
+    // known to be away.
     if (m_conn)
         PQfinish(std::exchange(m_conn, nullptr));
+    if (m_reconnectHeld)
+        throw DatabaseError(QStringLiteral("server unreachable; waiting for it to answer again"),
+                            DatabaseError::kConnectionLost);
     connect();
 }
 

@@ -62,6 +62,11 @@ public:
     /// Sends a notification; inside a transaction it goes out when the transaction commits.
     void notify(const QString& channel, const QString& payload);
 
+    /// While held, a broken connection is not made again: statements fail at once with
+    /// kConnectionLost instead of each waiting up to the connect time-out for a server that is
+    /// away. Whoever watches the link off the window's thread (ChangeFeed) holds and releases it.
+    void holdReconnect(bool held) { m_reconnectHeld = held; }
+
 protected:
     void beginTransaction(const QString& savepoint) override;
     void commitTransaction(const QString& savepoint) override;
@@ -86,6 +91,7 @@ private:
     int m_nextStatement = 0;
     int m_depth = 0;
     QStringList m_listening;
+    bool m_reconnectHeld = false;
 };
 
 } // namespace zolvo

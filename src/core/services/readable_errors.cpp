@@ -45,6 +45,13 @@ QString fromDatabase(const QString& text)
         text.contains(QLatin1String("database is busy")) ||
         text.contains(QLatin1String("database table is locked")))
         return ReadableErrors::kDatabaseBusy;
+    // libpq's words for a link that broke, and this program's own while it waits for the server.
+    if (text.contains(QLatin1String("server closed the connection unexpectedly")) ||
+        text.contains(QLatin1String("no connection to the server")) ||
+        text.contains(QLatin1String("terminating connection due to")) ||
+        text.startsWith(QLatin1String("server unreachable")) ||
+        text.startsWith(QLatin1String("server connection lost")))
+        return ReadableErrors::kServerLost;
     if (text.contains(QLatin1String("disk is full")) || text.contains(QLatin1String("No space left")))
         return ReadableErrors::kDiskFull;
     if (text.contains(QLatin1String("readonly database")) || text.contains(QLatin1String("disk I/O error")) ||
@@ -88,9 +95,26 @@ QString ReadableErrors::forScreen(const QString& technical)
     return readable;
 }
 
+namespace {
+bool lostLink(const std::exception& error)
+{
+    const auto* database = dynamic_cast<const DatabaseError*>(&error);
+    if (!database || !database->connectionLost())
+        return false;
+    qCWarning(lcErrors).noquote() << "[Error] " + database->message();
+    return true;
+}
+} // namespace
+
 QString ReadableErrors::forScreen(const std::exception& error)
 {
-    return forScreen(exceptionMessage(error));
+    // A lost server link says so whatever words the library used (a time-out, a refused connect).
+    return lostLink(error) ? kServerLost : forScreen(exceptionMessage(error));
+}
+
+QString ReadableErrors::ownTextOrLostLink(const std::exception& error)
+{
+    return lostLink(error) ? kServerLost : displayErrorText(exceptionMessage(error));
 }
 
 } // namespace zolvo

@@ -38,6 +38,8 @@ public:
         QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກະລຸນາກວດເບິ່ງໄຟລ໌ ຫຼື ໂຟນເດີ ແລ້ວລອງໃໝ່"));
     static inline const QString kPrintFailed = QStringLiteral(
         QT_TRANSLATE_NOOP("zolvo::Core", "ພິມບໍ່ອອກ ກະລຸນາກວດວ່າເຄື່ອງພິມເປີດຢູ່ ມີເຈ້ຍ ແລະ ຕໍ່ສາຍແລ້ວ ແລ້ວລອງໃໝ່"));
+    static inline const QString kServerLost = QStringLiteral(
+        QT_TRANSLATE_NOOP("zolvo::Core", "ຂາດການເຊື່ອມຕໍ່ກັບເຊີບເວີຖານຂໍ້ມູນ ກະລຸນາລໍຖ້າໃຫ້ເຊື່ອມຕໍ່ຄືນ ແລ້ວລອງໃໝ່"));
     static inline const QString kUnexpected =
         QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ເກີດຂໍ້ຜິດພາດ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"));
 
@@ -45,6 +47,9 @@ public:
     static QString forScreen(const QString& technical);
     /// The same for whatever exception was caught.
     static QString forScreen(const std::exception& error);
+    /// The error's own text, for the screens that show the engine's reason as it is — except a lost
+    /// server link, which is said in words (kServerLost): the library's text means nothing there.
+    static QString ownTextOrLostLink(const std::exception& error);
 };
 
 } // namespace zolvo
