@@ -75,8 +75,18 @@ void GlyphView::setColor(const QColor& color)
     emit colorChanged();
 }
 
+void GlyphView::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    rebuild();
+}
+
 void GlyphView::rebuild()
 {
+    // While QML still sets the properties one by one, a renderer for a half-set glyph (the default
+    // colour) would be read and thrown away; the first one is made once all are in.
+    if (!isComponentComplete())
+        return;
     m_renderer = m_layers.isEmpty() ? nullptr : rendererFor(m_layers, m_color);
     update();
 }

@@ -32,6 +32,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    void componentComplete() override;
+
 signals:
     void layersChanged();
     void colorChanged();

@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <exception>
 
 namespace zolvo {
 
@@ -39,7 +40,17 @@ void ViewModel::showError(const QString& message) const
 
 void ViewModel::showCurrentError() const
 {
-    showError(ReadableErrors::forScreen(describeError(std::current_exception()).message));
+    // The error itself, not only its text: a lost server link is told by its kind.
+    const std::exception_ptr error = std::current_exception();
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        showError(ReadableErrors::forScreen(e));
+        return;
+    } catch (...) { // NOLINT(bugprone-empty-catch): described below like any other
+    }
+    showError(ReadableErrors::forScreen(describeError(error).message));
 }
 
 void ViewModel::retranslate()

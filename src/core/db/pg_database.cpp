@@ -198,8 +198,7 @@ void PgDatabase::ensureConnected()
     if (m_conn)
         PQfinish(std::exchange(m_conn, nullptr));
     if (m_reconnectHeld)
-        throw DatabaseError(QStringLiteral("server unreachable; waiting for it to answer again"),
-                            DatabaseError::kConnectionLost);
+        failConnection(QStringLiteral("server connection lost; waiting for it to answer again"));
     connect();
 }
 

@@ -45,11 +45,11 @@ QString fromDatabase(const QString& text)
         text.contains(QLatin1String("database is busy")) ||
         text.contains(QLatin1String("database table is locked")))
         return ReadableErrors::kDatabaseBusy;
-    // libpq's words for a link that broke, and this program's own while it waits for the server.
+    // libpq's words for a link that broke, and the server connection's own (a text that reached
+    // here without its error, inside a result's message).
     if (text.contains(QLatin1String("server closed the connection unexpectedly")) ||
         text.contains(QLatin1String("no connection to the server")) ||
         text.contains(QLatin1String("terminating connection due to")) ||
-        text.startsWith(QLatin1String("server unreachable")) ||
         text.startsWith(QLatin1String("server connection lost")))
         return ReadableErrors::kServerLost;
     if (text.contains(QLatin1String("disk is full")) || text.contains(QLatin1String("No space left")))
