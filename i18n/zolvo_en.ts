@@ -2295,8 +2295,16 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <translation>The database is busy: please try again</translation>
     </message>
     <message>
-        <source>ບ່ອນເກັບຂໍ້ມູນເຕັມ ກະລຸນາລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກ ແລ້ວລອງໃໝ່</source>
-        <translation>The disk is full: delete unused files and try again</translation>
+        <source>ບ່ອນເກັບຂໍ້ມູນໃນເຄື່ອງເຕັມ ຈຶ່ງບັນທຶກບໍ່ໄດ້ (ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ). ກະລຸນາແຈ້ງເຈົ້າຂອງຮ້ານ ໃຫ້ລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກຈາກເຄື່ອງ ແລ້ວລອງໃໝ່</source>
+        <translation>The disk of this computer is full, so nothing could be stored (this was not saved). Ask the owner to delete unused files from this computer, then try again</translation>
+    </message>
+    <message>
+        <source>ບ່ອນເກັບຂໍ້ມູນໃນເຄື່ອງເກືອບເຕັມ ຈຶ່ງຮັບການຂາຍໃໝ່ບໍ່ໄດ້ (ການຂາຍທີ່ບັນທຶກແລ້ວຍັງຢູ່ຄົບ). ກະລຸນາແຈ້ງເຈົ້າຂອງຮ້ານ ໃຫ້ລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກຈາກເຄື່ອງ ແລ້ວລອງໃໝ່</source>
+        <translation>The disk is nearly full, so no new sale can be taken (the sales already stored are all kept). Ask the owner to delete unused files from this computer, then try again</translation>
+    </message>
+    <message>
+        <source>ບ່ອນເກັບຂໍ້ມູນໃນເຄື່ອງເຫຼືອໜ້ອຍ (ຫວ່າງ %1 MB). ກະລຸນາລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກ ກ່ອນທີ່ການຂາຍຈະບັນທຶກບໍ່ໄດ້</source>
+        <translation>The disk is running low (%1 MB free). Delete unused files before sales can no longer be stored</translation>
     </message>
     <message>
         <source>ບັນທຶກລົງເຄື່ອງບໍ່ໄດ້ ກະລຸນາປິດແລ້ວເປີດໂປຣແກຣມຄືນ ຖ້າຍັງບໍ່ໄດ້ ໃຫ້ຕິດຕໍ່ຜູ້ດູແລ</source>

@@ -4,8 +4,10 @@
 #include "db/database_helper.h"
 #include "db/database_upkeep.h"
 #include "db/seed.h"
+#include "db/storage_room.h"
 #include "models/codes.h"
 #include "services/auth_service.h"
+#include "services/screen_texts.h"
 #include "services/server_setting.h"
 #include "services/shop_settings_service.h"
 #include "utils/error_hooks.h"
@@ -161,6 +163,26 @@ void AppStartup::startUpkeep()
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_upkeep,
             [upkeep = m_upkeep] { upkeep->finishAtExit(); });
     m_upkeep->start();
+    watchStorage();
+}
+
+void AppStartup::watchStorage()
+{
+    // The owner hears of a filling disk while sales still go on, once each time it gets worse;
+    // below the floor the cashier's next sale says it itself.
+    auto* timer = new QTimer(this);
+    timer->setInterval(kStorageCheckMs);
+    const auto check = [this, told = std::make_shared<StorageRoom::Level>(StorageRoom::Level::Enough)] {
+        if (!m_context->file())
+            return;
+        const StorageRoom::Reading room = StorageRoom::read(m_context->file()->path());
+        if (room.level > *told)
+            warnOwner(ScreenTexts::translated(StorageRoom::kRoomLow).arg(room.available / (1024 * 1024)));
+        *told = room.level;
+    };
+    connect(timer, &QTimer::timeout, this, check);
+    timer->start();
+    check();
 }
 
 void AppStartup::warnOwner(const QString& text)

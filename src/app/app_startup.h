@@ -35,6 +35,9 @@ private:
     void runSteps();
     void showFatal(const QString& errorText, const QString& stackText);
     void startUpkeep();
+    /// Warns the owner when the disk under the shop's file runs low (checked every minute).
+    void watchStorage();
+    static constexpr int kStorageCheckMs = 60 * 1000;
     /// An orange message for the owner: now when the owner is signed in, else at the owner's
     /// next sign-in.
     void warnOwner(const QString& text);

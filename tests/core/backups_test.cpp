@@ -3,6 +3,7 @@
 #include "db/backup_job.h"
 #include "db/backups.h"
 #include "db/database_helper.h"
+#include "db/storage_room.h"
 #include "test_env.h"
 #include "utils/errors.h"
 
@@ -11,6 +12,7 @@
 #include <QFuture>
 #include <QLockFile>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 using namespace zolvo;
@@ -126,18 +128,24 @@ private slots:
         QVERIFY(Backups::due(path, day));
     }
 
-    void theNewestThirtyAreKept()
+    // Copies written one after another within a week: the seven newest, and the newest of the
+    // rest as the week's copy.
+    void copiesOfOneWeekKeepTheNewest()
     {
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         DatabaseHelper::openAt(path);
         const QDate first(2026, 10, 1);
-        for (int i = 0; i < 33; ++i)
-            Backups::backupNow(path, first.addDays(i));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 33; ++i) {
+            QFile file(Backups::backupNow(path, first.addDays(i)));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addSecs(60 * (i - 33)), QFileDevice::FileModificationTime));
+        }
         const QStringList kept = Backups::list(path);
-        QCOMPARE(kept.size(), 30);
+        QCOMPARE(kept.size(), Backups::kKeepDaily + 1);
         QVERIFY(kept.first().endsWith(QStringLiteral("zolvo-20261102.db")));
-        QVERIFY(kept.last().endsWith(QStringLiteral("zolvo-20261004.db")));
+        QVERIFY(kept.last().endsWith(QStringLiteral("zolvo-20261026.db")));
     }
 
     void aFailedBackupKeepsTheDaysEarlierCopy()
@@ -181,28 +189,70 @@ private slots:
         QCOMPARE(QDir(Backups::folder(path)).entryList(QDir::Files), QStringList{Backups::fileName(day)});
     }
 
-    // With the clock set back the new copy is named before the thirty already there: it is kept,
-    // and the one written longest ago goes.
-    void clockSetBackKeepsTheCopyJustWritten()
+    // A bounded set: the copies written over the last two months (one a day), then one more with
+    // the clock set back, so it is named before all of them: the new one is kept, the six
+    // written most recently before it, and the newest of each of the four weeks before those.
+    void backupsKeepABoundedSet()
     {
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         DatabaseHelper::openAt(path);
         const QDate later(2026, 10, 1);
-        for (int i = 0; i < Backups::kKeep; ++i) {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 60; ++i) {
             const QString written = Backups::backupNow(path, later.addDays(i));
             QFile file(written);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            // Written over the past month, the oldest first.
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(i - Backups::kKeep),
-                                     QFileDevice::FileModificationTime));
+            // Written over the past two months, the oldest first.
+            QVERIFY(file.setFileTime(now.addDays(i - 60), QFileDevice::FileModificationTime));
         }
         const QString written = Backups::backupNow(path, QDate(2025, 1, 1));
-        QVERIFY(QFileInfo::exists(written));
-        const QStringList kept = Backups::list(path);
-        QCOMPARE(kept.size(), Backups::kKeep);
-        QVERIFY(kept.contains(written));
-        QVERIFY(!kept.contains(QDir(Backups::folder(path)).filePath(Backups::fileName(later))));
+        QStringList expected{written};
+        for (int i = 59; i >= 54; --i)
+            expected << QDir(Backups::folder(path)).filePath(Backups::fileName(later.addDays(i)));
+        QSet<int> weeks;
+        for (int i = 53; i >= 0 && weeks.size() < Backups::kKeepWeekly; --i) {
+            int year = 0;
+            const int week = now.addDays(i - 60).date().weekNumber(&year);
+            if (weeks.contains(year * 100 + week))
+                continue;
+            weeks.insert(year * 100 + week);
+            expected << QDir(Backups::folder(path)).filePath(Backups::fileName(later.addDays(i)));
+        }
+        QStringList kept = Backups::list(path);
+        kept.sort();
+        expected.sort();
+        QCOMPARE(kept, expected);
+        QCOMPARE(kept.size(), Backups::kKeepDaily + Backups::kKeepWeekly);
+    }
+
+    // A copy that would leave the disk without the room sales need is not begun, and says so;
+    // the copies already there stay.
+    void backupThatDoesNotFitIsSkipped()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        DatabaseHelper::openAt(path);
+        const QString earlier = Backups::backupNow(path, QDate(2026, 12, 1));
+        StorageRoom::overrideFloor(qint64{1} << 60); // no disk has that much room
+        struct Restore
+        {
+            ~Restore() { StorageRoom::overrideFloor(std::nullopt); }
+        } restore;
+        QString error;
+        try {
+            Backups::backupNow(path, QDate(2026, 12, 2));
+        } catch (const StateError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("backup skipped: the copy")), qPrintable(error));
+        QCOMPARE(Backups::list(path), QStringList{earlier});
+        QCOMPARE(QDir(Backups::folder(path)).entryList({QStringLiteral("*.part*")}, QDir::Files),
+                 QStringList());
+        // The program's own background copy is not begun either.
+        QVERIFY_THROWS_EXCEPTION(StateError,
+                                 BackupJob::start(*DatabaseHelper::openAt(path), QDate(2026, 12, 2)));
+        QCOMPARE(Backups::list(path), QStringList{earlier});
     }
 
     void toolBackupListCheckAndRestore()

@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "utils/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -22,6 +23,11 @@ using namespace zolvo;
 using namespace zolvo::testing;
 
 namespace {
+
+int countTables(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toInt();
+}
 
 struct Acknowledged
 {
@@ -154,6 +160,80 @@ class PowerCutTest : public QObject
 private slots:
     void initTestCase() { PowerCutDisk::install(); }
 
+    // A cut at every single write and sync of a clean exit and the next start (the log's fold into
+    // the file, its removal, the identity record's rewrites, the new log's first commit): the
+    // start after it opens the file without setting anything aside and holds every stored row.
+    void everyStepOfExitAndStartSurvivesACut_data()
+    {
+        QTest::addColumn<bool>("tear");
+        QTest::addRow("writes dropped") << false;
+        QTest::addRow("last write torn") << true;
+    }
+
+    void everyStepOfExitAndStartSurvivesACut()
+    {
+        QFETCH(bool, tear);
+        TempDataFolder folder;
+        const QString path = folder.databasePath();
+        Seed::seedIfEmpty(folder.database(), QStringLiteral("owner-pass"));
+        folder.closeDatabase();
+        struct PowerOnAtExit
+        {
+            ~PowerOnAtExit() { PowerCutDisk::powerOn(); }
+        } powerOnAtExit;
+        PowerCutDisk::seed(20261218);
+
+        int stored = countTables(*DatabaseHelper::openAt(path));
+        bool cutHappened = true;
+        int step = 1;
+        for (; cutHappened && step < 400; ++step) {
+            {
+                auto db = DatabaseHelper::openAt(path);
+                QCOMPARE(countTables(*db), stored);
+                addTables(*db, 1, QStringLiteral("B%1-").arg(step));
+                ++stored;
+                PowerCutDisk::armAfter(step, tear);
+            }
+            // The clean exit above, then a start and its first sale, until the power goes.
+            bool afterStored = false;
+            if (!PowerCutDisk::isCut()) {
+                try {
+                    auto db = DatabaseHelper::openAt(path);
+                    addTables(*db, 1, QStringLiteral("A%1-").arg(step));
+                    afterStored = !PowerCutDisk::isCut();
+                } catch (const Error&) {
+                    QVERIFY2(PowerCutDisk::isCut(), "a start failed with the power on");
+                }
+            }
+            cutHappened = PowerCutDisk::isCut();
+            PowerCutDisk::armAfter(0, false);
+            PowerCutDisk::powerOn();
+            if (afterStored)
+                ++stored;
+            // The start after the cut: nothing refused, nothing lost, nothing set aside.
+            std::shared_ptr<SqliteDatabase> db;
+            try {
+                db = DatabaseHelper::openAt(path);
+            } catch (const Error& e) {
+                QFAIL(qPrintable(QStringLiteral("the start after a cut at step %1 failed: %2")
+                                     .arg(step)
+                                     .arg(e.message())));
+            }
+            const int onFile = countTables(*db);
+            // A sale whose commit the cut interrupted may or may not be there; nothing acknowledged is
+            // missing.
+            QVERIFY2(
+                onFile == stored || (!afterStored && onFile == stored + 1),
+                qPrintable(
+                    QStringLiteral("step %1: %2 rows on file, %3 stored").arg(step).arg(onFile).arg(stored)));
+            stored = onFile;
+            QVERIFY(
+                QDir(folder.dataFolder()).entryList({QStringLiteral("*.unused-*")}, QDir::Files).isEmpty());
+        }
+        QVERIFY2(!cutHappened, "the exit and start took more steps than the test tries");
+        qInfo("a cut at each of %d steps of an exit and a start", step - 2);
+    }
+
     void acknowledgedSalesSurvive_data()
     {
         QTest::addColumn<QString>("synchronous");
@@ -175,22 +255,12 @@ private slots:
         Seed::seedIfEmpty(folder.database(), QStringLiteral("owner-pass"));
         folder.closeDatabase();
 
-        // The identity record is written outside SQLite: what the dying process writes into it
-        // after the cut must not count, so it goes back to what it held at the cut.
-        const QString recordPath = WalIdentity::recordPath(path);
-        std::optional<QByteArray> recordAtCut;
+        // The log's identity record goes through the same disk as the file: a cut drops or tears
+        // its unsynced writes as it does the log's.
         struct PowerOnAtExit
         {
-            ~PowerOnAtExit()
-            {
-                PowerCutDisk::setOnCut({});
-                PowerCutDisk::powerOn();
-            }
+            ~PowerOnAtExit() { PowerCutDisk::powerOn(); }
         } powerOnAtExit;
-        PowerCutDisk::setOnCut([&] {
-            QFile record(recordPath);
-            recordAtCut = record.open(QIODevice::ReadOnly) ? std::optional(record.readAll()) : std::nullopt;
-        });
         PowerCutDisk::seed(20261215);
         QRandomGenerator random(20261215);
 
@@ -231,23 +301,40 @@ private slots:
             QVERIFY2(broken.isEmpty(),
                      qPrintable(QStringLiteral("after cut %1: %2").arg(cut - 1).arg(broken)));
 
-            OrderService orders(*db);
-            QList<Order> pending = orders.fetchActiveOrders();
+            auto orders = std::make_unique<OrderService>(*db);
+            QList<Order> pending = orders->fetchActiveOrders();
             PowerCutDisk::armAfter(1 + int(random.bounded(150)), random.bounded(2) == 1);
             const qint64 before = ack.createdLines.size() + ack.paid.size() + ack.cancelledLines.size();
-            for (int i = 0; i < 1000 && writeOne(orders, pending, random, ack); ++i) {
+            for (int i = 0; i < 1000 && writeOne(*orders, pending, random, ack); ++i) {
+                // Now and then the program is closed and started again in the middle of service,
+                // so cuts also fall into a clean exit and a start.
+                if (random.bounded(40) != 0)
+                    continue;
+                orders.reset();
+                db.reset();
+                if (PowerCutDisk::isCut())
+                    break;
+                try {
+                    db = DatabaseHelper::openAt(path);
+                } catch (const Error&) {
+                    if (!PowerCutDisk::isCut())
+                        throw;
+                    break;
+                }
+                orders = std::make_unique<OrderService>(*db);
+                try {
+                    pending = orders->fetchActiveOrders();
+                } catch (const Error&) {
+                    if (!PowerCutDisk::isCut())
+                        throw;
+                    break;
+                }
             }
             QVERIFY2(PowerCutDisk::isCut(), "the power never went off");
             acknowledged += ack.createdLines.size() + ack.paid.size() + ack.cancelledLines.size() - before;
 
+            orders.reset();
             db.reset(); // the dead process's files close; nothing of it reaches the disk any more
-            if (recordAtCut) {
-                QFile record(recordPath);
-                QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                record.write(*recordAtCut);
-            } else {
-                QFile::remove(recordPath);
-            }
             PowerCutDisk::powerOn();
         }
         auto db = restart();

@@ -8,6 +8,7 @@
 #include "db/database_helper.h"
 #include "db/pg_database.h"
 #include "db/seed.h"
+#include "db/storage_room.h"
 #include "sales_fixture.h"
 #include "services/order_service.h"
 #include "utils/errors.h"
@@ -58,6 +59,46 @@ int rush(OrderService& orders, quint32 seed, int count)
     acknowledge("done");
     return 0;
 }
+
+// One create, pay or cancel, with an acknowledgement once it returned.
+void writeOne(OrderService& orders, QList<Order>& pending, QRandomGenerator& random,
+              const QList<MenuItem>& menu)
+{
+    const quint32 roll = random.bounded(10);
+    if (pending.isEmpty() || roll < 5) {
+        QList<CartItem> cart;
+        const int lines = 1 + int(random.bounded(3));
+        for (int i = 0; i < lines; ++i)
+            cart << testing::cartLine(menu[int(random.bounded(3))], 1 + random.bounded(4));
+        const Order order = orders.createOrder(cart, {}, {}, 1, double(random.bounded(3)) * 1000);
+        pending << order;
+        acknowledge("C " + order.id.toUtf8() + ' ' + QByteArray::number(order.items.size()));
+    } else if (roll < 8) {
+        const Order order = pending.takeAt(int(random.bounded(quint32(pending.size()))));
+        orders.payOrder(order.id.toLongLong(), QStringLiteral("cash"), 1);
+        acknowledge("P " + order.id.toUtf8());
+    } else {
+        const qsizetype index = qsizetype(random.bounded(quint32(pending.size())));
+        Order& order = pending[index];
+        QList<qint64> active;
+        for (const OrderItem& item : order.items)
+            if (!item.isCancelled)
+                active << item.id->toLongLong();
+        if (active.isEmpty()) {
+            pending.removeAt(index);
+            return;
+        }
+        const qint64 line = active[int(random.bounded(quint32(active.size())))];
+        const bool cancelled = orders.cancelOrderItem(line).orderCancelled;
+        acknowledge("X " + QByteArray::number(line));
+        for (OrderItem& item : order.items)
+            if (item.id && item.id->toLongLong() == line)
+                item.isCancelled = true;
+        if (cancelled)
+            pending.removeAt(index);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,40 +136,21 @@ int main(int argc, char** argv)
         testing::menuItem(QStringLiteral("2"), QStringLiteral("Tea"), 12000, QStringLiteral("counter")),
         testing::menuItem(QStringLiteral("3"), QStringLiteral("Khao Piak"), 25000),
     };
+    // A writer that meets a full disk says what failed and goes on, as the counter would.
+    const bool keepGoing = qEnvironmentVariableIsSet("ZOLVO_WRITER_KEEP_GOING");
+    if (qEnvironmentVariableIsSet("ZOLVO_WRITER_FLOOR"))
+        StorageRoom::overrideFloor(qEnvironmentVariable("ZOLVO_WRITER_FLOOR").toLongLong());
     acknowledge("ready");
     for (;;) {
-        const quint32 roll = random.bounded(10);
-        if (pending.isEmpty() || roll < 5) {
-            QList<CartItem> cart;
-            const int lines = 1 + int(random.bounded(3));
-            for (int i = 0; i < lines; ++i)
-                cart << testing::cartLine(menu[int(random.bounded(3))], 1 + random.bounded(4));
-            const Order order = orders.createOrder(cart, {}, {}, 1, double(random.bounded(3)) * 1000);
-            pending << order;
-            acknowledge("C " + order.id.toUtf8() + ' ' + QByteArray::number(order.items.size()));
-        } else if (roll < 8) {
-            const Order order = pending.takeAt(int(random.bounded(quint32(pending.size()))));
-            orders.payOrder(order.id.toLongLong(), QStringLiteral("cash"), 1);
-            acknowledge("P " + order.id.toUtf8());
-        } else {
-            const qsizetype index = qsizetype(random.bounded(quint32(pending.size())));
-            Order& order = pending[index];
-            QList<qint64> active;
-            for (const OrderItem& item : order.items)
-                if (!item.isCancelled)
-                    active << item.id->toLongLong();
-            if (active.isEmpty()) {
-                pending.removeAt(index);
-                continue;
+        if (keepGoing) {
+            try {
+                writeOne(orders, pending, random, menu);
+            } catch (const Error& e) {
+                acknowledge("F " + e.message().simplified().toUtf8());
+                ::usleep(2000);
             }
-            const qint64 line = active[int(random.bounded(quint32(active.size())))];
-            const bool cancelled = orders.cancelOrderItem(line).orderCancelled;
-            acknowledge("X " + QByteArray::number(line));
-            for (OrderItem& item : order.items)
-                if (item.id && item.id->toLongLong() == line)
-                    item.isCancelled = true;
-            if (cancelled)
-                pending.removeAt(index);
+            continue;
         }
+        writeOne(orders, pending, random, menu);
     }
 }

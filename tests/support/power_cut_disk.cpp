@@ -264,7 +264,8 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* out, int flags, int
     if (!file->real()->pMethods)
         return rc;
     file->state = new FileState;
-    file->state->buffered = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+    file->state->buffered = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL |
+                                      SQLITE_OPEN_SUPER_JOURNAL)) != 0;
     file->base.pMethods = &d.methods;
     openFiles().insert(file);
     return rc;

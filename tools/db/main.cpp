@@ -50,7 +50,9 @@ DESCRIPTION
 COMMANDS
     backup
         Write today's backup (backups/zolvo-YYYYMMDD.db in the data folder) through SQLite's
-        online backup, check it, and keep the 30 newest. Waits while another backup runs.
+        online backup, check it, and keep the 7 most recently written and one a week for the 4
+        weeks before, within half of the disk's room. A copy that would not fit on the disk is
+        not written (and said). Waits while another backup runs.
     check
         Open the database as the program does (log check, schema, full integrity check,
         foreign keys) and say how many orders it holds.
@@ -170,16 +172,27 @@ int serverBackup(const QString& dbPath, const ServerSetting& server)
     const QString target =
         QDir(folder).filePath(QStringLiteral("zolvo-server-%1.dump")
                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    // Written beside its name and put in place whole: a dump cut short by a full disk never
+    // stands among the good ones, and takes no room afterwards.
+    const QString part = target + QStringLiteral(".part");
     QProcess dump;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!server.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), server.password);
     dump.setProcessEnvironment(env);
-    dump.start(pgDump, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + target,
+    dump.start(pgDump, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part,
                         QStringLiteral("--dbname=") + server.address});
-    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
+    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        QFile::remove(part);
         return fail(kFailed,
                     QStringLiteral("pg_dump failed: ") + QString::fromUtf8(dump.readAllStandardError()));
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        return fail(kFailed, QStringLiteral("cannot put the dump in place at ") + target);
+    }
+    Backups::keepBounded(dbPath, target, QStringLiteral("zolvo-server-\?\?\?\?\?\?\?\?.dump"));
     say(QStringLiteral("server backup written with pg_dump: ") + target);
     return kOk;
 }

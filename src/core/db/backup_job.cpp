@@ -20,6 +20,8 @@ std::unique_ptr<BackupJob> BackupJob::start(SqliteDatabase& source, const QDate&
     if (!QDir().mkpath(dir.path()))
         throw StateError(QStringLiteral("cannot create the backups folder %1").arg(dir.path()));
 
+    if (const QString noRoom = Backups::roomForCopy(dbPath); !noRoom.isEmpty())
+        throw StateError(noRoom);
     std::unique_ptr<BackupJob> job(new BackupJob);
     job->m_lock = std::make_unique<QLockFile>(Backups::lockPath(dbPath));
     if (!job->m_lock->tryLock(0)) {

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/sqlite_database.h"
+#include "db/storage_room.h"
 #include "utils/errors.h"
 #include "utils/off_thread.h"
 #include "utils/startup_log.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QStorageInfo>
 #include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
@@ -152,6 +155,8 @@ QString Backups::backupNow(const QString& dbPath, const QDate& day)
     const QDir dir(folder(dbPath));
     if (!QDir().mkpath(dir.path()))
         throw StateError(QStringLiteral("cannot create the backups folder %1").arg(dir.path()));
+    if (const QString noRoom = roomForCopy(dbPath); !noRoom.isEmpty())
+        throw StateError(noRoom);
     // One backup at a time (the program's and zolvo-db's): a second one waits for the first.
     QLockFile lock(lockPath(dbPath));
     if (!lock.tryLock(kLockWaitMs))
@@ -187,17 +192,32 @@ void Backups::putInPlace(const QString& dbPath, const QString& part, const QStri
                              .arg(target, QString::fromStdString(error.message())));
     }
     QFile::remove(pendingMarkPath(dbPath));
-    keepNewest(dbPath, target);
+    keepBounded(dbPath, target);
 }
 
-void Backups::keepNewest(const QString& dbPath, const QString& written)
+QString Backups::roomForCopy(const QString& dbPath)
+{
+    const qint64 copyBytes = QFileInfo(dbPath).size() + QFileInfo(dbPath + QStringLiteral("-wal")).size();
+    const StorageRoom::Reading room = StorageRoom::read(dbPath);
+    if (room.available < 0 || room.available - copyBytes >= room.floor)
+        return {};
+    constexpr double kMiB = 1024.0 * 1024.0;
+    return QStringLiteral("backup skipped: the copy (%1 MB) does not fit on the disk (%2 MB free, %3 MB kept "
+                          "for sales); the earlier copies are kept")
+        .arg(double(copyBytes) / kMiB, 0, 'f', 1)
+        .arg(double(room.available) / kMiB, 0, 'f', 1)
+        .arg(double(room.floor) / kMiB, 0, 'f', 1);
+}
+
+void Backups::keepBounded(const QString& dbPath, const QString& written, const QString& pattern)
 {
     // By write time, not by name: with the clock set back, the copy just written carries an
     // earlier date than the ones before it and would otherwise go first.
+    const QDir dir(folder(dbPath));
     QFileInfoList others;
-    for (const QString& path : list(dbPath))
-        if (QFileInfo(path).absoluteFilePath() != QFileInfo(written).absoluteFilePath())
-            others << QFileInfo(path);
+    for (const QFileInfo& info : dir.entryInfoList({pattern}, QDir::Files))
+        if (info.absoluteFilePath() != QFileInfo(written).absoluteFilePath())
+            others << info;
     std::stable_sort(others.begin(), others.end(), [](const QFileInfo& a, const QFileInfo& b) {
         return a.lastModified() > b.lastModified();
     });
@@ -205,11 +225,39 @@ void Backups::keepNewest(const QString& dbPath, const QString& written)
         StartupLog::log(QStringLiteral("backup: %1 is dated before %2 (clock set back?); copies are kept by "
                                        "write time, the new one included")
                             .arg(QFileInfo(written).fileName(), others.first().fileName()));
-    for (qsizetype i = kKeep - 1; i < others.size(); ++i) {
-        StartupLog::log(QStringLiteral("backup: removed %1 (the %2 most recently written are kept)")
-                            .arg(others.at(i).fileName())
-                            .arg(kKeep));
-        QFile::remove(others.at(i).filePath());
+    const auto remove = [](const QFileInfo& info, const QString& why) {
+        StartupLog::log(QStringLiteral("backup: removed %1 (%2)").arg(info.fileName(), why));
+        QFile::remove(info.filePath());
+    };
+    QFileInfoList kept;
+    QSet<int> weeks;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        const QFileInfo& info = others.at(i);
+        if (i < kKeepDaily - 1) {
+            kept << info;
+            continue;
+        }
+        int year = 0;
+        const int week = info.lastModified().date().weekNumber(&year);
+        if (weeks.size() < kKeepWeekly && !weeks.contains(year * 100 + week)) {
+            weeks.insert(year * 100 + week);
+            kept << info;
+            continue;
+        }
+        remove(info, QStringLiteral("%1 recent copies and one a week for %2 weeks are kept")
+                         .arg(kKeepDaily)
+                         .arg(kKeepWeekly));
+    }
+    // Never more than a share of the room: the oldest go first, the new one stays.
+    qint64 total = QFileInfo(written).size();
+    for (const QFileInfo& info : std::as_const(kept))
+        total += info.size();
+    const QStorageInfo storage(dir.absolutePath());
+    const qint64 room = storage.isValid() ? storage.bytesAvailable() + total : -1;
+    while (room >= 0 && !kept.isEmpty() && double(total) > kMaxShareOfRoom * double(room)) {
+        const QFileInfo oldest = kept.takeLast();
+        total -= oldest.size();
+        remove(oldest, QStringLiteral("the copies may take at most half of the disk's room"));
     }
 }
 

@@ -15,7 +15,12 @@ class Backups
 {
 public:
     static inline const QString kFolderName = QStringLiteral("backups");
-    static constexpr int kKeep = 30;
+    /// The copies kept: the most recently written ones, then the newest of each earlier week.
+    static constexpr int kKeepDaily = 7;
+    static constexpr int kKeepWeekly = 4;
+    /// The copies together never take more than this share of the room the disk has for them
+    /// (what is free plus what they take), the newest copy always kept.
+    static constexpr double kMaxShareOfRoom = 0.5;
     /// How long a backup waits for another one (the program's or zolvo-db's) to finish.
     static constexpr int kLockWaitMs = 120000;
 
@@ -50,9 +55,13 @@ public:
     static void putInPlace(const QString& dbPath, const QString& part, const QString& target,
                            const std::function<bool()>& stop = {});
     /// Writes the day's backup (replacing an earlier one of the same day only once the new copy
-    /// has passed its integrity check) and keeps the kKeep most recently written, the new one
-    /// always among them. One backup runs at a time. Returns the backup's path; throws StateError.
+    /// has passed its integrity check) and keeps a bounded set (keepBounded), the new one always
+    /// among them. One backup runs at a time. Returns the backup's path; throws StateError, also
+    /// when the copy would not fit on the disk (nothing is written then).
     static QString backupNow(const QString& dbPath, const QDate& day = QDate::currentDate());
+    /// Why a copy of the file must not be written now ("" when it may): it would leave the disk
+    /// below the room the file itself needs.
+    static QString roomForCopy(const QString& dbPath);
     /// backupNow on a worker thread; never throws.
     static QFuture<Outcome> backupInBackground(const QString& dbPath,
                                                const QDate& day = QDate::currentDate());
@@ -63,8 +72,11 @@ public:
     /// backup in. The caller makes sure the program is not running. Returns the name the old
     /// file was moved to (empty when there was none); throws StateError.
     static QString restore(const QString& dbPath, const QString& backupPath);
-    /// Removes the backups beyond the kKeep most recently written, never `written`.
-    static void keepNewest(const QString& dbPath, const QString& written);
+    /// Keeps the kKeepDaily most recently written copies and the newest of each of the
+    /// kKeepWeekly weeks before them, within kMaxShareOfRoom of the disk; never removes `written`.
+    /// `pattern` names the copies of one kind (the file's, or a server's dumps).
+    static void keepBounded(const QString& dbPath, const QString& written,
+                            const QString& pattern = QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db"));
     /// Why a file cannot be this program's database ("" when it is a sound one). The check ends
     /// early, as failed, once `stop` answers true.
     static QString verifyCopy(const QString& path, const std::function<bool()>& stop = {});

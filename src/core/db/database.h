@@ -79,6 +79,9 @@ public:
     virtual bool inTransaction() const = 0;
     /// True while writes are refused (the file's integrity check still runs).
     virtual bool writesHeld() const { return false; }
+    /// Throws StateError with a Lao sentence when a new sale must not be started: the disk under
+    /// the file is nearly full. A server keeps its own disk.
+    virtual void requireRoomForNewSale() {}
 
     /// The date an order number takes: the server's clock on a shared server, so counters whose
     /// own clocks disagree still number one day alike; the program's clock on the file.

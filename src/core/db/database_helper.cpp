@@ -49,6 +49,11 @@ QString explain(const QString& path, const DatabaseError& e)
         return QStringLiteral("%1 cannot be written: the file or its folder is read-only. Sales could not be "
                               "stored. Make both writable for this user and start again. (%2)")
             .arg(file, e.message());
+    case SQLITE_FULL:
+        return QStringLiteral(
+                   "%1 cannot be written: the disk is full. Nothing was changed. Free some space on "
+                   "the disk (old files, the recycle bin), then start again. (%2)")
+            .arg(file, e.message());
     case SQLITE_CANTOPEN:
         return QStringLiteral("%1 cannot be opened for writing: the file, its folder or its -wal/-shm files "
                               "are not accessible (read-only folder?). (%2)")
@@ -233,6 +238,9 @@ std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, Inte
         db->executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
         refuseUnusableFile(*db, path);
         configure(*db);
+        // From here on every commit is in a log the record describes: the record exists (and is
+        // current) before the first frame of a log is written, migrations' included.
+        db->trackWal();
         if (db->userVersion() == 0) {
             // A new file: the base schema and its version are written together or not at all.
             Transaction tx(*db);
@@ -242,7 +250,6 @@ std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, Inte
         }
         // A new file and a file of an earlier version take the same numbered steps.
         Migrations::run(*db);
-        db->trackWal();
         if (check == IntegrityCheck::Now || QFileInfo(path).size() <= kOpenCheckLimitBytes) {
             const QString result = checkResult(*db);
             if (result != QLatin1String("ok"))

@@ -1,8 +1,10 @@
 #include "db/sqlite_database.h"
 
 #include "db/parameter_kind.h"
+#include "db/storage_room.h"
 #include "db/wal_identity.h"
 #include "utils/errors.h"
+#include "utils/startup_log.h"
 #include "utils/time_util.h"
 
 #include <sqlite3.h>
@@ -108,10 +110,20 @@ void SqliteDatabase::trackWal()
 
 void SqliteDatabase::fail(int code) const
 {
+    fail(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
+}
+
+void SqliteDatabase::fail(int code, const QString& message) const
+{
     if ((code & 0xff) == SQLITE_AUTH && writesHeld())
         throw StateError(m_holdReason);
-    const QString message =
-        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && m_wal && m_wal->refusingCommits())
+        // The log's record could not be written, so nothing more is committed: said as the full
+        // disk it nearly always is, with the system's reason for whoever reads the log.
+        throw DatabaseError(QStringLiteral("database or disk is full (the write-ahead log's record cannot be "
+                                           "written: %1); nothing was stored")
+                                .arg(m_wal->refusalReason()),
+                            SQLITE_FULL);
     throw DatabaseError(message, code);
 }
 
@@ -264,9 +276,7 @@ void SqliteDatabase::executeScript(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        if ((rc & 0xff) == SQLITE_AUTH && writesHeld())
-            throw StateError(m_holdReason);
-        throw DatabaseError(message, rc);
+        fail(rc, message);
     }
 }
 
@@ -289,6 +299,21 @@ void SqliteDatabase::setUserVersion(int version)
 bool SqliteDatabase::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteDatabase::requireRoomForNewSale()
+{
+    // Refused here, while the sales already taken can still be paid and the log still has room
+    // to grow and be folded into the file.
+    if (const StorageRoom::Reading room = StorageRoom::read(m_path);
+        room.level == StorageRoom::Level::Critical) {
+        StartupLog::log(
+            QStringLiteral("disk: %1 bytes free beside %2, under the floor of %3; new sale refused")
+                .arg(room.available)
+                .arg(m_path)
+                .arg(room.floor));
+        throw StateError(StorageRoom::kNoRoomForSales);
+    }
 }
 
 QDate SqliteDatabase::orderDay()

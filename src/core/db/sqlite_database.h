@@ -54,6 +54,7 @@ public:
     bool writesHeld() const override { return !m_holdReason.isEmpty(); }
 
     QDate orderDay() override;
+    void requireRoomForNewSale() override;
 
     /// Keeps the write-ahead log's identity record for this connection (see WalIdentity).
     void trackWal();
@@ -71,6 +72,7 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     void bind(sqlite3_stmt* stmt, const QVariantList& params);
     [[noreturn]] void fail(int code) const;
+    [[noreturn]] void fail(int code, const QString& message) const;
 
     QString m_path;
     sqlite3* m_db = nullptr;

@@ -1,14 +1,15 @@
 #include "db/wal_identity.h"
 
-#include "utils/durable_file.h"
 #include "utils/errors.h"
 #include "utils/startup_log.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <sqlite3.h>
+#include <vector>
 
 namespace zolvo {
 
@@ -41,18 +42,21 @@ std::optional<QPair<qint64, qint64>> fileStamp(const QString& path)
     return qMakePair(info.size(), info.lastModified().toMSecsSinceEpoch());
 }
 
-std::optional<RecordData> readRecord(const QString& dbPath)
+constexpr qint64 kSlotBytes = 512;
+constexpr qint64 kRecordBytes = 2 * kSlotBytes;
+const QByteArray kRecordHeading =
+    "# Which write-ahead log belongs to this database (see zolvo-db). Do not edit.\n";
+
+QByteArray slotSum(QByteArrayView body)
 {
-    QFile file(WalIdentity::recordPath(dbPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = file.read(4096);
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+// The key=value lines of one record; "sequence" is the slot's number (0 for the older, single
+// record written before slots existed).
+RecordData parseRecord(const QByteArray& text, quint64* sequence = nullptr)
+{
     RecordData data;
-    if (!text.contains("\nstate=")) {
-        // Empty (a full disk under an older writer) or unreadable: it says nothing either way.
-        data.unknown = true;
-        return data;
-    }
     WalIdentity::WalHeader header;
     bool hasSalts = false;
     qint64 size = -1;
@@ -65,6 +69,8 @@ std::optional<RecordData> readRecord(const QString& dbPath)
         const QByteArray value = line.mid(eq + 1).trimmed();
         if (key == "state") {
             data.open = value == "open";
+        } else if (key == "seq" && sequence) {
+            *sequence = value.toULongLong();
         } else if (key == "salts" && value != "none") {
             const QList<QByteArray> parts = value.split(' ');
             if (parts.size() == 3) {
@@ -86,6 +92,90 @@ std::optional<RecordData> readRecord(const QString& dbPath)
     if (size >= 0)
         data.file = qMakePair(size, mtime);
     return data;
+}
+
+// One slot's record when its checksum holds.
+std::optional<RecordData> readSlot(QByteArrayView slot, quint64* sequence)
+{
+    const qsizetype sumAt = slot.indexOf("\nsum=");
+    if (sumAt < 0)
+        return std::nullopt;
+    const QByteArrayView body = slot.first(sumAt + 1);
+    const QByteArray sum =
+        slot.sliced(sumAt + 5, std::min<qsizetype>(16, slot.size() - sumAt - 5)).toByteArray();
+    if (sum != slotSum(body) || !body.contains("\nstate="))
+        return std::nullopt;
+    return parseRecord(body.toByteArray(), sequence);
+}
+
+struct StoredRecord
+{
+    RecordData data;
+    quint64 sequence = 0;
+};
+
+std::optional<StoredRecord> readStoredRecord(const QString& dbPath)
+{
+    QFile file(WalIdentity::recordPath(dbPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.read(4096);
+    StoredRecord stored;
+    if (text.size() == kRecordBytes) {
+        std::optional<StoredRecord> best;
+        for (int slot = 0; slot < 2; ++slot) {
+            quint64 sequence = 0;
+            if (const auto data =
+                    readSlot(QByteArrayView(text).sliced(slot * kSlotBytes, kSlotBytes), &sequence);
+                data && (!best || sequence > best->sequence))
+                best = StoredRecord{*data, sequence};
+        }
+        if (best)
+            return best;
+    }
+    if (text.contains("\nstate=") && !text.contains("\nsum=")) {
+        // The single record of earlier versions.
+        stored.data = parseRecord(text);
+        return stored;
+    }
+    // Empty (a full disk under an older writer), both slots torn, or not ours: it says nothing
+    // either way.
+    stored.data.unknown = true;
+    return stored;
+}
+
+std::optional<RecordData> readRecord(const QString& dbPath)
+{
+    if (auto stored = readStoredRecord(dbPath))
+        return stored->data;
+    return std::nullopt;
+}
+
+// Writes through SQLite's own file layer, the one the database itself goes through: the same
+// sync rules, the same behaviour on every platform, and whatever stands between SQLite and the
+// disk (a test's power cut, a failing drive) sees the record's writes as it sees the log's.
+QString writeThroughSqlite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return QStringLiteral("no file layer");
+    std::vector<char> storage(size_t(vfs->szOsFile), '\0');
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // A journal-like file: created beside the database, and its folder synced with the first sync
+    // so a new record survives a power cut.
+    int rc = vfs->xOpen(vfs, name.constData(), file,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_SUPER_JOURNAL, nullptr);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("cannot open: %1").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    rc = file->pMethods->xWrite(file, bytes.constData(), int(bytes.size()), offset);
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+    const int closed = file->pMethods->xClose(file);
+    if (rc == SQLITE_OK)
+        rc = closed;
+    return rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 bool sameGeneration(const WalIdentity::WalHeader& log, const WalIdentity::WalHeader& recorded)
@@ -115,8 +205,8 @@ QString moveAside(const QString& path, const QString& stamp)
 }
 
 // The page size a log's header names against the file's own (bytes 16-17 of its header, 1 = 65536),
-// and the file not changed after the log.
-bool logFitsFile(const QString& walPath, const QString& dbPath)
+// and (unless told otherwise) the file not changed after the log.
+bool logFitsFile(const QString& walPath, const QString& dbPath, bool notOlderThanFile = true)
 {
     QFile wal(walPath);
     QFile db(dbPath);
@@ -131,7 +221,7 @@ bool logFitsFile(const QString& walPath, const QString& dbPath)
     const quint32 dbPage = dbPageField == 1 ? 65536 : dbPageField;
     if (walPage != dbPage)
         return false;
-    return QFileInfo(dbPath).lastModified() <= QFileInfo(walPath).lastModified();
+    return !notOlderThanFile || QFileInfo(dbPath).lastModified() <= QFileInfo(walPath).lastModified();
 }
 
 } // namespace
@@ -178,15 +268,33 @@ void WalIdentity::checkBeforeOpen(const QString& dbPath)
         reason =
             QStringLiteral("the log record is unreadable and the log does not fit the file (another page "
                            "size, or the file changed after the log was written)");
-    } else if (!record)
+    } else if (!record) {
+        // The record is written (and its folder synced) before this program writes any log, so a
+        // log without one was put here from elsewhere.
         reason = QStringLiteral("no record of the log this program was writing exists beside the database");
-    else if (!record->open)
-        reason = QStringLiteral("the program closed the database cleanly last time, so no log should exist");
-    else if (!record->header || !sameGeneration(*log, *record->header))
-        reason = QStringLiteral("the log comes from another database or another session");
-    else if (record->file && fileStamp(dbPath) != record->file)
+    } else if (!logFitsFile(walPath, dbPath, false)) {
+        reason = QStringLiteral("the log's page size is not the file's");
+    } else if (record->file && fileStamp(dbPath) != record->file) {
         reason = QStringLiteral("zolvo.db was replaced or changed after the log was written "
                                 "(for example a backup copied over it)");
+    } else if (!record->header) {
+        // Open with no generation on record: the program was stopped between starting a log and
+        // noting its salts (the next step after the note that it was open). The file is as the
+        // program last left it, so the log is the one it was starting.
+        if (!record->open)
+            reason =
+                QStringLiteral("the program closed the database cleanly last time, so no log should exist");
+        else
+            StartupLog::log(
+                QStringLiteral("WAL check: a log started before its salts were recorded; applied"));
+    } else if (!sameGeneration(*log, *record->header)) {
+        reason = QStringLiteral("the log comes from another database or another session");
+    } else if (!record->open) {
+        // The recorded generation after a clean close: a removal of the log the disk did not keep
+        // (a power cut right after the close). Its frames are already in the file; applying them
+        // again changes nothing.
+        StartupLog::log(QStringLiteral("WAL check: the log of the last clean close came back; applied"));
+    }
     if (reason.isEmpty())
         return;
 
@@ -208,39 +316,79 @@ void WalIdentity::checkBeforeOpen(const QString& dbPath)
 
 WalTracker::WalTracker(sqlite3* db, QString dbPath) : m_db(db), m_path(std::move(dbPath))
 {
-    if (const std::optional<RecordData> record = readRecord(m_path);
-        record && record->open && record->header) {
+    if (const std::optional<StoredRecord> stored = readStoredRecord(m_path)) {
+        m_sequence = stored->sequence;
         // The log beside the file was checked before the open and belongs: its generation (the
         // recorded one or its direct successor) is the one on record from now on.
         m_header = WalIdentity::readHeader(walPathOf(m_path));
     }
-    writeRecord(true, true);
+    sqlite3_commit_hook(m_db, &WalTracker::beforeCommit, this);
     sqlite3_wal_hook(m_db, &WalTracker::onCommit, this);
+    writeRecord(true, true);
 }
 
 WalTracker::~WalTracker()
 {
-    if (m_db)
+    if (m_db) {
         sqlite3_wal_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
 }
 
-void WalTracker::writeRecord(bool open, bool fileKnown)
+bool WalTracker::writeRecord(bool open, bool fileKnown)
 {
     const std::optional<QPair<qint64, qint64>> stamp = fileKnown ? fileStamp(m_path) : std::nullopt;
-    QByteArray text = "# Which write-ahead log belongs to this database (see zolvo-db). Do not edit.\n";
-    text += open ? "state=open\n" : "state=closed\n";
-    text += m_header ? QByteArray("salts=%1 %2 %3\n")
+    const quint64 sequence = m_sequence + 1;
+    QByteArray body = kRecordHeading;
+    body += "seq=" + QByteArray::number(sequence) + '\n';
+    body += open ? "state=open\n" : "state=closed\n";
+    body += m_header ? QByteArray("salts=%1 %2 %3\n")
                            .replace("%1", QByteArray::number(m_header->checkpoint))
                            .replace("%2", QByteArray::number(m_header->salt1))
                            .replace("%3", QByteArray::number(m_header->salt2))
                      : QByteArray("salts=none\n");
-    text += stamp
+    body += stamp
                 ? "file=" + QByteArray::number(stamp->first) + ' ' + QByteArray::number(stamp->second) + '\n'
                 : QByteArray("file=unknown\n");
-    // Written whole or not at all: a stop in the middle or a full disk leaves the previous record.
-    if (const QString error = DurableFile::write(WalIdentity::recordPath(m_path), text); !error.isEmpty())
-        StartupLog::log(QStringLiteral("WAL check: cannot write ") + WalIdentity::recordPath(m_path) +
-                        QStringLiteral(" (") + error + u')');
+    QByteArray slot = body + "sum=" + slotSum(body) + '\n';
+    slot.append(kSlotBytes - slot.size(), ' ');
+    slot[kSlotBytes - 1] = '\n';
+
+    const QString path = WalIdentity::recordPath(m_path);
+    QString error;
+    if (QFileInfo(path).size() == kRecordBytes) {
+        // The slot the last record is not in: a write torn by a power cut leaves that one whole.
+        error = writeThroughSqlite(path, qint64(sequence % 2) * kSlotBytes, slot);
+    } else {
+        // A new record (or one of an earlier version): both slots at once, the other one empty.
+        QByteArray whole(kRecordBytes, ' ');
+        whole.replace(qint64(sequence % 2) * kSlotBytes, kSlotBytes, slot);
+        error = writeThroughSqlite(path, 0, whole);
+    }
+    if (error.isEmpty()) {
+        m_sequence = sequence;
+        if (m_unrecorded)
+            StartupLog::log(QStringLiteral("WAL check: the record is written again; commits go on"));
+        m_unrecorded.reset();
+        m_refusal.clear();
+        return true;
+    }
+    if (!m_unrecorded)
+        StartupLog::log(QStringLiteral("WAL check: cannot write ") + path + QStringLiteral(" (") + error +
+                        QStringLiteral("); commits are refused until it can be written"));
+    m_unrecorded = Pending{open, fileKnown};
+    m_refusal = error;
+    return false;
+}
+
+int WalTracker::beforeCommit(void* self)
+{
+    auto* tracker = static_cast<WalTracker*>(self);
+    if (!tracker->m_unrecorded)
+        return 0;
+    // Space may have been freed since: the record first, then the commit.
+    const Pending pending = *tracker->m_unrecorded;
+    return tracker->writeRecord(pending.open, pending.fileKnown) ? 0 : 1;
 }
 
 int WalTracker::onCommit(void* self, sqlite3*, const char*, int frames)
@@ -260,14 +408,17 @@ void WalTracker::noteCommit(int frames)
         }
     }
     m_lastFrames = frames;
-    if (frames < kCheckpointFrames)
+    if (frames < kCheckpointFrames || m_unrecorded)
         return;
     // The checkpoint writes into the file: until the record has its new size and time, the
-    // record does not vouch for the file, so a stop in between is not taken for a swapped file.
-    writeRecord(true, false);
+    // record must not vouch for the file, so a stop in between is not taken for a swapped file.
+    // When that cannot be said, the file is not touched at all.
+    if (!writeRecord(true, false))
+        return;
     int logFrames = 0;
     int copied = 0;
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    // Should this fail, the record keeps saying "unknown", which is safe.
     writeRecord(true, true);
 }
 
@@ -293,20 +444,26 @@ void WalTracker::establish()
 void WalTracker::beforeClose()
 {
     sqlite3_wal_hook(m_db, nullptr, nullptr);
-    // Closing the last connection folds the log into the file.
-    writeRecord(true, false);
+    sqlite3_commit_hook(m_db, nullptr, nullptr);
+    // Closing the last connection folds the log into the file: only once the record no longer
+    // vouches for the file. Otherwise the file stays as it is and the log with it, which the
+    // record still describes.
+    if (m_unrecorded || !writeRecord(true, false))
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void WalTracker::afterClose()
 {
     m_db = nullptr;
     if (const auto header = WalIdentity::readHeader(walPathOf(m_path))) {
-        // Another connection (or process) keeps the log; record the generation it is writing.
+        // The log stays (another connection or process keeps it, or the fold was left out):
+        // record the generation it holds.
         m_header = header;
         writeRecord(true, true);
         return;
     }
-    m_header.reset();
+    // The last generation stays on record: should the disk lose the log's removal, the log that
+    // comes back is known as this one's.
     writeRecord(false, true);
 }
 

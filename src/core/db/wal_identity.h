@@ -18,8 +18,11 @@ namespace zolvo {
 /// time it starts the log afresh) and the size and modification time the file had after the
 /// program last wrote into it (only checkpoints write there). A log whose salts are not the
 /// recorded ones (or their direct successors: a restart the record has not caught up with yet),
-/// or found beside a file that was changed behind the program's back, or found after a clean
-/// close, does not belong.
+/// or found beside a file that was changed behind the program's back, does not belong.
+///
+/// The record is two fixed slots of text, each with a sequence number and a checksum, rewritten
+/// in place through SQLite's own file layer: a write never needs a new file, a new inode or more
+/// space once the record exists, and a write torn by a power cut leaves the other slot to read.
 class WalIdentity
 {
 public:
@@ -43,6 +46,11 @@ public:
 /// Keeps the record of WalIdentity current for one open read-write connection: takes over the
 /// automatic checkpoints (so the record can bracket them), notes each new log generation, and
 /// marks a clean close.
+///
+/// The record must never fall behind the log by more than the one generation the check forgives,
+/// and never vouch for a file a checkpoint is changing: when it cannot be written (a full disk, a
+/// failing drive) no checkpoint runs and every further commit is refused — tried again at each
+/// commit — until it can. The cashier is told the disk is full; nothing acknowledged is at risk.
 class WalTracker
 {
 public:
@@ -55,23 +63,37 @@ public:
     /// no-op write starts one and the record takes its salts.
     void establish();
     /// Around sqlite3_close: SQLite folds the log into the file and removes it when this is the
-    /// last connection.
+    /// last connection — unless the record cannot say so first, then the file is left untouched.
     void beforeClose();
     void afterClose();
+
+    /// True while the record could not be written: commits are refused.
+    bool refusingCommits() const { return m_unrecorded.has_value(); }
+    /// Why, in the system's words ("" while the record is current).
+    QString refusalReason() const { return m_refusal; }
 
     /// Frames after which the log is folded into the file (SQLite's own default).
     static constexpr int kCheckpointFrames = 1000;
 
 private:
-    struct Record;
+    struct Pending
+    {
+        bool open = true;
+        bool fileKnown = true;
+    };
     static int onCommit(void* self, sqlite3* db, const char* schema, int frames);
+    static int beforeCommit(void* self);
     void noteCommit(int frames);
-    void writeRecord(bool open, bool fileKnown);
+    /// False when the record could not be written; the tracker then refuses commits.
+    bool writeRecord(bool open, bool fileKnown);
 
     sqlite3* m_db;
     QString m_path;
     std::optional<WalIdentity::WalHeader> m_header;
     int m_lastFrames = std::numeric_limits<int>::max(); // the first commit always looks at the log
+    quint64 m_sequence = 0;
+    std::optional<Pending> m_unrecorded; // the record still to be written before the next commit
+    QString m_refusal;
 };
 
 } // namespace zolvo

@@ -130,6 +130,7 @@ Order OrderService::createOrder(const QList<CartItem>& items, const std::optiona
             return loadOrderById(stored.toLongLong());
     }
 
+    m_db.requireRoomForNewSale();
     Transaction tx(m_db);
     const QString orderNumber = nextOrderNumber();
     double subtotal = 0;

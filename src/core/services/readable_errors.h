@@ -26,8 +26,9 @@ public:
         QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ລາຍການນີ້ຍັງຖືກໃຊ້ຢູ່ໃນອໍເດີ ຈຶ່ງລຶບບໍ່ໄດ້ ກະລຸນາປິດໃຊ້ງານແທນ"));
     static inline const QString kDatabaseBusy =
         QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ຖານຂໍ້ມູນກຳລັງຫຍຸ້ງ ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"));
-    static inline const QString kDiskFull =
-        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ບ່ອນເກັບຂໍ້ມູນເຕັມ ກະລຸນາລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກ ແລ້ວລອງໃໝ່"));
+    static inline const QString kDiskFull = QStringLiteral(QT_TRANSLATE_NOOP(
+        "zolvo::Core",
+        "ບ່ອນເກັບຂໍ້ມູນໃນເຄື່ອງເຕັມ ຈຶ່ງບັນທຶກບໍ່ໄດ້ (ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ). ກະລຸນາແຈ້ງເຈົ້າຂອງຮ້ານ ໃຫ້ລຶບໄຟລ໌ທີ່ບໍ່ໃຊ້ອອກຈາກເຄື່ອງ ແລ້ວລອງໃໝ່"));
     static inline const QString kCannotWrite = QStringLiteral(
         QT_TRANSLATE_NOOP("zolvo::Core", "ບັນທຶກລົງເຄື່ອງບໍ່ໄດ້ ກະລຸນາປິດແລ້ວເປີດໂປຣແກຣມຄືນ ຖ້າຍັງບໍ່ໄດ້ ໃຫ້ຕິດຕໍ່ຜູ້ດູແລ"));
     static inline const QString kPictureNotCopied =
