@@ -292,7 +292,8 @@ void HttpConnection::bodyDone(QByteArray body)
 
 void HttpConnection::respond(const LanReply& reply)
 {
-    if (m_state != State::Handling || !m_socket)
+    // A client that went while its request was handled gets nothing.
+    if (m_state != State::Handling || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     write(reply, !m_keepAlive);
     if (!m_keepAlive) {

@@ -128,8 +128,10 @@ void LanHttpServer::takeConnections()
         }
         ++m_open;
         ++m_openPerAddress[address];
-        // Counted until the socket itself goes, whether it stayed HTTP or became a WebSocket.
-        connect(socket, &QObject::destroyed, this, [this, address] {
+        // Counted until the socket itself goes, whether it stayed HTTP or became a WebSocket. A
+        // child object tells: a WebSocket cuts every connection of its socket's own signals.
+        auto* ticket = new QObject(socket);
+        connect(ticket, &QObject::destroyed, this, [this, address] {
             --m_open;
             auto found = m_openPerAddress.find(address);
             if (found != m_openPerAddress.end() && --*found <= 0)
@@ -169,6 +171,8 @@ void LanHttpServer::onHead(HttpConnection* connection)
         // Gone once closed, whether its handshake failed or the WebSocket ended: the WebSocket
         // only watches it, and its address counts as connected until then.
         connect(released, &QTcpSocket::disconnected, released, &QObject::deleteLater);
+        m_upgrading.removeIf([](const QPointer<QTcpSocket>& waiting) { return waiting.isNull(); });
+        m_upgrading << released;
         m_webSockets->handleConnection(released);
         return;
     }
@@ -190,6 +194,16 @@ void LanHttpServer::takePendingSockets()
         QWebSocket* socket = m_webSockets->nextPendingConnection();
         if (!socket)
             continue;
+        // The WebSocket only watches the line it came on: the line goes when the WebSocket goes.
+        for (qsizetype i = 0; i < m_upgrading.size(); ++i) {
+            QTcpSocket* line = m_upgrading.at(i);
+            if (line && line->peerPort() == socket->peerPort() &&
+                line->peerAddress() == socket->peerAddress()) {
+                line->setParent(socket);
+                m_upgrading.removeAt(i);
+                break;
+            }
+        }
         // The page never sends more than a short message; a bigger one closes the socket.
         socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.maxBodyBytes));
         socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxBodyBytes));

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<RequestThrottle> m_perAddress;
     QElapsedTimer m_clock;
     QHash<QString, int> m_openPerAddress;
+    QList<QPointer<QTcpSocket>> m_upgrading; // handed to the WebSocket server, handshake not done
     int m_open = 0;
 };
 

@@ -60,6 +60,11 @@ void LanService::stop()
     m_port = 0;
 }
 
+int LanService::openConnections() const
+{
+    return m_server ? m_server->openConnections() : 0;
+}
+
 void LanService::setLimits(const LanLimits& limits)
 {
     m_limits = limits;

@@ -51,6 +51,8 @@ public:
 
     LanApi& api() { return *m_api; }
     int openSockets() const { return static_cast<int>(m_sockets.size()); }
+    /// Connections open to the page now, HTTP and WebSocket.
+    int openConnections() const;
 
 Q_SIGNALS:
     /// An order was sent or a kitchen line marked ready from a device.

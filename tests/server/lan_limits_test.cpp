@@ -8,10 +8,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <QWebSocket>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -82,8 +84,9 @@ public:
     QTcpSocket& socket() { return m_socket; }
     void send(const QByteArray& bytes) { m_socket.write(bytes); }
 
-    /// Waits for one whole answer (head and Content-Length body); its status, or 0.
-    int answer(int waitMs = 10000)
+    /// Waits for one whole answer (head and Content-Length body; only the head for a HEAD
+    /// request); its status, or 0.
+    int answer(bool headOnly = false, int waitMs = 10000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -94,7 +97,7 @@ public:
                 const QByteArray head = m_received.left(end);
                 qsizetype length = 0;
                 for (const QByteArray& line : head.split('\n'))
-                    if (line.toLower().startsWith("content-length:"))
+                    if (line.toLower().startsWith("content-length:") && !headOnly)
                         length = line.mid(15).trimmed().toLongLong();
                 if (m_received.size() >= end + 4 + length) {
                     m_lastHead = head;
@@ -313,8 +316,10 @@ private slots:
         QCOMPARE(client.answer(), 200);
         QVERIFY(client.lastHead().contains("X-Content-Type-Options: nosniff"));
         QVERIFY(client.lastHead().contains("Cache-Control: no-store"));
-        QCOMPARE(client.answer(), 200);
-        QVERIFY(client.received().isEmpty()); // HEAD: no body after the head
+        QCOMPARE(client.answer(true), 200);
+        QVERIFY(client.lastHead().contains("Content-Length: "));
+        QTest::qWait(50);
+        QVERIFY(client.socket().readAll().isEmpty()); // HEAD: nothing after the head
         QCOMPARE(client.socket().state(), QAbstractSocket::ConnectedState);
     }
 
@@ -346,6 +351,34 @@ private slots:
         RawClient again(lan.port());
         again.send(request(lan.port(), "GET", "/app.css"));
         QCOMPARE(again.answer(), 200);
+    }
+
+    // A WebSocket holds its place while it is open and gives it back when it ends, accepted or
+    // refused: a kitchen screen that reconnects all day never runs out of places.
+    void socketsGiveTheirPlaceBack()
+    {
+        LanHarness lan;
+        const QByteArray kitchen = lan.pair(QStringLiteral("ຈໍຄົວ"), DeviceStore::kKitchen);
+        QTRY_VERIFY(lan.lan().openConnections() > 0); // the harness's own keep-alive line
+        const int before = lan.lan().openConnections();
+        for (const QByteArray& cookie : {kitchen, QByteArray("zolvo_device=unknown")}) {
+            const bool paired = cookie == kitchen;
+            QWebSocket socket;
+            QSignalSpy opened(&socket, &QWebSocket::connected);
+            QSignalSpy closed(&socket, &QWebSocket::disconnected);
+            QNetworkRequest handshake(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(lan.port())));
+            handshake.setRawHeader("Cookie", cookie);
+            handshake.setRawHeader("Origin", lan.origin());
+            socket.open(handshake);
+            QVERIFY(opened.wait(5000));
+            if (paired) {
+                QCOMPARE(lan.lan().openConnections(), before + 1);
+                socket.close();
+            }
+            // The unknown device is closed by the server right after its handshake.
+            QVERIFY(closed.count() > 0 || closed.wait(5000));
+            QTRY_COMPARE(lan.lan().openConnections(), before);
+        }
     }
 
     void requestFlood_data()
