@@ -19,6 +19,7 @@ public:
         Malformed,
     };
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named as the limits name them
     ChunkedBody(qsizetype maxBodyBytes, qsizetype maxLineBytes)
         : m_maxBody(maxBodyBytes), m_maxLine(maxLineBytes)
     {

@@ -13,6 +13,7 @@ class RequestThrottle
 public:
     static constexpr qsizetype kMaxKeys = 4096;
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named as the limits name them
     RequestThrottle(double perSecond, double burst) : m_perSecond(perSecond), m_burst(burst) {}
 
     /// Takes one request from `key`'s bucket at `nowMs` (a steady clock); false when it is empty.

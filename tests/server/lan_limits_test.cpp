@@ -134,6 +134,7 @@ private:
     QByteArray m_lastHead;
 };
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the words of a request line, in its order
 QByteArray request(quint16 port, const QByteArray& method, const QByteArray& path,
                    const QByteArray& cookie = {})
 {
@@ -167,14 +168,14 @@ FloodResult flood(quint16 port, bool chunked, qint64 totalBytes)
         head += chunked ? QByteArray("Transfer-Encoding: chunked\r\n\r\n")
                         : "Content-Length: " + QByteArray::number(totalBytes) + "\r\n\r\n";
         socket.write(head);
-        const QByteArray piece(16 * 1024, 'x');
+        const QByteArray piece(qsizetype{16} * 1024, 'x');
         const QByteArray chunk = chunked ? "4000\r\n" + piece + "\r\n" : piece;
         QByteArray answer;
         qint64 queued = 0;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60'000 && !answer.contains("\r\n\r\n")) {
-            while (queued < totalBytes && socket.bytesToWrite() < 256 * 1024 &&
+            while (queued < totalBytes && socket.bytesToWrite() < qint64{256} * 1024 &&
                    socket.state() == QAbstractSocket::ConnectedState) {
                 socket.write(chunk);
                 queued += chunk.size();
@@ -243,7 +244,8 @@ private slots:
         QVERIFY2(result.pushedBytes < qint64{64} * 1024 * 1024,
                  qPrintable(QString::number(result.pushedBytes)));
         if (rssBefore > 0)
-            QVERIFY2(rssAfter - rssBefore < 32 * 1024, qPrintable(QString::number(rssAfter - rssBefore)));
+            QVERIFY2(rssAfter - rssBefore < qint64{32} * 1024,
+                     qPrintable(QString::number(rssAfter - rssBefore)));
         // The page still answers.
         QCOMPARE(lan.call("GET", QStringLiteral("/app.css")).status, 200);
     }
@@ -252,7 +254,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
-        const QByteArray big(20 * 1024, 'a');
+        const QByteArray big(qsizetype{20} * 1024, 'a');
         QTest::addRow("one long header") << "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + big + "\r\n\r\n" << 431;
         QByteArray many = "GET / HTTP/1.1\r\nHost: x\r\n";
         for (int i = 0; i < 2000; ++i)
