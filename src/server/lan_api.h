@@ -4,6 +4,7 @@
 #include "kitchen_board.h"
 #include "lan_http_server.h"
 #include "pairing_book.h"
+#include "services/input_bounds.h"
 #include "staff_pins.h"
 
 #include <QCoroTask>
@@ -27,7 +28,7 @@ public:
     static inline const QByteArray kWaiterCookie = QByteArrayLiteral("zolvo_waiter");
     /// How long a waiter stays signed in on a phone.
     static constexpr qint64 kWaiterSessionMs = 12LL * 3600 * 1000;
-    static constexpr qsizetype kMaxLinesPerSend = 100;
+    static constexpr qsizetype kMaxLinesPerSend = InputBounds::kMaxOrderLines;
 
     struct Hooks
     {

@@ -11,6 +11,7 @@ namespace zolvo {
 
 LanService::LanService(Database& db, CheckoutService& checkout, QObject* parent) : QObject(parent), m_db(db)
 {
+    m_limits.deviceCookie = LanApi::kDeviceCookie;
     LanApi::Hooks hooks;
     hooks.ordersChanged = [this] { m_pushSoon.start(); };
     hooks.devicesChanged = [this] { emit devicesChanged(); };
@@ -36,6 +37,7 @@ quint16 LanService::start(const QHostAddress& address, quint16 port)
     auto server = std::make_unique<LanHttpServer>(
         [api = m_api.get()](LanRequest request) { return api->handle(std::move(request)); }, LanApi::paths(),
         kSocketPath);
+    server->setLimits(m_limits);
     const quint16 taken = server->listen(address, port);
     if (taken == 0)
         return 0;
@@ -56,6 +58,18 @@ void LanService::stop()
     m_sockets.clear();
     m_server.reset();
     m_port = 0;
+}
+
+int LanService::openConnections() const
+{
+    return m_server ? m_server->openConnections() : 0;
+}
+
+void LanService::setLimits(const LanLimits& limits)
+{
+    m_limits = limits;
+    if (m_server)
+        m_server->setLimits(limits);
 }
 
 PairingOffer LanService::openPairing(const QString& name, const QString& role)

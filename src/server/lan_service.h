@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lan_api.h"
+#include "lan_limits.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -36,6 +37,9 @@ public:
     quint16 start(const QHostAddress& address, quint16 port);
     void stop();
     bool running() const { return m_server != nullptr; }
+    /// What one client may take from the counter; applies to connections opened from now on.
+    void setLimits(const LanLimits& limits);
+    const LanLimits& limits() const { return m_limits; }
     quint16 port() const { return m_port; }
 
     /// A pairing for a new device, shown to it as a QR code and a code to type.
@@ -47,6 +51,8 @@ public:
 
     LanApi& api() { return *m_api; }
     int openSockets() const { return static_cast<int>(m_sockets.size()); }
+    /// Connections open to the page now, HTTP and WebSocket.
+    int openConnections() const;
 
 Q_SIGNALS:
     /// An order was sent or a kitchen line marked ready from a device.
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<LanApi> m_api;
     std::unique_ptr<LanHttpServer> m_server;
     quint16 m_port = 0;
+    LanLimits m_limits;
     QList<Peer> m_sockets;
     QByteArray m_lastTickets;
     QTimer m_poll;

@@ -33,6 +33,22 @@ expect 2 encode zpl "$work/bad.png" -o "$work/x.bin"
 mkfifo "$work/fifo.png"
 expect 2 encode escpos "$work/fifo.png" -o "$work/x.bin"
 expect 2 render test-receipt --logo "$work/fifo.png" -o "$work/x.png"
+# A receipt takes as many lines as one send of an order (the sample's three and the --item ones):
+# one more, or two thousand, is refused before anything is drawn.
+receipt_with() {
+  count=$1 want=$2 out=$3
+  set -- render test-receipt -o "$out"
+  i=0
+  while [ "$i" -lt "$count" ]; do
+    set -- "$@" --item "ເຂົ້າຜັດ $i;1;25000"
+    i=$((i + 1))
+  done
+  expect "$want" "$@"
+}
+receipt_with 98 2 "$work/x.png"
+grep -q 'at most 100 lines' "$work/err" || fail "101 lines: $(cat "$work/err")"
+receipt_with 2000 2 "$work/x.png"
+grep -q 'at most 100 lines' "$work/err" || fail "2003 lines: $(cat "$work/err")"
 [ ! -e "$work/x.png" ] && [ ! -e "$work/x.bin" ] || fail "an output file was written after an error"
 
 expect 0 help
@@ -41,6 +57,8 @@ expect 0 render test-receipt --paper 58 --vat --usd 21000 --thb 600 --shop "ຮ�
 expect 2 encode tspl "$work/r.png" -o "$work/t.bin"
 expect 0 encode escpos "$work/r.png" -o "$work/r.bin"
 expect 0 encode tspl "$work/r.png" --paper 58 -o "$work/t.bin"
+receipt_with 97 0 "$work/long.png"
+[ -s "$work/long.png" ] || fail "a receipt of 100 lines was not drawn"
 expect 0 render kitchen-sample -o "$work/k.png"
 expect 0 render counter-sample -o "$work/c.png"
 expect 1 render counter-sample -o "$work/no/such/folder/c.png"

@@ -60,6 +60,16 @@ OrderItem parseItem(const QString& text)
 QByteArray renderTestReceipt(const ParsedArgs& parsed)
 {
     ReceiptInput in = testReceiptSample();
+    // Counted before anything is parsed or drawn: thousands of lines make a receipt metres long
+    // and take a gigabyte to draw.
+    const QStringList items = parsed.values(QStringLiteral("--item"));
+    if (in.lines.size() + items.size() > InputBounds::kMaxOrderLines)
+        throw UsageError(
+            QStringLiteral("a receipt takes at most %1 lines: the sample's %2 and %3 --item make %4")
+                .arg(InputBounds::kMaxOrderLines)
+                .arg(in.lines.size())
+                .arg(items.size())
+                .arg(in.lines.size() + items.size()));
     in.paperWidth = int(parsed.integer(QStringLiteral("--paper"), 80, 0, 1000));
     if (in.paperWidth != 58 && in.paperWidth != 76 && in.paperWidth != 80)
         throw UsageError(QStringLiteral("--paper must be 58, 76 or 80"));
@@ -78,7 +88,7 @@ QByteArray renderTestReceipt(const ParsedArgs& parsed)
     in.shopName = oneLine(QStringLiteral("--shop"), in.shopName);
     in.phone = oneLine(QStringLiteral("--phone"), QString());
     in.whatsapp = oneLine(QStringLiteral("--whatsapp"), QString());
-    for (const QString& item : parsed.values(QStringLiteral("--item")))
+    for (const QString& item : items)
         in.lines.append(parseItem(item));
     if (parsed.has(QStringLiteral("--share"))) {
         // "INDEX/COUNT;AMOUNT": one guest's share of a split bill under the total.

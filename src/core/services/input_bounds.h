@@ -18,6 +18,8 @@ public:
     static constexpr qsizetype kMaxNoteChars = 500;
     /// The most of one item on one order line.
     static constexpr qint64 kMaxQuantity = 10'000;
+    /// The most lines one send of an order takes (a phone's send, a receipt the printer tool draws).
+    static constexpr qsizetype kMaxOrderLines = 100;
 
     /// `value` when it is a finite amount from 0 to kMaxAmount; throws otherwise.
     static double amount(double value,
