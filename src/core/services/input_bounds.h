@@ -18,6 +18,9 @@ public:
     static constexpr qsizetype kMaxNoteChars = 500;
     /// The most of one item on one order line.
     static constexpr qint64 kMaxQuantity = 10'000;
+    /// The largest figure a stored order, shift or day may hold: one line at the highest price
+    /// and quantity. A stored number past it came from outside the program and is not used.
+    static constexpr double kMaxStoredAmount = kMaxAmount * double(kMaxQuantity);
 
     /// `value` when it is a finite amount from 0 to kMaxAmount; throws otherwise.
     static double amount(double value,
