@@ -35,12 +35,14 @@ Trade fillTrade(Database& db)
     Trade t;
     const QString now = localNowText();
     t.tableId = db.scalar(QStringLiteral("SELECT id FROM tables ORDER BY id LIMIT 1")).toLongLong();
-    const auto order = [&](const QString& number, const QString& status, double total, const QVariant& table) {
-        return db.insert(QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
-                                        "total, payment_method, created_at, paid_at) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                         {number, table, status, total, total,
-                          status == u"paid" ? QVariant(QStringLiteral("cash")) : QVariant(), now,
-                          status == u"paid" ? QVariant(now) : QVariant()});
+    const auto order = [&](const QString& number, const QString& status, double total,
+                           const QVariant& table) {
+        return db.insert(
+            QStringLiteral("INSERT INTO orders (order_number, table_id, status, subtotal, discount, "
+                           "total, payment_method, created_at, paid_at) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+            {number, table, status, total, total,
+             status == u"paid" ? QVariant(QStringLiteral("cash")) : QVariant(), now,
+             status == u"paid" ? QVariant(now) : QVariant()});
     };
     t.goodPaid = order(QStringLiteral("T-0001"), QStringLiteral("paid"), 1000, {});
     t.badPaid = order(QStringLiteral("T-0002"), QStringLiteral("paid"), 2000, {});
@@ -48,9 +50,10 @@ Trade fillTrade(Database& db)
     db.execute(QStringLiteral("INSERT INTO order_items (order_id, name_snapshot, price_snapshot, quantity, "
                               "created_at) VALUES (?, 'Tea', 3000, 1, ?)"),
                {t.pending, now});
-    t.shift = db.insert(QStringLiteral("INSERT INTO cash_sessions (opened_by_user_id, opened_at, opening_cash, "
-                                       "closed_at, closing_cash, expected_cash) VALUES (1, ?, 500, ?, 500, 500)"),
-                        {now, now});
+    t.shift =
+        db.insert(QStringLiteral("INSERT INTO cash_sessions (opened_by_user_id, opened_at, opening_cash, "
+                                 "closed_at, closing_cash, expected_cash) VALUES (1, ?, 500, ?, 500, 500)"),
+                  {now, now});
     return t;
 }
 } // namespace
@@ -117,12 +120,14 @@ private slots:
         TempDataFolder folder;
         Database& db = folder.seededDatabase();
         const Trade t = fillTrade(db);
-        const qint64 itemId = db.scalar(QStringLiteral("SELECT id FROM menu_items ORDER BY id LIMIT 1")).toLongLong();
+        const qint64 itemId =
+            db.scalar(QStringLiteral("SELECT id FROM menu_items ORDER BY id LIMIT 1")).toLongLong();
 
         if (target == u"usd_rate" || target == u"tax_rate")
             db.execute(QStringLiteral("UPDATE shop SET %1 = %2").arg(target, literal));
         else if (target == u"price")
-            db.execute(QStringLiteral("UPDATE menu_items SET price = %1 WHERE id = ?").arg(literal), {itemId});
+            db.execute(QStringLiteral("UPDATE menu_items SET price = %1 WHERE id = ?").arg(literal),
+                       {itemId});
         else if (target == u"opening_cash")
             db.execute(QStringLiteral("UPDATE cash_sessions SET opening_cash = %1 WHERE id = ?").arg(literal),
                        {t.shift});
@@ -171,8 +176,8 @@ private slots:
         QCOMPARE(balance.leftOut, totalBad ? 1 : 0);
         QCOMPARE(balance.due > 0, !totalBad);
         const QList<TableInfo> cards = TableOverview::load(db);
-        const auto card = std::find_if(cards.cbegin(), cards.cend(),
-                                       [&](const TableInfo& c) { return c.id == t.tableId; });
+        const auto card =
+            std::find_if(cards.cbegin(), cards.cend(), [&](const TableInfo& c) { return c.id == t.tableId; });
         QVERIFY(card != cards.cend());
         QCOMPARE(card->leftOut, totalBad ? 1 : 0);
 

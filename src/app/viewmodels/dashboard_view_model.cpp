@@ -55,7 +55,7 @@ QString DashboardViewModel::shopSettingsNote() const
     if (!settings || settings->badValues.isEmpty())
         return {};
     return tr("⚠ ຄ່າຕັ້ງຮ້ານບາງຢ່າງເສຍ (%1): ໃຊ້ຄ່າເລີ່ມຕົ້ນແທນ. ກະລຸນາກວດ ແລະ ບັນທຶກຄ່າຕັ້ງອີກຄັ້ງ")
-                                      .arg(settings->badValues.join(QStringLiteral(", ")));
+        .arg(settings->badValues.join(QStringLiteral(", ")));
 }
 
 void DashboardViewModel::contextReady()

@@ -34,9 +34,8 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
     // A price the file holds but no one could have typed is marked, so the owner sees which item
     // to fix (or delete) instead of a made-up amount.
     const bool priceBad = item.badValues.contains(QStringLiteral("price"));
-    const QString price =
-        priceBad ? translated<MenuManagementViewModel>(MenuManagementViewModel::kBadPrice)
-                 : ScreenFormat::currency(double(qRound64(item.price)));
+    const QString price = priceBad ? translated<MenuManagementViewModel>(MenuManagementViewModel::kBadPrice)
+                                   : ScreenFormat::currency(double(qRound64(item.price)));
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("name"), item.name},
             {QStringLiteral("nameLao"), item.nameLao},
@@ -48,8 +47,7 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
             {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
             {QStringLiteral("isAvailable"), item.isAvailable},
             {QStringLiteral("station"), item.station},
-            {QStringLiteral("subtitle"),
-             QStringLiteral("%1 · %2 · %3").arg(category, price, station)}};
+            {QStringLiteral("subtitle"), QStringLiteral("%1 · %2 · %3").arg(category, price, station)}};
 }
 } // namespace
 
@@ -57,9 +55,9 @@ MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
     : ViewModel(parent),
       m_categories({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao")}),
       m_items({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao"),
-               QStringLiteral("price"), QStringLiteral("priceBad"), QStringLiteral("categoryId"), QStringLiteral("imagePath"),
-               QStringLiteral("imageUrl"), QStringLiteral("isAvailable"), QStringLiteral("station"),
-               QStringLiteral("subtitle")})
+               QStringLiteral("price"), QStringLiteral("priceBad"), QStringLiteral("categoryId"),
+               QStringLiteral("imagePath"), QStringLiteral("imageUrl"), QStringLiteral("isAvailable"),
+               QStringLiteral("station"), QStringLiteral("subtitle")})
 {
     setLoading(true);
 }

@@ -243,7 +243,8 @@ QVariantList ShiftViewModel::cashRows() const
     };
     const ShiftSummary& s = *m_summary;
     row(ShiftReportLabels::kStarting,
-        ScreenFormat::storedCurrency(s.shift.openingCash, s.shift.badValues.contains(QStringLiteral("opening_cash"))));
+        ScreenFormat::storedCurrency(s.shift.openingCash,
+                                     s.shift.badValues.contains(QStringLiteral("opening_cash"))));
     row(ShiftReportLabels::kCashReceived, signedCurrency(s.cashReceived));
     row(ShiftReportLabels::kChange, signedCurrency(-s.changeGiven));
     row(ShiftReportLabels::kPaidIn, signedCurrency(s.paidIn));

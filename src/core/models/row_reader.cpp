@@ -105,7 +105,8 @@ double amount(const Row& row, const QString& column, QStringList& bad, double ma
 {
     if (!row.contains(column)) // not read by this statement
         return 0;
-    const std::optional<double> v = checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
     if (v)
         return *v;
     bad << column;
@@ -116,7 +117,8 @@ std::optional<double> optionalAmount(const Row& row, const QString& column, QStr
 {
     if (row.value(column).isNull()) // also when not read by this statement
         return std::nullopt;
-    const std::optional<double> v = checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
     if (!v)
         bad << column;
     return v;
@@ -127,8 +129,8 @@ qint64 checkedInteger(const Row& row, const QString& column, qint64 fallback, qi
 {
     if (!row.contains(column))
         return fallback;
-    const std::optional<double> v = checkedNumber(row.value(column), column, double(low), double(high),
-                                                  row.value(QStringLiteral("id")));
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, double(low), double(high), row.value(QStringLiteral("id")));
     if (v)
         return static_cast<qint64>(*v);
     bad << column;

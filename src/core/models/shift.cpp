@@ -29,9 +29,9 @@ Shift Shift::fromRow(const Row& row)
     // A drawer that paid out more than it held expects less than nothing.
     const QVariant expected = row.value(QStringLiteral("expected_cash"));
     if (!expected.isNull()) {
-        shift.expectedCash = rows::checkedNumber(expected, QStringLiteral("expected_cash"),
-                                                 -InputBounds::kMaxStoredAmount, InputBounds::kMaxStoredAmount,
-                                                 row.value(QStringLiteral("id")));
+        shift.expectedCash =
+            rows::checkedNumber(expected, QStringLiteral("expected_cash"), -InputBounds::kMaxStoredAmount,
+                                InputBounds::kMaxStoredAmount, row.value(QStringLiteral("id")));
         if (!shift.expectedCash)
             shift.badValues << QStringLiteral("expected_cash");
     }

@@ -553,9 +553,10 @@ DashboardData OrderService::fetchDashboard()
 
     // Summed here rather than by SUM(): a total another tool wrote as text or as a huge or infinite
     // number is left out (and counted) instead of turning the day's figure into nonsense.
-    const QList<Row> paid = m_db.query(QStringLiteral("SELECT id, total FROM orders "
-                                                      "WHERE status = 'paid' AND paid_at >= ? AND paid_at < ?"),
-                                       today);
+    const QList<Row> paid =
+        m_db.query(QStringLiteral("SELECT id, total FROM orders "
+                                  "WHERE status = 'paid' AND paid_at >= ? AND paid_at < ?"),
+                   today);
     for (const Row& row : paid) {
         QStringList bad;
         data.todaySales += rows::amount(row, QStringLiteral("total"), bad);

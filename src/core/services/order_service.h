@@ -43,8 +43,8 @@ struct SplitPick
 /// What a table's bill (one or more pending orders) still asks of its guests.
 struct BillBalance
 {
-    double due = 0;  // the orders' totals with VAT when the shop charges it
-    double paid = 0; // shares already taken from guests who paid separately
+    double due = 0;     // the orders' totals with VAT when the shop charges it
+    double paid = 0;    // shares already taken from guests who paid separately
     qint64 leftOut = 0; // orders whose stored total could not be used: not in `due`
     double remaining() const { return due > paid ? due - paid : 0.0; }
 };

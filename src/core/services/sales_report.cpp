@@ -115,7 +115,8 @@ QList<VoidRow> SalesReport::voids(Database& db, const ReportPeriod& period)
         const std::optional<QString> lao = rows::optionalText(row, QStringLiteral("name_lao_snapshot"));
         v.name = lao && !lao->isEmpty() ? *lao : rows::text(row, QStringLiteral("name_snapshot"));
         QStringList bad;
-        v.quantity = rows::checkedInteger(row, QStringLiteral("quantity"), 0, 0, InputBounds::kMaxQuantity, bad);
+        v.quantity =
+            rows::checkedInteger(row, QStringLiteral("quantity"), 0, 0, InputBounds::kMaxQuantity, bad);
         v.amount = rows::amount(row, QStringLiteral("price_snapshot"), bad, InputBounds::kMaxAmount) *
                    double(v.quantity);
         v.reason = rows::text(row, QStringLiteral("reason"));

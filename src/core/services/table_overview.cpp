@@ -74,7 +74,8 @@ QList<PendingOrderSummary> TableOverview::pendingSummaries(Database& db)
         const double total = rows::amount(row, QStringLiteral("total"), bad);
         orders.append(PendingOrderSummary{row.value(QStringLiteral("id")).toLongLong(),
                                           row.value(QStringLiteral("table_number")).toString(), total,
-                                          row.value(QStringLiteral("item_count")).toLongLong(), !bad.isEmpty()});
+                                          row.value(QStringLiteral("item_count")).toLongLong(),
+                                          !bad.isEmpty()});
     }
     return orders;
 }

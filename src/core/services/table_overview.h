@@ -32,7 +32,7 @@ struct PendingOrderSummary
     qint64 id = 0;
     QString tableNumber; // empty when the order has no table
     double total = 0;
-    qint64 itemCount = 0; // units on the lines that are not cancelled
+    qint64 itemCount = 0;  // units on the lines that are not cancelled
     bool totalBad = false; // the stored total could not be used: left out of the card's sum
 };
 
