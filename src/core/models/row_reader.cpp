@@ -40,6 +40,7 @@ QString storedText(const QVariant& v)
 
 // Once per column, row and stored value: a report refreshed every few seconds would otherwise
 // write the same line into the log for as long as the value stays.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both come straight from one row
 void logOnce(const QString& column, const QVariant& rowId, const QVariant& stored)
 {
     static QMutex mutex;
@@ -124,6 +125,7 @@ std::optional<double> optionalAmount(const Row& row, const QString& column, QStr
     return v;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): fallback and range read as in the header
 qint64 checkedInteger(const Row& row, const QString& column, qint64 fallback, qint64 low, qint64 high,
                       QStringList& bad)
 {
