@@ -2515,6 +2515,10 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <source>ອັບເດດລ່າສຸດ: </source>
         <translation>Updated: </translation>
     </message>
+    <message>
+        <source>⚠ ຄ່າຕັ້ງຮ້ານບາງຢ່າງເສຍ (%1): ໃຊ້ຄ່າເລີ່ມຕົ້ນແທນ. ກະລຸນາກວດ ແລະ ບັນທຶກຄ່າຕັ້ງອີກຄັ້ງ</source>
+        <translation>⚠ Some shop settings could not be read (%1): defaults are used. Please check and save the settings again</translation>
+    </message>
 </context>
 <context>
     <name>zolvo::DatabaseSettingsViewModel</name>
@@ -2652,6 +2656,10 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <source>ກະລຸນາສ້າງໝວດໝູ່ກ່ອນ</source>
         <translation>Create a category first</translation>
     </message>
+    <message>
+        <source>⚠ ລາຄາບໍ່ຖືກຕ້ອງ, ກະລຸນາແກ້ໄຂ</source>
+        <translation>⚠ Invalid price, please fix it</translation>
+    </message>
 </context>
 <context>
     <name>zolvo::MessageCenter</name>
@@ -2715,6 +2723,10 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <source>HH:mm</source>
         <extracomment>Time of day pattern (QDateTime::toString)</extracomment>
         <translation>HH:mm</translation>
+    </message>
+    <message>
+        <source>⚠ ຕົວເລກເສຍ</source>
+        <translation>⚠ unreadable number</translation>
     </message>
 </context>
 <context>
@@ -2951,6 +2963,13 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
     <message>
         <source>ເຫຼືອຈ່າຍ (ຈ່າຍແລ້ວ %1)</source>
         <translation>Left to pay (paid %1)</translation>
+    </message>
+</context>
+<context>
+    <name>zolvo::ViewModel</name>
+    <message>
+        <source>⚠ %1 ລາຍການມີຕົວເລກເສຍໃນຖານຂໍ້ມູນ: ບໍ່ໄດ້ນັບລວມໃນຍອດ</source>
+        <translation>⚠ %1 record(s) hold an unreadable number in the database: left out of the totals</translation>
     </message>
 </context>
 </TS>

@@ -127,6 +127,9 @@ void AppStartup::runSteps()
     const bool hasShop = shopSettings.settings().has_value();
     StartupLog::log(QStringLiteral("step: services constructed; settings hasShop=") +
                     (hasShop ? QStringLiteral("true") : QStringLiteral("false")));
+    if (hasShop && !shopSettings.settings()->badValues.isEmpty())
+        StartupLog::log(QStringLiteral("step: shop values unreadable, defaults used: ") +
+                        shopSettings.settings()->badValues.join(QStringLiteral(", ")));
 
     StartupLog::log(QStringLiteral("step: start UI"));
     QStringList qmlErrors;

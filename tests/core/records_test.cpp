@@ -50,7 +50,10 @@ private slots:
         QCOMPARE(MenuItem::fromRow(row({{"station", "counter"}, {"is_available", qint64(0)}})).station,
                  QStringLiteral("counter"));
         QVERIFY(!MenuItem::fromRow(row({{"is_available", qint64(0)}})).isAvailable);
-        QVERIFY_THROWS_EXCEPTION(StateError, MenuItem::fromRow(row({{"price", "cheap"}})));
+        // A price stored as text is marked, not thrown: the owner must still see and fix the item.
+        const MenuItem cheap = MenuItem::fromRow(row({{"price", "cheap"}}));
+        QCOMPARE(cheap.price, 0.0);
+        QCOMPARE(cheap.badValues, QStringList{QStringLiteral("price")});
     }
 
     void orderAndLines()

@@ -28,12 +28,13 @@ QVariant CashierMenuModel::data(const QModelIndex& index, int role) const
     case NameEnRole:
         return item.nameEn.value_or(QString());
     case PriceTextRole:
-        return ScreenFormat::currency(item.price);
+        return ScreenFormat::storedCurrency(item.price, !item.badValues.isEmpty());
     case ImageUrlRole:
         // A missing file simply fails to load on the card, which then shows its placeholder.
         return item.imagePath && !item.imagePath->isEmpty() ? QUrl::fromLocalFile(*item.imagePath) : QUrl();
     case AvailableRole:
-        return item.isAvailable;
+        // An item whose price cannot be read is not sold for a made-up amount until the owner fixes it.
+        return item.isAvailable && item.badValues.isEmpty();
     default:
         return {};
     }

@@ -23,9 +23,10 @@ QVariant CashierReportLineModel::data(const QModelIndex& index, int role) const
         return line.nameLaoSnapshot;
     case SubtitleRole:
         return QString::number(line.quantity) + QStringLiteral(" × ") +
-               ScreenFormat::currency(line.priceSnapshot);
+               ScreenFormat::storedCurrency(line.priceSnapshot, !line.badValues.isEmpty());
     case AmountTextRole:
-        return ScreenFormat::currency(static_cast<double>(line.quantity) * line.priceSnapshot);
+        return ScreenFormat::storedCurrency(static_cast<double>(line.quantity) * line.priceSnapshot,
+                                            !line.badValues.isEmpty());
     case CancelledRole:
         return line.isCancelled;
     default:

@@ -28,7 +28,7 @@ QVariant CashierReportOrderModel::data(const QModelIndex& index, int role) const
     case SubtitleRole:
         return ScreenTexts::translated(SalesReport::subtitle(row));
     case TotalTextRole:
-        return ScreenFormat::currency(row.total);
+        return ScreenFormat::storedCurrency(row.total, row.totalBad());
     default:
         return {};
     }

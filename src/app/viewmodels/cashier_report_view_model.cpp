@@ -102,6 +102,7 @@ void CashierReportViewModel::load()
     try {
         QList<ReportRow> rows = SalesReport::paidOrders(app().database(), currentPeriod());
         m_total = SalesReport::sum(rows);
+        setLeftOutText(leftOutNote(SalesReport::leftOut(rows)));
         m_orders->setRows(std::move(rows));
         m_voids.clear();
         for (const VoidRow& v : SalesReport::voids(app().database(), currentPeriod()))

@@ -58,7 +58,7 @@ QVariant DashboardOrderModel::data(const QModelIndex& index, int role) const
     case StaffPaidRole:
         return order.paidByName.has_value();
     case TotalTextRole:
-        return ScreenFormat::currency(order.total);
+        return ScreenFormat::storedCurrency(order.total, order.totalBad());
     case StatusRole:
         return order.status;
     case StatusTextRole:

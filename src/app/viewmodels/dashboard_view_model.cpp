@@ -47,9 +47,20 @@ QString DashboardViewModel::shopName() const
     return app().shopSettings().settings()->shopName; // an empty stored name stays empty
 }
 
+QString DashboardViewModel::shopSettingsNote() const
+{
+    // The owner's first page after sign-in: where a start that stood in defaults for bad shop
+    // values says so until the settings are saved again.
+    const std::optional<ShopSettings>& settings = app().shopSettings().settings();
+    if (!settings || settings->badValues.isEmpty())
+        return {};
+    return tr("⚠ ຄ່າຕັ້ງຮ້ານບາງຢ່າງເສຍ (%1): ໃຊ້ຄ່າເລີ່ມຕົ້ນແທນ. ກະລຸນາກວດ ແລະ ບັນທຶກຄ່າຕັ້ງອີກຄັ້ງ")
+        .arg(settings->badValues.join(QStringLiteral(", ")));
+}
+
 void DashboardViewModel::contextReady()
 {
-    connect(&app().shopSettings(), &ShopSettingsService::changed, this, &DashboardViewModel::changed);
+    connect(&app().shopSettings(), &ShopSettingsService::changed, this, &DashboardViewModel::load);
     // Another counter's sale on the shop's server shows at once, not at the next refresh.
     connect(&app().changes(), &ChangeFeed::ordersChanged, this, &DashboardViewModel::load);
     load();
@@ -65,6 +76,9 @@ void DashboardViewModel::load()
         DashboardData data = OrderService(app().database()).fetchDashboard();
         m_topItems.setItems(data.topItems);
         m_recentOrders.setOrders(data.recentOrders);
+        QStringList notes{leftOutNote(data.leftOut), shopSettingsNote()};
+        notes.removeAll(QString());
+        setLeftOutText(notes.join(u'\n'));
         m_data = std::move(data);
         m_lastUpdated = localNow();
         setErrorText({});

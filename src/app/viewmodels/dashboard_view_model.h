@@ -62,6 +62,8 @@ protected:
     void contextReady() override;
 
 private:
+    /// Which shop values a start replaced with defaults; empty when all were read.
+    QString shopSettingsNote() const;
     std::optional<DashboardData> m_data;
     QDateTime m_lastUpdated;
     QTimer m_timer;

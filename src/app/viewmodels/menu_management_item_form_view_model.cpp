@@ -187,7 +187,10 @@ void MenuManagementItemFormViewModel::startEdit(const QVariantMap& item)
     m_itemId = item.value(QStringLiteral("id")).toString();
     setNameLao(item.value(QStringLiteral("nameLao")).toString());
     setName(item.value(QStringLiteral("name")).toString());
-    setPriceText(QString::number(qRound64(item.value(QStringLiteral("price")).toDouble())));
+    // A price that could not be read is not offered as 0: the field stays empty for a new one.
+    setPriceText(item.value(QStringLiteral("priceBad")).toBool()
+                     ? QString()
+                     : QString::number(qRound64(item.value(QStringLiteral("price")).toDouble())));
     setCategoryId(item.value(QStringLiteral("categoryId")).toString());
     applyStation(item.value(QStringLiteral("station")).toString());
     setImagePath(item.value(QStringLiteral("imagePath")).toString());

@@ -31,19 +31,23 @@ QVariantMap itemRow(const MenuItem& item, const QHash<QString, QString>& categor
     const QString station = item.station == station::kCounter
                                 ? QCoreApplication::translate("zolvo::MenuManagementViewModel", "ໜ້າຮ້ານ")
                                 : QCoreApplication::translate("zolvo::MenuManagementViewModel", "ຄົວ");
+    // A price the file holds but no one could have typed is marked, so the owner sees which item
+    // to fix (or delete) instead of a made-up amount.
+    const bool priceBad = item.badValues.contains(QStringLiteral("price"));
+    const QString price = priceBad ? translated<MenuManagementViewModel>(MenuManagementViewModel::kBadPrice)
+                                   : ScreenFormat::currency(double(qRound64(item.price)));
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("name"), item.name},
             {QStringLiteral("nameLao"), item.nameLao},
             {QStringLiteral("price"), item.price},
+            {QStringLiteral("priceBad"), priceBad},
             {QStringLiteral("categoryId"), item.categoryId},
             {QStringLiteral("imagePath"), path},
             // An empty source shows the placeholder; so does a file that cannot be loaded.
             {QStringLiteral("imageUrl"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString()},
             {QStringLiteral("isAvailable"), item.isAvailable},
             {QStringLiteral("station"), item.station},
-            {QStringLiteral("subtitle"),
-             QStringLiteral("%1 · %2 · %3")
-                 .arg(category, ScreenFormat::currency(double(qRound64(item.price))), station)}};
+            {QStringLiteral("subtitle"), QStringLiteral("%1 · %2 · %3").arg(category, price, station)}};
 }
 } // namespace
 
@@ -51,9 +55,9 @@ MenuManagementViewModel::MenuManagementViewModel(QObject* parent)
     : ViewModel(parent),
       m_categories({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao")}),
       m_items({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("nameLao"),
-               QStringLiteral("price"), QStringLiteral("categoryId"), QStringLiteral("imagePath"),
-               QStringLiteral("imageUrl"), QStringLiteral("isAvailable"), QStringLiteral("station"),
-               QStringLiteral("subtitle")})
+               QStringLiteral("price"), QStringLiteral("priceBad"), QStringLiteral("categoryId"),
+               QStringLiteral("imagePath"), QStringLiteral("imageUrl"), QStringLiteral("isAvailable"),
+               QStringLiteral("station"), QStringLiteral("subtitle")})
 {
     setLoading(true);
 }

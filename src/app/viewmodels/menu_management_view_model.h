@@ -21,6 +21,8 @@ class MenuManagementViewModel : public zolvo::ViewModel
 
 public:
     static inline const QString kCategoryInUse = QStringLiteral(QT_TR_NOOP("ລົບບໍ່ໄດ້: ກະລຸນາລຶບສິນຄ້າທັງໝົດໃນໝວດກ່ອນ"));
+    /// Shown in place of a price the file holds but the program cannot use.
+    static inline const QString kBadPrice = QStringLiteral(QT_TR_NOOP("⚠ ລາຄາບໍ່ຖືກຕ້ອງ, ກະລຸນາແກ້ໄຂ"));
     static inline const QString kNoCategoryYet = QStringLiteral(QT_TR_NOOP("ກະລຸນາສ້າງໝວດໝູ່ກ່ອນ"));
 
     explicit MenuManagementViewModel(QObject* parent = nullptr);

@@ -19,6 +19,12 @@ QString ScreenFormat::currency(double amount)
     return number(amount) + tr(" ກີບ");
 }
 
+QString ScreenFormat::storedCurrency(double amount, bool bad)
+{
+    //: In place of an amount the database holds as text or as an impossible number
+    return bad ? tr("⚠ ຕົວເລກເສຍ") : currency(amount);
+}
+
 QString ScreenFormat::dateTime(const QDateTime& time)
 {
     // English month names come from the English locale, whatever the machine's.

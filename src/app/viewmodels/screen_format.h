@@ -17,6 +17,8 @@ class ScreenFormat
 public:
     /// "#,##0" + the currency word, cut towards zero.
     static QString currency(double amount);
+    /// currency(), or a short warning when the stored amount could not be read (`bad`).
+    static QString storedCurrency(double amount, bool bad);
     /// "#,##0" alone, cut towards zero.
     static QString number(double amount);
     /// Day, month and time of day.

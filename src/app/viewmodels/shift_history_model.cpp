@@ -41,7 +41,8 @@ QVariant ShiftHistoryModel::data(const QModelIndex& index, int role) const
         return people;
     }
     case StartingRole:
-        return ScreenFormat::currency(s.shift.openingCash);
+        return ScreenFormat::storedCurrency(s.shift.openingCash,
+                                            s.shift.badValues.contains(QStringLiteral("opening_cash")));
     case ExpectedRole:
         return ScreenFormat::currency(s.expectedCash);
     case CountedRole:

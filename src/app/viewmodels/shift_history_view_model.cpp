@@ -13,6 +13,7 @@
 #include "viewmodels/message_center.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace zolvo {
@@ -43,7 +44,11 @@ void ShiftHistoryViewModel::load()
         return;
     setLoading(true);
     try {
-        m_model->setShifts(ShiftService(app().database()).history(currentPeriod()));
+        QList<ShiftSummary> shifts = ShiftService(app().database()).history(currentPeriod());
+        const qsizetype leftOut = std::count_if(shifts.cbegin(), shifts.cend(),
+                                                [](const ShiftSummary& s) { return !s.leftOut.isEmpty(); });
+        m_model->setShifts(std::move(shifts));
+        setLeftOutText(leftOutNote(leftOut));
         setErrorText(QString());
     } catch (const std::exception&) {
         showCurrentError();

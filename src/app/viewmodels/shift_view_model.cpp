@@ -242,7 +242,9 @@ QVariantList ShiftViewModel::cashRows() const
                            {QStringLiteral("amount"), amount}};
     };
     const ShiftSummary& s = *m_summary;
-    row(ShiftReportLabels::kStarting, ScreenFormat::currency(s.shift.openingCash));
+    row(ShiftReportLabels::kStarting,
+        ScreenFormat::storedCurrency(s.shift.openingCash,
+                                     s.shift.badValues.contains(QStringLiteral("opening_cash"))));
     row(ShiftReportLabels::kCashReceived, signedCurrency(s.cashReceived));
     row(ShiftReportLabels::kChange, signedCurrency(-s.changeGiven));
     row(ShiftReportLabels::kPaidIn, signedCurrency(s.paidIn));

@@ -22,9 +22,12 @@ QVariant TableOrderDialogLineModel::data(const QModelIndex& index, int role) con
     case TitleRole:
         return line.nameLaoSnapshot;
     case SubtitleRole:
-        return QStringLiteral("%1 × %2").arg(line.quantity).arg(ScreenFormat::currency(line.priceSnapshot));
+        return QStringLiteral("%1 × %2")
+            .arg(line.quantity)
+            .arg(ScreenFormat::storedCurrency(line.priceSnapshot, !line.badValues.isEmpty()));
     case AmountTextRole:
-        return ScreenFormat::currency(line.priceSnapshot * static_cast<double>(line.quantity));
+        return ScreenFormat::storedCurrency(line.priceSnapshot * static_cast<double>(line.quantity),
+                                            !line.badValues.isEmpty());
     case SendRole:
         return m_lines.at(index.row()).send;
     case ReadyRole:

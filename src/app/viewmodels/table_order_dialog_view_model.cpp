@@ -23,6 +23,7 @@
 #include <QCoroFuture>
 #include <QDebug>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace zolvo {
 
@@ -344,6 +345,10 @@ void TableOrderDialogViewModel::setOrders(QList<Order> orders)
     m_orders = std::move(orders);
     m_lines.setOrders(m_orders);
     m_payment->setBill(m_orders);
+    // The bill's amount due leaves such an order out (OrderService::balance); the cashier is told.
+    const qsizetype leftOut = std::count_if(m_orders.cbegin(), m_orders.cend(),
+                                            [](const Order& order) { return order.totalBad(); });
+    setLeftOutText(leftOutNote(leftOut));
     Q_EMIT orderChanged();
 }
 

@@ -95,6 +95,21 @@ void ViewModel::setErrorText(const QString& text)
     Q_EMIT errorTextChanged();
 }
 
+QString ViewModel::leftOutNote(qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    return tr("⚠ %1 ລາຍການມີຕົວເລກເສຍໃນຖານຂໍ້ມູນ: ບໍ່ໄດ້ນັບລວມໃນຍອດ").arg(count);
+}
+
+void ViewModel::setLeftOutText(const QString& text)
+{
+    if (m_leftOutText == text)
+        return;
+    m_leftOutText = text;
+    Q_EMIT leftOutTextChanged();
+}
+
 void ViewModel::setBusy(bool value)
 {
     if (m_busy == value)

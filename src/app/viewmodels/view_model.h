@@ -22,6 +22,9 @@ class ViewModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    /// A note in orange over the screen's figures when stored values could not be read and were
+    /// left out of them; empty when every value was read.
+    Q_PROPERTY(QString leftOutText READ leftOutText NOTIFY leftOutTextChanged)
 
 public:
     explicit ViewModel(QObject* parent = nullptr);
@@ -35,12 +38,16 @@ public:
     QString errorText() const { return m_errorText; }
     /// Set while a flow that waits runs (one tap, one flow).
     bool busy() const { return m_busy; }
+    QString leftOutText() const { return m_leftOutText; }
+    /// The note for `count` rows left out of the screen's figures; empty for none.
+    static QString leftOutNote(qsizetype count);
 
 Q_SIGNALS:
     void contextChanged();
     void loadingChanged();
     void errorTextChanged();
     void busyChanged();
+    void leftOutTextChanged();
 
 protected:
     /// Runs once, right after the context is set: load what the screen shows here.
@@ -61,12 +68,14 @@ protected:
     void setLoading(bool value);
     void setErrorText(const QString& text);
     void setBusy(bool value);
+    void setLeftOutText(const QString& text);
 
 private:
     QPointer<AppContext> m_context;
     bool m_loading = false;
     QString m_errorText;
     bool m_busy = false;
+    QString m_leftOutText;
 };
 
 } // namespace zolvo

@@ -13,7 +13,8 @@ MenuItem MenuItem::fromRow(const Row& row)
     item.nameLao = rows::firstText(row, QStringLiteral("name_lao"), QStringLiteral("name"));
     item.nameZh = rows::optionalText(row, QStringLiteral("name_zh"));
     item.nameEn = rows::optionalText(row, QStringLiteral("name_en"));
-    item.price = rows::realOrZero(row, QStringLiteral("price"));
+    // No screen or tool stores a price past the input limit; one there came from elsewhere.
+    item.price = rows::amount(row, QStringLiteral("price"), item.badValues, InputBounds::kMaxAmount);
     item.categoryId = rows::idText(row, QStringLiteral("category_id"));
     item.imagePath = rows::optionalText(row, QStringLiteral("image_path"));
     item.isAvailable = rows::flag(row, QStringLiteral("is_available"), 1);

@@ -21,6 +21,8 @@ struct MenuItem
     std::optional<QString> imagePath;
     bool isAvailable = true;
     QString station = station::kKitchen;
+    /// Columns whose stored number could not be used ("price"): shown marked, never sold.
+    QStringList badValues;
 
     static MenuItem fromRow(const Row& row);
     bool operator==(const MenuItem&) const = default;

@@ -13,8 +13,11 @@ OrderItem OrderItem::fromRow(const Row& row)
     item.nameSnapshot = rows::text(row, QStringLiteral("name_snapshot"));
     item.nameLaoSnapshot =
         rows::firstText(row, QStringLiteral("name_lao_snapshot"), QStringLiteral("name_snapshot"));
-    item.quantity = rows::integerOr(row, QStringLiteral("quantity"), 1);
-    item.priceSnapshot = rows::realOrZero(row, QStringLiteral("price_snapshot"));
+    if (!row.value(QStringLiteral("quantity")).isNull())
+        item.quantity = rows::checkedInteger(row, QStringLiteral("quantity"), 0, 0, InputBounds::kMaxQuantity,
+                                             item.badValues);
+    item.priceSnapshot =
+        rows::amount(row, QStringLiteral("price_snapshot"), item.badValues, InputBounds::kMaxAmount);
     item.note = rows::optionalText(row, QStringLiteral("note"));
     const QVariant stored = row.value(QStringLiteral("station"));
     item.station = stored.isNull() ? station::kKitchen : stored.toString();
@@ -33,9 +36,9 @@ Order Order::fromRow(const Row& row)
     order.tableNumber = rows::text(row, QStringLiteral("table_number"));
     const QVariant status = row.value(QStringLiteral("status"));
     order.status = status.isNull() ? order_status::kPending : status.toString();
-    order.subtotal = rows::realOrZero(row, QStringLiteral("subtotal"));
-    order.discount = rows::realOrZero(row, QStringLiteral("discount"));
-    order.total = rows::realOrZero(row, QStringLiteral("total"));
+    order.subtotal = rows::amount(row, QStringLiteral("subtotal"), order.badValues);
+    order.discount = rows::amount(row, QStringLiteral("discount"), order.badValues);
+    order.total = rows::amount(row, QStringLiteral("total"), order.badValues);
     order.paymentMethod = rows::optionalText(row, QStringLiteral("payment_method"));
     order.createdAt = rows::requiredTime(row, QStringLiteral("created_at"));
     order.paidAt = rows::optionalTime(row, QStringLiteral("paid_at"));

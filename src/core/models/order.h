@@ -22,6 +22,8 @@ struct OrderItem
     QString station = station::kKitchen;
     bool isCancelled = false;
     QString kitchenStatus = QStringLiteral("new"); // new, cooking, ready or served
+    /// Columns whose stored number could not be used ("price_snapshot", "quantity").
+    QStringList badValues{};
 
     static OrderItem fromRow(const Row& row);
     bool operator==(const OrderItem&) const = default;
@@ -44,6 +46,12 @@ struct Order
     std::optional<QString> note;
     std::optional<QString> createdByName;
     std::optional<QString> paidByName;
+    /// Columns whose stored number could not be used ("subtotal", "discount", "total"): the order
+    /// is shown marked and its total is left out of every sum.
+    QStringList badValues;
+
+    /// True when the stored total cannot be used (a bad subtotal or discount alone still has one).
+    bool totalBad() const { return badValues.contains(QStringLiteral("total")); }
 
     /// Throws StateError when created_at is missing or invalid, or paid_at is present but invalid.
     static Order fromRow(const Row& row);

@@ -1,7 +1,13 @@
 #include "models/row_reader.h"
 
 #include "utils/errors.h"
+#include "utils/startup_log.h"
 #include "utils/time_util.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
+#include <cmath>
 
 namespace zolvo::rows {
 
@@ -19,6 +25,37 @@ bool isNumber(const QVariant& v)
     default:
         return false;
     }
+}
+
+Q_LOGGING_CATEGORY(lcRows, "zolvo.rows")
+
+QString storedText(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return u'\'' + v.toString().left(40) + u'\'';
+    return v.toString();
+}
+
+// Once per column, row and stored value: a report refreshed every few seconds would otherwise
+// write the same line into the log for as long as the value stays.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both come straight from one row
+void logOnce(const QString& column, const QVariant& rowId, const QVariant& stored)
+{
+    static QMutex mutex;
+    static QSet<QString> seen;
+    const QString id = rowId.isNull() ? QStringLiteral("?") : rowId.toString();
+    const QString line = QStringLiteral("bad stored number left out: column %1, row id %2, value %3")
+                             .arg(column, id, storedText(stored));
+    {
+        const QMutexLocker lock(&mutex);
+        if (seen.size() > 10'000 || seen.contains(line))
+            return;
+        seen.insert(line);
+    }
+    qCWarning(lcRows).noquote() << line;
+    StartupLog::log(line);
 }
 
 [[noreturn]] void wrongKind(const QString& column, const QString& expected)
@@ -51,14 +88,55 @@ std::optional<QString> optionalText(const Row& row, const QString& column)
     return v.toString();
 }
 
-double realOrZero(const Row& row, const QString& column)
+std::optional<double> checkedNumber(const QVariant& value, const QString& column, double low, double high,
+                                    const QVariant& rowId)
 {
-    const QVariant v = row.value(column);
-    if (v.isNull())
+    // SQLite keeps whatever another tool wrote (text, '', a REAL infinity, a 64-bit integer far
+    // beyond any till); the server hands NaN and infinity through too. None of it is a figure.
+    if (isNumber(value) && value.typeId() != QMetaType::Bool) {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number >= low && number <= high)
+            return number;
+    }
+    logOnce(column, rowId, value);
+    return std::nullopt;
+}
+
+double amount(const Row& row, const QString& column, QStringList& bad, double max)
+{
+    if (!row.contains(column)) // not read by this statement
         return 0;
-    if (!isNumber(v))
-        wrongKind(column, QStringLiteral("a number"));
-    return v.toDouble();
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
+    if (v)
+        return *v;
+    bad << column;
+    return 0;
+}
+
+std::optional<double> optionalAmount(const Row& row, const QString& column, QStringList& bad, double max)
+{
+    if (row.value(column).isNull()) // also when not read by this statement
+        return std::nullopt;
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, 0, max, row.value(QStringLiteral("id")));
+    if (!v)
+        bad << column;
+    return v;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): fallback and range read as in the header
+qint64 checkedInteger(const Row& row, const QString& column, qint64 fallback, qint64 low, qint64 high,
+                      QStringList& bad)
+{
+    if (!row.contains(column))
+        return fallback;
+    const std::optional<double> v =
+        checkedNumber(row.value(column), column, double(low), double(high), row.value(QStringLiteral("id")));
+    if (v)
+        return static_cast<qint64>(*v);
+    bad << column;
+    return fallback;
 }
 
 qint64 integerOr(const Row& row, const QString& column, qint64 fallback)

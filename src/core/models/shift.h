@@ -23,6 +23,8 @@ struct Shift
     QString closedByName;
     std::optional<double> closingCash;  // counted at the close
     std::optional<double> expectedCash; // frozen at the close
+    /// Columns whose stored number could not be used: left out of the drawer's figures.
+    QStringList badValues;
 
     bool isOpen() const { return !closedAt.has_value(); }
     /// Reads a cash_sessions row joined with the names of its two users (opened_by_name,
@@ -39,6 +41,8 @@ struct CashMovement
     QString reason;
     QString userName;
     QDateTime createdAt;
+    /// Holds "amount" when the stored amount could not be used (then left out of the sums).
+    QStringList badValues;
 
     static CashMovement fromRow(const Row& row);
 };
@@ -67,6 +71,9 @@ struct ShiftSummary
     double expectedCash = 0;
     std::optional<double> countedCash;
     QList<CashMovement> movements; // oldest first
+    /// Stored numbers of the shift and its movements that could not be used and were left out of
+    /// the figures above (by column: "opening_cash", "amount", …); empty when all were read.
+    QStringList leftOut;
 
     /// Counted less expected: below 0 when the drawer is short. Absent until counted.
     std::optional<double> difference() const

@@ -14,11 +14,17 @@ ShopSettings ShopSettings::fromRow(const Row& row)
     s.logoUrl = rows::optionalText(row, QStringLiteral("logo_path"));
     s.qrUrl = rows::optionalText(row, QStringLiteral("qr_image_path"));
     s.receiptFooter = rows::optionalText(row, QStringLiteral("receipt_footer"));
-    s.paperWidth = rows::integerOr(row, QStringLiteral("paper_width"), 80);
-    s.usdRate = rows::integerOr(row, QStringLiteral("usd_rate"), 0);
-    s.thbRate = rows::integerOr(row, QStringLiteral("thb_rate"), 0);
-    s.vatEnabled = rows::flag(row, QStringLiteral("vat_enabled"), 0);
-    s.taxRate = rows::realOrZero(row, QStringLiteral("tax_rate"));
+    // A start must not end on a rate typed into the file by hand: the defaults stand in (a rate
+    // of 0 turns that currency off at the till) and the owner is told which values were bad.
+    constexpr qint64 kMaxRate = qint64(InputBounds::kMaxAmount);
+    const auto setting = [&row, &s](const char* column, qint64 fallback, qint64 high) {
+        return rows::checkedInteger(row, QString::fromLatin1(column), fallback, 0, high, s.badValues);
+    };
+    s.paperWidth = setting("paper_width", 80, 1000);
+    s.usdRate = setting("usd_rate", 0, kMaxRate);
+    s.thbRate = setting("thb_rate", 0, kMaxRate);
+    s.vatEnabled = setting("vat_enabled", 0, 1) == 1;
+    s.taxRate = rows::amount(row, QStringLiteral("tax_rate"), s.badValues, 100);
     s.printerConfigJson = rows::optionalText(row, QStringLiteral("printer_config_json"));
     return s;
 }

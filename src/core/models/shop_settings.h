@@ -25,6 +25,9 @@ struct ShopSettings
     bool vatEnabled = false;
     double taxRate = 0;                       // carried, never used
     std::optional<QString> printerConfigJson; // carried, never used
+    /// Columns whose stored number could not be used: their defaults above stand in until the
+    /// owner saves the settings again.
+    QStringList badValues;
 
     static ShopSettings fromRow(const Row& row);
     /// A copy in which every given value replaces the current one; taxRate and

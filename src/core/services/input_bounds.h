@@ -20,6 +20,9 @@ public:
     static constexpr qint64 kMaxQuantity = 10'000;
     /// The most lines one send of an order takes (a phone's send, a receipt the printer tool draws).
     static constexpr qsizetype kMaxOrderLines = 100;
+    /// The largest figure a stored order, shift or day may hold: one line at the highest price
+    /// and quantity. A stored number past it came from outside the program and is not used.
+    static constexpr double kMaxStoredAmount = kMaxAmount * double(kMaxQuantity);
 
     /// `value` when it is a finite amount from 0 to kMaxAmount; throws otherwise.
     static double amount(double value,

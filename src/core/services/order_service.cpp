@@ -190,9 +190,14 @@ BillBalance OrderService::balance(const QList<qint64>& orderIds)
     BillBalance bill;
     double total = 0;
     for (const qint64 id : orderIds) {
-        total +=
-            m_db.scalar(QStringLiteral("SELECT total FROM orders WHERE id = ? AND status = 'pending'"), {id})
-                .toDouble();
+        // Gone or no longer open: nothing to pay for it (the payment itself refuses it).
+        const std::optional<Row> order = m_db.queryOne(
+            QStringLiteral("SELECT id, total FROM orders WHERE id = ? AND status = 'pending'"), {id});
+        if (order) {
+            QStringList bad;
+            total += rows::amount(*order, QStringLiteral("total"), bad);
+            bill.leftOut += bad.isEmpty() ? 0 : 1;
+        }
         bill.paid += m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM order_payments "
                                                 "WHERE order_id = ?"),
                                  {id})
@@ -547,10 +552,17 @@ DashboardData OrderService::fetchDashboard()
     const QVariantList today = todayBounds();
     DashboardData data;
 
-    data.todaySales = m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) AS s FROM orders "
-                                                 "WHERE status = 'paid' AND paid_at >= ? AND paid_at < ?"),
-                                  today)
-                          .toDouble();
+    // Summed here rather than by SUM(): a total another tool wrote as text or as a huge or infinite
+    // number is left out (and counted) instead of turning the day's figure into nonsense.
+    const QList<Row> paid =
+        m_db.query(QStringLiteral("SELECT id, total FROM orders "
+                                  "WHERE status = 'paid' AND paid_at >= ? AND paid_at < ?"),
+                   today);
+    for (const Row& row : paid) {
+        QStringList bad;
+        data.todaySales += rows::amount(row, QStringLiteral("total"), bad);
+        data.leftOut += bad.isEmpty() ? 0 : 1;
+    }
 
     const QVariant count = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) AS c FROM orders WHERE created_at >= ? AND created_at < ?"), today);

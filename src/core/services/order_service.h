@@ -18,6 +18,7 @@ struct DashboardData
     qint64 todayOrders = 0;    // orders created today, any status
     QList<TopItem> topItems;   // today's ten best sellers
     QList<Order> recentOrders; // the ten newest orders, without lines
+    qint64 leftOut = 0;        // today's paid orders whose stored total could not be used
 };
 
 /// What cancelling one order line left behind.
@@ -42,8 +43,9 @@ struct SplitPick
 /// What a table's bill (one or more pending orders) still asks of its guests.
 struct BillBalance
 {
-    double due = 0;  // the orders' totals with VAT when the shop charges it
-    double paid = 0; // shares already taken from guests who paid separately
+    double due = 0;     // the orders' totals with VAT when the shop charges it
+    double paid = 0;    // shares already taken from guests who paid separately
+    qint64 leftOut = 0; // orders whose stored total could not be used: not in `due`
     double remaining() const { return due > paid ? due - paid : 0.0; }
 };
 

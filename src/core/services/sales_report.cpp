@@ -6,6 +6,8 @@
 #include "services/screen_texts.h"
 #include "utils/time_util.h"
 
+#include <algorithm>
+
 namespace zolvo {
 
 namespace {
@@ -60,9 +62,9 @@ QList<ReportRow> SalesReport::paidOrders(Database& db, const ReportPeriod& perio
         r.id = rows::integerOr(row, QStringLiteral("id"), 0);
         r.orderNumber = rows::text(row, QStringLiteral("order_number"));
         r.status = rows::text(row, QStringLiteral("status"));
-        r.subtotal = rows::realOrZero(row, QStringLiteral("subtotal"));
-        r.discount = rows::realOrZero(row, QStringLiteral("discount"));
-        r.total = rows::realOrZero(row, QStringLiteral("total"));
+        r.subtotal = rows::amount(row, QStringLiteral("subtotal"), r.badValues);
+        r.discount = rows::amount(row, QStringLiteral("discount"), r.badValues);
+        r.total = rows::amount(row, QStringLiteral("total"), r.badValues);
         r.paymentMethod = rows::optionalText(row, QStringLiteral("payment_method"));
         r.createdAt = rows::text(row, QStringLiteral("created_at"));
         r.paidAt = rows::text(row, QStringLiteral("paid_at"));
@@ -83,9 +85,9 @@ std::optional<ReportDetail> SalesReport::orderDetail(Database& db, qint64 orderI
         return std::nullopt;
     ReportDetail detail;
     detail.orderNumber = rows::text(*order, QStringLiteral("order_number"));
-    detail.subtotal = rows::realOrZero(*order, QStringLiteral("subtotal"));
-    detail.discount = rows::realOrZero(*order, QStringLiteral("discount"));
-    detail.total = rows::realOrZero(*order, QStringLiteral("total"));
+    detail.subtotal = rows::amount(*order, QStringLiteral("subtotal"), detail.badValues);
+    detail.discount = rows::amount(*order, QStringLiteral("discount"), detail.badValues);
+    detail.total = rows::amount(*order, QStringLiteral("total"), detail.badValues);
     detail.lines = rows::records<OrderItem>(lines);
     return detail;
 }
@@ -112,8 +114,11 @@ QList<VoidRow> SalesReport::voids(Database& db, const ReportPeriod& period)
         v.tableNumber = rows::optionalText(row, QStringLiteral("table_number"));
         const std::optional<QString> lao = rows::optionalText(row, QStringLiteral("name_lao_snapshot"));
         v.name = lao && !lao->isEmpty() ? *lao : rows::text(row, QStringLiteral("name_snapshot"));
-        v.quantity = rows::integerOr(row, QStringLiteral("quantity"), 0);
-        v.amount = rows::realOrZero(row, QStringLiteral("price_snapshot")) * double(v.quantity);
+        QStringList bad;
+        v.quantity =
+            rows::checkedInteger(row, QStringLiteral("quantity"), 0, 0, InputBounds::kMaxQuantity, bad);
+        v.amount = rows::amount(row, QStringLiteral("price_snapshot"), bad, InputBounds::kMaxAmount) *
+                   double(v.quantity);
         v.reason = rows::text(row, QStringLiteral("reason"));
         v.voidedByName = rows::optionalText(row, QStringLiteral("by_name"));
         out.append(std::move(v));
@@ -125,8 +130,14 @@ double SalesReport::sum(const QList<ReportRow>& rows)
 {
     double total = 0;
     for (const ReportRow& row : rows)
-        total += row.total;
+        if (!row.totalBad())
+            total += row.total;
     return total;
+}
+
+qsizetype SalesReport::leftOut(const QList<ReportRow>& rows)
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [](const ReportRow& row) { return row.totalBad(); });
 }
 
 QString SalesReport::paymentMethodLabel(const std::optional<QString>& code)

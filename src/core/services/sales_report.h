@@ -44,6 +44,10 @@ struct ReportRow
     QString paidAt;    // as stored
     std::optional<QString> tableNumber;
     std::optional<QString> paidByName;
+    /// Columns whose stored number could not be used (shown marked; a bad total is not summed).
+    QStringList badValues;
+
+    bool totalBad() const { return badValues.contains(QStringLiteral("total")); }
 };
 
 /// One order as the report's detail dialog shows it: its stored amounts and all its lines.
@@ -54,6 +58,7 @@ struct ReportDetail
     double discount = 0;
     double total = 0;
     QList<OrderItem> lines; // in stored order, cancelled ones included
+    QStringList badValues;  // columns of the order whose stored number could not be used
 };
 
 /// The paid orders of a period: the period arithmetic, the query and the texts of one row.
@@ -86,8 +91,10 @@ public:
     static std::optional<ReportDetail> orderDetail(Database& db, qint64 orderId);
     /// The lines cancelled with a reason in the period, newest first.
     static QList<VoidRow> voids(Database& db, const ReportPeriod& period);
-    /// The sum of the rows' totals.
+    /// The sum of the rows' totals, those that could not be read left out.
     static double sum(const QList<ReportRow>& rows);
+    /// How many rows sum() left out.
+    static qsizetype leftOut(const QList<ReportRow>& rows);
 
     /// The screen's label of a payment method code; other codes unchanged, none empty.
     static QString paymentMethodLabel(const std::optional<QString>& code);

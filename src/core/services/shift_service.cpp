@@ -163,8 +163,14 @@ ShiftSummary ShiftService::summary(qint64 shiftId)
                                   "LEFT JOIN users u ON u.id = m.user_id "
                                   "WHERE m.cash_session_id = ? ORDER BY m.id"),
                    {shiftId}));
-    for (const CashMovement& movement : out.movements)
+    out.leftOut = out.shift.badValues;
+    for (const CashMovement& movement : out.movements) {
+        if (!movement.badValues.isEmpty()) {
+            out.leftOut << movement.badValues;
+            continue;
+        }
         (movement.paidIn ? out.paidIn : out.paidOut) += movement.amount;
+    }
 
     out.expectedCash =
         wholeKip(out.shift.openingCash + out.cashReceived - out.changeGiven + out.paidIn - out.paidOut);

@@ -95,6 +95,7 @@ void ShopSettingsService::updateSettings(const ShopSettings& given)
     tx.commit();
 
     m_settings = s;
+    m_settings->badValues.clear(); // every column now holds what was just written
     emit changed();
 }
 

@@ -1,5 +1,6 @@
 #include "services/table_overview.h"
 
+#include "models/row_reader.h"
 #include "services/order_service.h"
 #include "services/tables_service.h"
 
@@ -28,7 +29,10 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
         if (table == tableByNumber.cend())
             continue;
         TableInfo& sum = sums[*table];
-        sum.total += order.total;
+        if (order.totalBad)
+            sum.leftOut += 1;
+        else
+            sum.total += order.total;
         sum.itemCount += order.itemCount;
         sum.orderCount += 1;
         sum.orderId = order.id; // oldest first: the last one seen is the newest
@@ -46,6 +50,7 @@ QList<TableInfo> TableOverview::build(const QList<DiningTable>& activeTables,
             card.itemCount = sum->itemCount;
             card.orderCount = sum->orderCount;
             card.orderId = sum->orderId;
+            card.leftOut = sum->leftOut;
         }
         cards.append(card);
     }
@@ -64,11 +69,14 @@ QList<PendingOrderSummary> TableOverview::pendingSummaries(Database& db)
                                 "WHERE o.status = 'pending' ORDER BY o.created_at ASC, o.id ASC"));
     QList<PendingOrderSummary> orders;
     orders.reserve(rows.size());
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
+        QStringList bad;
+        const double total = rows::amount(row, QStringLiteral("total"), bad);
         orders.append(PendingOrderSummary{row.value(QStringLiteral("id")).toLongLong(),
-                                          row.value(QStringLiteral("table_number")).toString(),
-                                          row.value(QStringLiteral("total")).toDouble(),
-                                          row.value(QStringLiteral("item_count")).toLongLong()});
+                                          row.value(QStringLiteral("table_number")).toString(), total,
+                                          row.value(QStringLiteral("item_count")).toLongLong(),
+                                          !bad.isEmpty()});
+    }
     return orders;
 }
 

@@ -21,6 +21,7 @@ struct TableInfo
     qint64 itemCount = 0;  // units on their lines that are not cancelled, as the cart counts; 0 when free
     qint64 orderCount = 0; // how many pending orders (sends) the table has
     std::optional<qint64> orderId; // the newest pending order; absent when free
+    qint64 leftOut = 0;            // pending orders whose stored total could not be used
 
     bool operator==(const TableInfo&) const = default;
 };
@@ -31,7 +32,8 @@ struct PendingOrderSummary
     qint64 id = 0;
     QString tableNumber; // empty when the order has no table
     double total = 0;
-    qint64 itemCount = 0; // units on the lines that are not cancelled
+    qint64 itemCount = 0;  // units on the lines that are not cancelled
+    bool totalBad = false; // the stored total could not be used: left out of the card's sum
 };
 
 /// What the table overview and the table order dialog read; holds no state between calls.

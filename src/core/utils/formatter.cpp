@@ -1,5 +1,7 @@
 #include "utils/formatter.h"
 
+#include "services/input_bounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,9 +13,11 @@ QString Formatter::number(double amount)
     if (!std::isfinite(amount))
         amount = 0;
     const double cut = std::trunc(amount);
-    // Clamp rather than overflow: no till holds 9.2e18 kip.
-    const double limit = static_cast<double>(std::numeric_limits<qint64>::max());
-    const qint64 whole = static_cast<qint64>(std::clamp(cut, -limit, limit));
+    // No figure of this till gets near the bound; one past it is not a number worth showing (a
+    // clamped 9,223,372,036,854,775,807 would read as a real amount).
+    if (std::abs(cut) > InputBounds::kMaxStoredAmount)
+        return QStringLiteral("—");
+    const qint64 whole = static_cast<qint64>(cut);
     const bool negative = whole < 0;
     QString digits = QString::number(negative ? -static_cast<quint64>(whole) : static_cast<quint64>(whole));
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)

@@ -11,7 +11,8 @@ class Formatter
 public:
     /// "#,##0" + " ກີບ", cut towards zero.
     static QString currency(double amount);
-    /// "#,##0" alone, cut towards zero (the receipts' number columns).
+    /// "#,##0" alone, cut towards zero (the receipts' number columns); "—" past the program's
+    /// largest amount (InputBounds::kMaxStoredAmount).
     static QString number(double amount);
     /// "dd/MM HH:mm".
     static QString dateTime(const QDateTime& time);

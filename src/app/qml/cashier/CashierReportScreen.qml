@@ -125,6 +125,11 @@ Page {
         anchors.fill: parent
         spacing: 0
 
+        LeftOutNotice {
+            Layout.margins: 12
+            text: vm.leftOutText
+        }
+
         // The period chips: one row that scrolls sideways on a narrow window.
         Flickable {
             objectName: "periodChips"

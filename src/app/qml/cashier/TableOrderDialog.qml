@@ -76,6 +76,8 @@ Dialog {
             width: parent.width
             spacing: 10
 
+            LeftOutNotice { text: vm.leftOutText }
+
             ListView {
                 id: lineList
                 objectName: "tableOrderLines"

@@ -54,6 +54,8 @@ Item {
             width: scroller.width - 32
             spacing: 12
 
+            LeftOutNotice { text: page.viewModel.leftOutText }
+
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2

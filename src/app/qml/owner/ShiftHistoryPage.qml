@@ -78,6 +78,11 @@ Page {
         spacing: 8
         clip: true
         model: vm.shifts
+        header: LeftOutNotice {
+            width: list.width
+            bottomPadding: 8
+            text: vm.leftOutText
+        }
         ScrollBar.vertical: ScrollBar {}
         // Wide windows read the figures in one row; narrow ones stack them under the times.
         readonly property bool wide: width > 900
