@@ -15,7 +15,7 @@ set -euo pipefail
 build=${1:?build directory}
 rounds=${2:-3}
 app=${ZOLVO_APP:-$build/src/app/zolvo-lite}
-source_db=${XDG_CACHE_HOME:-/tmp}/zolvo-bench/orders-1m-v1.db
+source_db=${XDG_CACHE_HOME:-/tmp}/zolvo-bench/orders-1m-v2.db
 [[ -x $app ]] || { echo "no $app" >&2; exit 1; }
 [[ -f $source_db ]] || { echo "no $source_db (run orders_bench once)" >&2; exit 1; }
 

@@ -2067,10 +2067,6 @@ The owner creates them on the &quot;Tables&quot; page.</translation>
         <translation>The cart changed: please try again</translation>
     </message>
     <message>
-        <source>ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ</source>
-        <translation>Checking the database: wait a moment, then try again</translation>
-    </message>
-    <message>
         <source>ເງິນສົດ</source>
         <translation>Cash</translation>
     </message>

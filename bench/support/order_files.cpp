@@ -1,6 +1,7 @@
 #include "order_files.h"
 
 #include "db/database.h"
+#include "db/migrations.h"
 #include "db/schema.h"
 #include "db/seed.h"
 #include "db/sqlite_database.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kOrdersPerDay = 500;
 constexpr int kLinesPerOrder = 3;
-constexpr int kFileVersion = 1; // bump when the generator changes
+constexpr int kFileVersion = 2; // bump when the generator changes
 
 QString cacheFolder()
 {
@@ -130,8 +131,10 @@ QString ensureOrderFile(OrderFile which)
         // A scratch file: no journal needed while it is being filled.
         db.executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                                         "PRAGMA cache_size = -262144; PRAGMA foreign_keys = ON"));
+        // The base schema and every numbered step after it, as a file the program made would have.
         Schema::createAll(db);
-        db.setUserVersion(Schema::kVersion);
+        db.setUserVersion(Schema::kBaseVersion);
+        Migrations::run(db);
         Seed::seedIfEmpty(db, QStringLiteral("bench-owner"));
         fillOrders(db, days);
     }

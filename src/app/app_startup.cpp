@@ -91,8 +91,8 @@ void AppStartup::runSteps()
     const ServerSetting server = chosenServer(QFileInfo(path).absolutePath());
     StartupLog::log(QStringLiteral("step: open DB at ") + (server.onServer() ? server.address : path));
     // The context owns the connection and the long-lived services; its owner outlives the engine
-    // whose screens bind to it. A big file's full integrity check runs after the window is up;
-    // writes wait for it. A server that cannot be used stops the start with its address and why:
+    // whose screens bind to it. A big file's full integrity check runs after the window is up,
+    // beside the sales. A server that cannot be used stops the start with its address and why:
     // the counter never falls back to a file of its own, whose sales the others would not see.
     AppContext::Options options(path);
     options.integrityCheck = DatabaseHelper::IntegrityCheck::Deferred;
@@ -100,8 +100,9 @@ void AppStartup::runSteps()
     options.serverPassword = server.password;
     m_context = new AppContext(std::move(options), m_contextOwner);
     Database& db = m_context->database();
-    StartupLog::log(QStringLiteral("step: DB opened OK") +
-                    (db.writesHeld() ? QStringLiteral(" (integrity check deferred)") : QString()));
+    StartupLog::log(
+        QStringLiteral("step: DB opened OK") +
+        (DatabaseHelper::checkPending(db) ? QStringLiteral(" (integrity check deferred)") : QString()));
 
     StartupLog::log(QStringLiteral("step: Seed.seedIfEmpty"));
     // The owner's first password is a setting; read it once and keep it out of child processes.
@@ -153,7 +154,11 @@ void AppStartup::startUpkeep()
     // Backups and the integrity check are the file's own; a server keeps its data itself.
     if (!m_context->file())
         return;
-    m_upkeep = new DatabaseUpkeep(*m_context->file(), this);
+    DatabaseUpkeep::Timing timing;
+    // Test hook: lets a test act while the check of a small file runs (see DatabaseUpkeep::Timing).
+    if (const int pause = qEnvironmentVariableIntValue("ZOLVO_TEST_CHECK_PAUSE_US"); pause > 0)
+        timing.checkPause = std::chrono::microseconds(pause);
+    m_upkeep = new DatabaseUpkeep(*m_context->file(), timing, this);
     connect(m_upkeep, &DatabaseUpkeep::checkFailed, this, [this](const QString& message) {
         qCritical().noquote() << "Zolvo Lite failed to start:" << message;
         showFatal(message,

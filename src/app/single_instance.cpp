@@ -2,6 +2,7 @@
 
 #include "db/backups.h"
 #include "db/database_helper.h"
+#include "platform/process_lock.h"
 #include "utils/errors.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QWindow>
@@ -29,13 +29,20 @@ bool SingleInstance::acquire()
         return true;
     }
     m_lockPath = Backups::programLockPath(dbPath);
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // Only a live holder counts: the lock of a process that died is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    m_lock = std::make_unique<platform::ProcessLock>(m_lockPath);
+    // Only a live holder counts: a lock file left by a program that crashed or was killed (empty
+    // or not, on a full disk too) is taken over at once.
+    switch (m_lock->tryLock()) {
+    case platform::ProcessLock::Result::Acquired:
         return true;
+    case platform::ProcessLock::Result::HeldByAnother:
+        return false;
+    case platform::ProcessLock::Result::Unavailable:
+        break;
+    }
     // A read-only folder cannot hold a lock either; the start-up steps say what is wrong there.
-    return m_lock->error() != QLockFile::LockFailedError;
+    qWarning().noquote() << "Zolvo Lite: cannot lock" << m_lockPath << "(" + m_lock->errorString() + ")";
+    return true;
 }
 
 bool SingleInstance::waitForTheOther()
@@ -88,7 +95,7 @@ ApplicationWindow {
     QTimer retry;
     retry.setInterval(kRetryMs);
     QObject::connect(&retry, &QTimer::timeout, &retry, [this, &acquired] {
-        if (!m_lock->tryLock(0))
+        if (m_lock->tryLock() != platform::ProcessLock::Result::Acquired)
             return;
         acquired = true;
         QCoreApplication::exit(0);

@@ -5,13 +5,17 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 namespace zolvo {
 
+namespace platform {
+class ProcessLock;
+}
+
 /// One program per data folder: a lock beside the database, taken before the start-up log or
 /// the database is touched and held until the process ends (zolvo-db restore refuses while it
-/// is held).
+/// is held). The operating system holds it for the live process only, so a program that crashed
+/// or was killed never keeps the next start out.
 class SingleInstance
 {
 public:
@@ -53,7 +57,7 @@ public:
     static constexpr int kAlreadyRunningExitCode = 3;
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<platform::ProcessLock> m_lock;
     QString m_lockPath;
     std::unique_ptr<QLocalServer> m_server;
 };

@@ -6,6 +6,7 @@
 #include "utils/startup_log.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -114,7 +115,11 @@ private slots:
         QVERIFY(registerEmbeddedFonts());
     }
 
-    void cleanup() { qunsetenv("ZOLVO_INITIAL_OWNER_PASSWORD"); }
+    void cleanup()
+    {
+        qunsetenv("ZOLVO_INITIAL_OWNER_PASSWORD");
+        qunsetenv("ZOLVO_TEST_CHECK_PAUSE_US");
+    }
 
     void firstAndSecondStart()
     {
@@ -308,6 +313,44 @@ private slots:
         again.terminate();
         QVERIFY(again.waitForFinished(60000));
         QCOMPARE(again.exitCode(), 0);
+    }
+
+    // A quit in the first moments after a start, while a big file's check still runs, does not
+    // wait for the check: it is stopped, the exit is clean (code 0), and the next start checks the
+    // file again and goes on as usual.
+    void sigtermDuringTheIntegrityCheckIsACleanExit()
+    {
+        testing::TempDataFolder folder;
+        const QDir data(folder.dataFolder());
+        const QString dbPath = DatabaseHelper::defaultDbPath();
+        testing::growPastOpenCheck(*DatabaseHelper::openAt(dbPath));
+        const QString logPath = data.filePath(QStringLiteral("startup.log"));
+        // The check of this small file slowed to minutes (the test hook).
+        qputenv("ZOLVO_TEST_CHECK_PAUSE_US", "500000");
+        QProcess app;
+        QVERIFY(startProgram(app, folder));
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).contains(QStringLiteral("integrity check running")), 30000);
+        QElapsedTimer exit;
+        exit.start();
+        app.terminate();
+        QVERIFY(app.waitForFinished(60000));
+        qInfo("SIGTERM during the check: the program ended after %lld ms", exit.elapsed());
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        const QString log = readLog(logPath);
+        QVERIFY2(log.contains(QStringLiteral("exit: integrity check stopped")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("integrity check ok")));
+
+        qunsetenv("ZOLVO_TEST_CHECK_PAUSE_US");
+        QProcess again;
+        QVERIFY(startProgram(again, folder));
+        QTRY_VERIFY_WITH_TIMEOUT(readLog(logPath).contains(QStringLiteral("step: integrity check ok")),
+                                 60000);
+        again.terminate();
+        QVERIFY(again.waitForFinished(60000));
+        QCOMPARE(again.exitCode(), 0);
+        QVERIFY(!readLog(logPath).contains(QStringLiteral("ERROR")));
+        QVERIFY(!QFileInfo::exists(dbPath + QStringLiteral("-wal")));
     }
 
     void realProgramStartsAndLogsEveryStep()

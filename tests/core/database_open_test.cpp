@@ -1,5 +1,6 @@
 // Opening the database: files the program must refuse before it writes a byte, write-ahead logs
-// that belong to another file, and writes held while the integrity check still runs.
+// that belong to another file, and writes going on while the integrity check still runs.
+#include "db/check_control.h"
 #include "db/database_helper.h"
 #include "db/schema.h"
 #include "db/wal_identity.h"
@@ -8,7 +9,9 @@
 #include "utils/errors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <unistd.h>
 
@@ -282,29 +285,68 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("locked by another program")), qPrintable(error));
     }
 
-    void writesWaitForTheIntegrityCheck()
+    // A deferred check holds nothing back: writes go into the log, and only once the check has
+    // passed may the log reach the file (a close before that leaves the file as it was).
+    void writesGoOnWhileTheCheckIsPending()
     {
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
-        auto db = DatabaseHelper::openAt(path);
-        addTables(*db, 3, QStringLiteral("T"));
-        db->holdWrites(DatabaseHelper::kCheckingMessage);
-        QVERIFY(DatabaseHelper::checkPending(*db));
-        // Cached statements are checked again too, not only new ones.
-        try {
-            addTables(*db, 1, QStringLiteral("X"));
-            QFAIL("a write went through while held");
-        } catch (const StateError& e) {
-            QCOMPARE(e.message(), DatabaseHelper::kCheckingMessage);
+        {
+            auto db = DatabaseHelper::openAt(path);
+            addTables(*db, 3, QStringLiteral("T"));
         }
-        QCOMPARE(countTables(*db), 3); // reads go on
+        const QByteArray before = fileSha256(path);
+        {
+            auto db = DatabaseHelper::openAt(path);
+            DatabaseHelper::deferCheck(*db);
+            QVERIFY(DatabaseHelper::checkPending(*db));
+            addTables(*db, 1, QStringLiteral("X"));
+            QCOMPARE(countTables(*db), 4);
+        }
+        QCOMPARE(fileSha256(path), before);
 
+        auto db = DatabaseHelper::openAt(path);
+        DatabaseHelper::deferCheck(*db);
+        addTables(*db, 1, QStringLiteral("Y"));
         QFuture<QString> check = DatabaseHelper::checkInBackground(path);
         check.waitForFinished();
         QCOMPARE(check.result(), QStringLiteral("ok"));
         DatabaseHelper::finishDeferredCheck(*db, check.result());
-        addTables(*db, 1, QStringLiteral("X"));
-        QCOMPARE(countTables(*db), 4);
+        QVERIFY(!DatabaseHelper::checkPending(*db));
+        QCOMPARE(countTables(*db), 5);
+        db.reset();
+        QVERIFY(fileSha256(path) != before);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+    }
+
+    // A stopped check ends at once, whether it had begun or not, and says nothing about the file.
+    void stoppedCheckEndsAtOnce_data()
+    {
+        QTest::addColumn<bool>("begun");
+        QTest::addRow("before it begins") << false;
+        QTest::addRow("while it runs") << true;
+    }
+    void stoppedCheckEndsAtOnce()
+    {
+        QFETCH(bool, begun);
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        growPastOpenCheck(*DatabaseHelper::openAt(path));
+        auto control = std::make_shared<CheckControl>();
+        control->setPause(std::chrono::milliseconds(500)); // minutes in all
+        if (!begun)
+            control->stop();
+        QFuture<QString> check = DatabaseHelper::checkInBackground(path, control);
+        if (begun) {
+            QTest::qWait(100);
+            QVERIFY(!check.isFinished());
+            control->stop();
+        }
+        QElapsedTimer stopped;
+        stopped.start();
+        check.waitForFinished();
+        qInfo("the check ended %lld ms after the stop", stopped.elapsed());
+        QCOMPARE(check.result(), QStringLiteral("interrupted"));
     }
 
     void failedDeferredCheckLeavesTheFileAsItWas()
@@ -314,9 +356,9 @@ private slots:
         const QByteArray before = writeDamagedDatabase(path);
         QString result = DatabaseHelper::integrityCheckResult(path);
         QVERIFY(result != QLatin1String("ok"));
-        // As the program would: opened with writes held, then the background result arrives.
+        // As the program would: opened with the check deferred, then the background result arrives.
         SqliteDatabase db(path);
-        db.holdWrites(DatabaseHelper::kCheckingMessage);
+        DatabaseHelper::deferCheck(db);
         try {
             DatabaseHelper::finishDeferredCheck(db, result);
             QFAIL("a damaged file passed");

@@ -2,10 +2,17 @@
 #include "db/backups.h"
 #include "db/database_helper.h"
 #include "db/database_upkeep.h"
+#include "db/seed.h"
+#include "sales_fixture.h"
+#include "services/auth_service.h"
+#include "services/order_service.h"
 #include "test_env.h"
 #include "utils/errors.h"
+#include "utils/startup_log.h"
 
+#include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +44,39 @@ int rowsIn(const QString& backup, const char* number)
 QStringList temporaryCopies(const QString& path)
 {
     return QDir(Backups::folder(path)).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden);
+}
+
+const QString kOwnerPassword = QStringLiteral("owner-pass-1");
+
+// A seeded file big enough that the start-up open leaves its check to the background, opened so.
+std::shared_ptr<SqliteDatabase> openBigFileDeferred(const QString& path)
+{
+    {
+        auto db = DatabaseHelper::openAt(path);
+        Seed::seedIfEmpty(*db, kOwnerPassword);
+        growPastOpenCheck(*db);
+    }
+    return DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);
+}
+
+// A check slowed down (the test hook) so that the test acts while it runs.
+DatabaseUpkeep::Timing slowCheck(std::chrono::microseconds pause)
+{
+    DatabaseUpkeep::Timing timing;
+    timing.checkPause = pause;
+    return timing;
+}
+
+QString readLogText()
+{
+    QFile f(StartupLog::path());
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+qint64 ordersIn(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toLongLong();
 }
 
 // Backups as soon as the program is quiet, one page per step.
@@ -73,7 +113,7 @@ private slots:
 
         auto db = DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);
         QVERIFY(DatabaseHelper::checkPending(*db));
-        QVERIFY_THROWS_EXCEPTION(StateError, db->execute(QStringLiteral("DELETE FROM tables")));
+        db->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('before the check')"));
 
         DatabaseUpkeep upkeep(*db);
         QSignalSpy passed(&upkeep, &DatabaseUpkeep::checkSucceeded);
@@ -81,6 +121,7 @@ private slots:
         upkeep.start();
         QVERIFY(passed.wait(30000));
         QVERIFY(upkeep.checkPassed());
+        QVERIFY(!DatabaseHelper::checkPending(*db));
         db->execute(QStringLiteral("INSERT INTO tables (number) VALUES ('after')"));
         QVERIFY(written.count() == 1 || written.wait(30000));
         QCOMPARE(QFileInfo(written.at(0).at(0).toString()).fileName(),
@@ -159,13 +200,91 @@ private slots:
         QVERIFY(temporaryCopies(path).isEmpty());
     }
 
+    // The check only reads, on a connection of its own: a cashier's sign-in and sale go through
+    // while it runs, and it passes afterwards with them in the file.
+    void salesAndSignInsGoOnWhileTheCheckRuns()
+    {
+        TempDataFolder folder;
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = openBigFileDeferred(path);
+        QVERIFY(QFileInfo(path).size() > DatabaseHelper::kOpenCheckLimitBytes);
+        QVERIFY(DatabaseHelper::checkPending(*db));
+
+        DatabaseUpkeep upkeep(*db, slowCheck(std::chrono::milliseconds(40)));
+        QSignalSpy passed(&upkeep, &DatabaseUpkeep::checkSucceeded);
+        upkeep.start();
+        QVERIFY(upkeep.checkRunning());
+        AuthService auth(*db);
+        QVERIFY(QCoro::waitFor(auth.login(QStringLiteral("owner"), kOwnerPassword)));
+        OrderService orders(*db);
+        const QList<CartItem> cart = {
+            cartLine(menuItem(QStringLiteral("coffee"), QStringLiteral("Coffee"), 15000), 2)};
+        const Order sold = orders.createOrder(cart, {}, {}, auth.userId(), 0, QStringLiteral("during-check"));
+        QVERIFY(orders.payOrder(sold.id.toLongLong(), QStringLiteral("cash"), auth.userId()));
+        // All of it while the check still ran.
+        QVERIFY(upkeep.checkRunning());
+        QCOMPARE(passed.count(), 0);
+
+        QVERIFY(passed.wait(120000));
+        QVERIFY(upkeep.checkPassed());
+        QVERIFY(!DatabaseHelper::checkPending(*db));
+        QCOMPARE(ordersIn(*db), 1);
+        upkeep.finishAtExit();
+    }
+
+    // A quit while the check runs does not wait for it: the check is interrupted, nothing is
+    // reported about the file, and the sale made meanwhile stays in the log beside the untouched
+    // file. The next start checks the file again and finds the sale.
+    void exitDuringTheCheckStopsItAndLeavesTheFileAsItWas()
+    {
+        TempDataFolder folder;
+        StartupLog::init();
+        const QString path = DatabaseHelper::defaultDbPath();
+        auto db = openBigFileDeferred(path);
+        const QByteArray before = fileSha256(path);
+        {
+            // Slow enough that the check would run for minutes.
+            DatabaseUpkeep upkeep(*db, slowCheck(std::chrono::milliseconds(500)));
+            QSignalSpy passed(&upkeep, &DatabaseUpkeep::checkSucceeded);
+            QSignalSpy failed(&upkeep, &DatabaseUpkeep::checkFailed);
+            upkeep.start();
+            OrderService(*db).createOrder(
+                {cartLine(menuItem(QStringLiteral("tea"), QStringLiteral("Tea"), 12000), 1)}, {}, {}, {}, 0);
+            QTest::qWait(200);
+            QVERIFY(upkeep.checkRunning());
+            QElapsedTimer exit;
+            exit.start();
+            upkeep.finishAtExit();
+            qInfo("exit during the check took %lld ms", exit.elapsed());
+            QVERIFY(!upkeep.checkRunning());
+            QVERIFY(!upkeep.checkPassed());
+            QTest::qWait(50);
+            QCOMPARE(passed.count(), 0);
+            QCOMPARE(failed.count(), 0);
+        }
+        QVERIFY(readLogText().contains(QStringLiteral("exit: integrity check stopped")));
+        db.reset();
+        QCOMPARE(fileSha256(path), before);
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(Backups::list(path).isEmpty());
+
+        db = DatabaseHelper::openAt(path, DatabaseHelper::IntegrityCheck::Deferred);
+        QVERIFY(DatabaseHelper::checkPending(*db));
+        DatabaseUpkeep next(*db);
+        QSignalSpy passed(&next, &DatabaseUpkeep::checkSucceeded);
+        next.start();
+        QVERIFY(passed.wait(60000));
+        QCOMPARE(ordersIn(*db), 1);
+        next.finishAtExit();
+    }
+
     void failedCheckClosesTheFileUntouchedAndWritesNoBackup()
     {
         TempDataFolder folder;
         const QString path = DatabaseHelper::defaultDbPath();
         const QByteArray before = writeDamagedDatabase(path);
         SqliteDatabase db(path);
-        db.holdWrites(DatabaseHelper::kCheckingMessage); // as a deferred open leaves it
+        DatabaseHelper::deferCheck(db); // as a deferred open leaves it
         DatabaseUpkeep upkeep(db);
         QSignalSpy failed(&upkeep, &DatabaseUpkeep::checkFailed);
         upkeep.start();

@@ -201,6 +201,15 @@ QByteArray writeDamagedDatabase(const QString& path)
     return fileSha256(path);
 }
 
+void growPastOpenCheck(Database& db)
+{
+    Transaction tx(db);
+    for (int i = 0; i < 20000; ++i)
+        db.execute(QStringLiteral("INSERT INTO tables (number, label) VALUES (?, ?)"),
+                   {QStringLiteral("big-%1").arg(i), QString(450, u'x')});
+    tx.commit();
+}
+
 NoDataFolderEnv::NoDataFolderEnv()
 {
     for (const char* name : {"APPDATA", "XDG_DATA_HOME", "HOME"}) {

@@ -64,6 +64,9 @@ private:
 /// integrity check fails while the header stays readable. Returns the damaged file's SHA-256.
 QByteArray writeDamagedDatabase(const QString& path);
 QByteArray fileSha256(const QString& path);
+/// Grows the database past the size an open checks in full (many rows of tables, about 9 MB), so a
+/// start-up open leaves its integrity check to the background.
+void growPastOpenCheck(Database& db);
 
 /// Hides every variable the data folder could come from (APPDATA, XDG_DATA_HOME, HOME) until
 /// destroyed.

@@ -6,6 +6,7 @@
 #include "db/pg_database.h"
 #include "db/shop_copy.h"
 #include "db/wal_identity.h"
+#include "platform/process_lock.h"
 #include "services/server_setting.h"
 #include "utils/errors.h"
 #include "utils/program_info.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
@@ -118,6 +118,22 @@ int check(const QString& dbPath)
     return kOk;
 }
 
+// Empty once the data folder's program lock is ours (held until the tool ends); else why not.
+// Only a live Zolvo Lite holds it: a lock file a crashed one left behind does not count.
+QString lockRefusal(platform::ProcessLock& lock, const QString& whenRunning)
+{
+    switch (lock.tryLock()) {
+    case platform::ProcessLock::Result::Acquired:
+        return {};
+    case platform::ProcessLock::Result::HeldByAnother:
+        return whenRunning;
+    case platform::ProcessLock::Result::Unavailable:
+        break;
+    }
+    return QStringLiteral("cannot lock %1 (%2), so it is not known whether Zolvo Lite is running.")
+        .arg(lock.path(), lock.errorString());
+}
+
 QString serverPassword()
 {
     QString password = qEnvironmentVariable(ServerSetting::kPasswordVariable);
@@ -134,9 +150,10 @@ int copy(const QString& dbPath, const QString& direction, const QString& typed)
     if (server.password.isEmpty())
         server.password = serverPassword();
     // The program must not write the file while its rows move.
-    QLockFile lock(Backups::programLockPath(dbPath));
-    if (!lock.tryLock(0))
-        return fail(kFailed, QStringLiteral("Zolvo Lite is running; close it first. Nothing was copied."));
+    platform::ProcessLock lock(Backups::programLockPath(dbPath));
+    if (const QString refused = lockRefusal(lock, QStringLiteral("Zolvo Lite is running; close it first."));
+        !refused.isEmpty())
+        return fail(kFailed, refused + QStringLiteral(" Nothing was copied."));
     const bool toServer = direction == u"--to";
     if (toServer && !QFileInfo::exists(dbPath))
         return fail(kFailed, QStringLiteral("no database at %1").arg(dbPath));
@@ -209,11 +226,11 @@ int checkServer(const ServerSetting& server)
 int restore(const QString& dbPath, const QString& source)
 {
     // The running program holds this lock for its whole life.
-    QLockFile lock(Backups::programLockPath(dbPath));
-    if (!lock.tryLock(0))
-        return fail(kFailed,
-                    QStringLiteral("Zolvo Lite is running (or another restore is); close it first. Nothing "
-                                   "was changed."));
+    platform::ProcessLock lock(Backups::programLockPath(dbPath));
+    if (const QString refused = lockRefusal(
+            lock, QStringLiteral("Zolvo Lite is running (or another restore is); close it first."));
+        !refused.isEmpty())
+        return fail(kFailed, refused + QStringLiteral(" Nothing was changed."));
     const QString moved = Backups::restore(dbPath, source);
     say(QStringLiteral("restored %1 to %2").arg(source, dbPath));
     if (!moved.isEmpty())

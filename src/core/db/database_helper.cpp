@@ -1,5 +1,6 @@
 #include "db/database_helper.h"
 
+#include "db/check_control.h"
 #include "db/migrations.h"
 #include "db/pg_database.h"
 #include "db/schema.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QThreadPool>
 #include <sqlite3.h>
 
 namespace zolvo {
@@ -21,6 +24,18 @@ QHash<QString, std::weak_ptr<SqliteDatabase>>& openConnections()
 {
     static QHash<QString, std::weak_ptr<SqliteDatabase>> map;
     return map;
+}
+
+// The files whose deferred check has not passed yet, by absolute path (the window's thread only).
+QSet<QString>& pendingChecks()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString keyOf(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
 }
 
 const QString kIntegrityFailed = QStringLiteral("SQLite integrity_check failed: ");
@@ -219,7 +234,7 @@ QString DatabaseHelper::defaultDbPath()
 
 std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, IntegrityCheck check)
 {
-    const QString key = QFileInfo(path).absoluteFilePath();
+    const QString key = keyOf(path);
     if (auto existing = openConnections().value(key).lock(); existing && existing->isOpen())
         return existing;
 
@@ -251,12 +266,13 @@ std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, Inte
         // A new file and a file of an earlier version take the same numbered steps.
         Migrations::run(*db);
         if (check == IntegrityCheck::Now || QFileInfo(path).size() <= kOpenCheckLimitBytes) {
+            pendingChecks().remove(key);
             const QString result = checkResult(*db);
             if (result != QLatin1String("ok"))
                 throw StateError(kIntegrityFailed + result);
             completeOpen(*db);
         } else {
-            db->holdWrites(kCheckingMessage);
+            deferCheck(*db);
         }
     } catch (const DatabaseError& e) {
         if (db)
@@ -271,34 +287,53 @@ std::shared_ptr<SqliteDatabase> DatabaseHelper::openAt(const QString& path, Inte
     return db;
 }
 
+void DatabaseHelper::deferCheck(SqliteDatabase& db)
+{
+    if (!db.isOpen())
+        return;
+    pendingChecks().insert(keyOf(db.path()));
+    // Writes go on into the log; only a file that passed its check gets them folded in.
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool DatabaseHelper::checkPending(const Database& db)
+{
+    return db.engine() == Database::Engine::Sqlite && pendingChecks().contains(keyOf(db.location()));
+}
+
 QString DatabaseHelper::integrityCheckResult(const QString& path,
-                                             const std::shared_ptr<std::atomic<bool>>& stop)
+                                             const std::shared_ptr<CheckControl>& control)
 {
     try {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
-        if (stop)
-            sqlite3_progress_handler(
-                db.handle(), 10000,
-                [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, stop.get());
+        if (control && !control->attach(db.handle()))
+            return QStringLiteral("interrupted");
+        // Let go of the control before the connection closes: a stop must never reach a closed one.
+        const std::unique_ptr<CheckControl, void (*)(CheckControl*)> attached(
+            control.get(), [](CheckControl* c) { c->detach(); });
         return checkResult(db);
     } catch (const Error& e) {
         return e.message().toLower();
     }
 }
 
-QFuture<QString> DatabaseHelper::checkInBackground(const QString& path,
-                                                   std::shared_ptr<std::atomic<bool>> stop)
+QFuture<QString> DatabaseHelper::checkInBackground(const QString& path, std::shared_ptr<CheckControl> control,
+                                                   QThreadPool* pool)
 {
-    return runOffThread([path, stop = std::move(stop)] { return integrityCheckResult(path, stop); });
+    return runOffThread([path, control = std::move(control)] { return integrityCheckResult(path, control); },
+                        pool ? pool : QThreadPool::globalInstance());
 }
 
 void DatabaseHelper::finishDeferredCheck(SqliteDatabase& db, const QString& result)
 {
     if (result != QLatin1String("ok")) {
+        pendingChecks().remove(keyOf(db.path()));
         db.closeUntouched();
         throw StateError(kIntegrityFailed + result);
     }
-    db.releaseWrites();
+    pendingChecks().remove(keyOf(db.path()));
+    if (db.isOpen())
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     completeOpen(db);
 }
 

@@ -4,11 +4,13 @@
 
 #include <QFuture>
 #include <QString>
-#include <atomic>
 #include <memory>
+
+class QThreadPool;
 
 namespace zolvo {
 
+class CheckControl;
 class PgDatabase;
 
 /// Opens "zolvo.db" the one way the program does, with the checks that keep a wrong, damaged or
@@ -21,14 +23,11 @@ public:
     /// Files up to this size are checked in full while opening; bigger ones after the window is
     /// up (the full check reads the whole file: seconds for a few hundred megabytes).
     static constexpr qint64 kOpenCheckLimitBytes = 8LL * 1024 * 1024;
-    /// What a write meets while the integrity check still runs.
-    static inline const QString kCheckingMessage =
-        QStringLiteral(QT_TRANSLATE_NOOP("zolvo::Core", "ກຳລັງກວດສອບຖານຂໍ້ມູນ, ກະລຸນາລໍຖ້າຈັກໜ້ອຍແລ້ວລອງໃໝ່ອີກຄັ້ງ"));
 
     enum class IntegrityCheck
     {
         Now,      ///< always check in full before returning
-        Deferred, ///< big files: return at once with writes held; see checkInBackground()
+        Deferred, ///< big files: return at once and check in the background; see deferCheck()
     };
 
     /// Full path of "zolvo.db"; creates the data folder. Throws StateError without one.
@@ -46,18 +45,24 @@ public:
     /// The Lao message for a server that cannot be used: which address, why in plain words, and the
     /// server's own text for whoever sets it up.
     static QString serverFailureText(const QString& address, const QString& serverMessage);
-    /// True when openAt left the integrity check to checkInBackground (writes are held).
-    static bool checkPending(const Database& db) { return db.writesHeld(); }
+    /// Leaves the file's full check to checkInBackground, as openAt does for a big file. Sales go
+    /// on meanwhile (the check reads a snapshot of its own); until the check has passed, nothing
+    /// is folded from the log into the file when the connection closes, so a file that fails
+    /// keeps every byte it had.
+    static void deferCheck(SqliteDatabase& db);
+    /// True when the connection's file still waits for its deferred check.
+    static bool checkPending(const Database& db);
     /// "ok", or the integrity check's first line in lower case, from a read-only connection of
-    /// its own (so it can run on any thread). Once `stop` is set the check ends early with
-    /// "interrupted" (the program is closing and no longer waits for it).
+    /// its own (so it can run on any thread beside the writing one). Once `control` is stopped
+    /// the check ends at once with "interrupted" (the program is closing and no longer waits).
     static QString integrityCheckResult(const QString& path,
-                                        const std::shared_ptr<std::atomic<bool>>& stop = {});
-    /// integrityCheckResult on a worker thread.
-    static QFuture<QString> checkInBackground(const QString& path,
-                                              std::shared_ptr<std::atomic<bool>> stop = {});
-    /// After a deferred check: "ok" releases the writes and finishes the open; anything else
-    /// closes the connection without touching the file and throws the check's StateError.
+                                        const std::shared_ptr<CheckControl>& control = {});
+    /// integrityCheckResult on a worker thread (the shared pool unless one is given).
+    static QFuture<QString> checkInBackground(const QString& path, std::shared_ptr<CheckControl> control = {},
+                                              QThreadPool* pool = nullptr);
+    /// After a deferred check: "ok" finishes the open and lets the log reach the file again;
+    /// anything else closes the connection without touching the file and throws the check's
+    /// StateError.
     static void finishDeferredCheck(SqliteDatabase& db, const QString& result);
 };
 

@@ -2,6 +2,7 @@
 
 #include "db/backup_job.h"
 #include "db/backups.h"
+#include "db/check_control.h"
 #include "db/database_helper.h"
 #include "db/sqlite_database.h"
 #include "utils/errors.h"
@@ -23,7 +24,8 @@ constexpr int kExitStepPages = 1024;
 DatabaseUpkeep::DatabaseUpkeep(SqliteDatabase& db, QObject* parent) : DatabaseUpkeep(db, Timing{}, parent) {}
 
 DatabaseUpkeep::DatabaseUpkeep(SqliteDatabase& db, Timing timing, QObject* parent)
-    : QObject(parent), m_db(db), m_path(db.path()), m_timing(timing)
+    : QObject(parent), m_db(db), m_path(db.path()), m_timing(timing),
+      m_check(std::make_shared<CheckControl>())
 {
     m_worker.setMaxThreadCount(1);
     m_stepTimer.setInterval(m_timing.stepPause);
@@ -44,20 +46,25 @@ void DatabaseUpkeep::start()
         afterCheck();
         return;
     }
-    StartupLog::log(QStringLiteral("step: integrity check running in the background (writes held)"));
+    // The check reads a snapshot on a connection of its own: sales and sign-ins go on meanwhile.
+    StartupLog::log(QStringLiteral("step: integrity check running in the background (sales go on)"));
+    m_checking = true;
+    m_check->setPause(m_timing.checkPause);
     auto* watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
         watcher->deleteLater();
         onChecked(watcher->result());
     });
-    watcher->setFuture(DatabaseHelper::checkInBackground(m_path, m_stop));
+    // On our own worker, so the exit knows when its connection is closed.
+    watcher->setFuture(DatabaseHelper::checkInBackground(m_path, m_check, &m_worker));
 }
 
 void DatabaseUpkeep::onChecked(const QString& result)
 {
     // A check stopped by the exit says nothing about the file.
-    if (m_exiting || m_stop->load())
+    if (m_exiting || m_check->stopped())
         return;
+    m_checking = false;
     try {
         DatabaseHelper::finishDeferredCheck(m_db, result);
     } catch (const Error& e) {
@@ -65,7 +72,7 @@ void DatabaseUpkeep::onChecked(const QString& result)
         emit checkFailed(e.message());
         return;
     }
-    StartupLog::log(QStringLiteral("step: integrity check ok; writes allowed"));
+    StartupLog::log(QStringLiteral("step: integrity check ok"));
     emit checkSucceeded();
     afterCheck();
 }
@@ -214,7 +221,14 @@ void DatabaseUpkeep::stopBackgroundWork()
     m_stepTimer.stop();
     m_watchTimer.stop();
     m_stop->store(true);
-    // A check of a copy stops within milliseconds once asked; its copy is dropped.
+    // The file's own check is interrupted mid-statement; its log stays beside the file, unfolded,
+    // and the next start checks the file again.
+    m_check->stop();
+    if (m_checking) {
+        m_checking = false;
+        StartupLog::log(QStringLiteral("exit: integrity check stopped; it runs again at the next start"));
+    }
+    // Both checks stop within milliseconds once asked; a copy's is dropped.
     m_worker.waitForDone();
     m_checkingCopy = false;
     m_job.reset();

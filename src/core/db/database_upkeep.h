@@ -16,10 +16,12 @@
 namespace zolvo {
 
 class BackupJob;
+class CheckControl;
 class SqliteDatabase;
 
 /// The database's work around the running program: the integrity check that a big file gets
-/// after the window is up (writes stay held until it passes), and the day's backup, written in
+/// after the window is up (on a read connection of its own, while sales go on; an exit stops it
+/// at once), and the day's backup, written in
 /// the background while the program is idle: a copy of the open connection a few hundred pages
 /// per step between taps, checked on a worker thread, then put in place of the day's earlier
 /// copy. An exit never waits long for it: what is not done within a short budget is dropped
@@ -41,27 +43,33 @@ public:
         std::chrono::milliseconds exitBudget{600};
         /// Pages per step of the copy.
         int stepPages = 256;
+        /// Test hook: a pause the integrity check takes every few thousand of its steps, so a
+        /// test can sell, sign in or quit while it runs. None in use.
+        std::chrono::microseconds checkPause{0};
     };
 
     DatabaseUpkeep(SqliteDatabase& db, QObject* parent = nullptr);
     DatabaseUpkeep(SqliteDatabase& db, Timing timing, QObject* parent = nullptr);
     ~DatabaseUpkeep() override;
 
-    /// Call once the window is up: finishes a deferred check (or takes the open's check as
-    /// passed), then writes the day's backup in the background when it is due.
+    /// Call once the window is up: runs a deferred check in the background (or takes the open's
+    /// check as passed), then writes the day's backup in the background when it is due.
     void start();
-    /// At a clean exit: stops the background work, then brings the day's backup up to date
+    /// At a clean exit: stops the background work (a running integrity check at once; it runs
+    /// again at the next start), then brings the day's backup up to date
     /// when that fits in the exit budget; otherwise the earlier copy stays and the next start
     /// writes the new one. Failures are logged, never raised.
     void finishAtExit();
     bool checkPassed() const { return m_passed; }
+    /// True while the deferred integrity check runs.
+    bool checkRunning() const { return m_checking; }
     /// True while a background backup is being copied or checked.
     bool backupRunning() const;
 
 signals:
     /// The file failed its check: the connection is closed, the file untouched. Show the fatal screen.
     void checkFailed(const QString& message);
-    /// The file passed its check and takes writes.
+    /// The file passed its check; its log may reach the file again.
     void checkSucceeded();
     /// A background backup began copying.
     void backupStarted();
@@ -93,7 +101,9 @@ private:
     QString m_path;
     Timing m_timing;
     bool m_passed = false;
+    bool m_checking = false;
     bool m_exiting = false;
+    std::shared_ptr<CheckControl> m_check;
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 
     std::unique_ptr<BackupJob> m_job;
