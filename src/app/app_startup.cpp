@@ -185,7 +185,8 @@ void AppStartup::watchStorage()
             return;
         const StorageRoom::Reading room = StorageRoom::read(m_context->file()->path());
         if (room.level > *told)
-            warnOwner(ScreenTexts::translated(StorageRoom::kRoomLow).arg(room.available / (1024 * 1024)));
+            warnOwner(
+                ScreenTexts::translated(StorageRoom::kRoomLow).arg(room.available / (qint64{1024} * 1024)));
         *told = room.level;
     };
     connect(timer, &QTimer::timeout, this, check);
