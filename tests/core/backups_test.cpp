@@ -140,7 +140,7 @@ private slots:
         for (int i = 0; i < 33; ++i) {
             QFile file(Backups::backupNow(path, first.addDays(i)));
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(now.addSecs(60 * (i - 33)), QFileDevice::FileModificationTime));
+            QVERIFY(file.setFileTime(now.addSecs(qint64{60} * (i - 33)), QFileDevice::FileModificationTime));
         }
         const QStringList kept = Backups::list(path);
         QCOMPARE(kept.size(), Backups::kKeepDaily + 1);

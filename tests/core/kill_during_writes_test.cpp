@@ -187,7 +187,7 @@ private slots:
         } else {
             QFile file(QDir(filler).filePath(QStringLiteral("big")));
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(64 * 1024, 'x');
+            const QByteArray block(qsizetype{64} * 1024, 'x');
             while (file.write(block) == block.size()) {
             }
             const QByteArray small(512, 'x');

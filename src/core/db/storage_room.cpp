@@ -31,6 +31,7 @@ qint64 StorageRoom::reserveFor(qint64 databaseBytes)
     return std::max<qint64>(128 * kMiB, 3 * databaseBytes + floorFor(databaseBytes));
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the disk's bytes, then the file's, as named
 StorageRoom::Reading StorageRoom::levelFor(qint64 available, qint64 databaseBytes)
 {
     Reading reading;
