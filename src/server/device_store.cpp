@@ -66,7 +66,7 @@ std::optional<LanDevice> DeviceStore::authenticate(const QByteArray& token)
         return std::nullopt;
     LanDevice device = deviceOf(*row);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastTouchMs.value(device.id, 0) > 60'000 && !m_db.writesHeld()) {
+    if (now - m_lastTouchMs.value(device.id, 0) > 60'000) {
         m_lastTouchMs.insert(device.id, now);
         device.lastSeenAt = localNowText();
         m_db.execute(QStringLiteral("UPDATE lan_devices SET last_seen_at = ? WHERE id = ?"),

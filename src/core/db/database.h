@@ -77,8 +77,6 @@ public:
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     virtual bool inTransaction() const = 0;
-    /// True while writes are refused (the file's integrity check still runs).
-    virtual bool writesHeld() const { return false; }
     /// Throws StateError with a Lao sentence when a new sale must not be started: the disk under
     /// the file is nearly full. A server keeps its own disk.
     virtual void requireRoomForNewSale() {}

@@ -63,45 +63,6 @@ bool SqliteDatabase::isReadOnly() const
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
-namespace {
-int refuseChanges(void*, int action, const char*, const char*, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE:
-        return SQLITE_DENY;
-    default:
-        return SQLITE_OK;
-    }
-}
-} // namespace
-
-void SqliteDatabase::holdWrites(const QString& reason)
-{
-    if (!m_db)
-        return;
-    m_holdReason = reason.isEmpty() ? QStringLiteral("writes are on hold") : reason;
-    // Setting an authoriser expires every prepared statement, so cached ones are checked again.
-    sqlite3_set_authorizer(m_db, &refuseChanges, nullptr);
-}
-
-void SqliteDatabase::releaseWrites()
-{
-    m_holdReason.clear();
-    if (m_db)
-        sqlite3_set_authorizer(m_db, nullptr, nullptr);
-}
-
 void SqliteDatabase::trackWal()
 {
     if (m_db && !m_wal)
@@ -115,8 +76,6 @@ void SqliteDatabase::fail(int code) const
 
 void SqliteDatabase::fail(int code, const QString& message) const
 {
-    if ((code & 0xff) == SQLITE_AUTH && writesHeld())
-        throw StateError(m_holdReason);
     if (code == SQLITE_CONSTRAINT_COMMITHOOK && m_wal && m_wal->refusingCommits())
         // The log's record could not be written, so nothing more is committed: said as the full
         // disk it nearly always is, with the system's reason for whoever reads the log.

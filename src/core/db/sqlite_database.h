@@ -47,12 +47,6 @@ public:
     /// True when SQLite opened the file read-only (a read-only file opens without an error).
     bool isReadOnly() const;
 
-    /// Refuses every change (insert, update, delete, schema) with StateError(reason) until
-    /// releaseWrites(); reads go on. Used while the file's integrity is still being checked.
-    void holdWrites(const QString& reason);
-    void releaseWrites();
-    bool writesHeld() const override { return !m_holdReason.isEmpty(); }
-
     QDate orderDay() override;
     void requireRoomForNewSale() override;
 
@@ -77,7 +71,6 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
-    QString m_holdReason;
     std::unique_ptr<WalTracker> m_wal;
 };
 
