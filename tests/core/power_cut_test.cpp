@@ -24,6 +24,12 @@ using namespace zolvo::testing;
 
 namespace {
 
+// Whatever a test leaves, the next one starts with the power on.
+struct PowerOnAtExit
+{
+    ~PowerOnAtExit() { PowerCutDisk::powerOn(); }
+};
+
 int countTables(Database& db)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tables")).toInt();
@@ -177,10 +183,7 @@ private slots:
         const QString path = folder.databasePath();
         Seed::seedIfEmpty(folder.database(), QStringLiteral("owner-pass"));
         folder.closeDatabase();
-        struct PowerOnAtExit
-        {
-            ~PowerOnAtExit() { PowerCutDisk::powerOn(); }
-        } powerOnAtExit;
+        const PowerOnAtExit powerOnAtExit;
         PowerCutDisk::seed(20261218);
 
         int stored = countTables(*DatabaseHelper::openAt(path));
@@ -257,10 +260,7 @@ private slots:
 
         // The log's identity record goes through the same disk as the file: a cut drops or tears
         // its unsynced writes as it does the log's.
-        struct PowerOnAtExit
-        {
-            ~PowerOnAtExit() { PowerCutDisk::powerOn(); }
-        } powerOnAtExit;
+        const PowerOnAtExit powerOnAtExit;
         PowerCutDisk::seed(20261215);
         QRandomGenerator random(20261215);
 

@@ -277,8 +277,7 @@ QFuture<Backups::Outcome> Backups::backupInBackground(const QString& dbPath, con
 QStringList Backups::list(const QString& dbPath)
 {
     const QDir dir(folder(dbPath));
-    QStringList names = dir.entryList({QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db")}, QDir::Files,
-                                      QDir::Name | QDir::Reversed);
+    QStringList names = dir.entryList({kCopyPattern}, QDir::Files, QDir::Name | QDir::Reversed);
     for (QString& name : names)
         name = dir.filePath(name);
     return names;

@@ -15,6 +15,8 @@ class Backups
 {
 public:
     static inline const QString kFolderName = QStringLiteral("backups");
+    /// The names of the file's copies ("zolvo-YYYYMMDD.db").
+    static inline const QString kCopyPattern = QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db");
     /// The copies kept: the most recently written ones, then the newest of each earlier week.
     static constexpr int kKeepDaily = 7;
     static constexpr int kKeepWeekly = 4;
@@ -76,7 +78,7 @@ public:
     /// kKeepWeekly weeks before them, within kMaxShareOfRoom of the disk; never removes `written`.
     /// `pattern` names the copies of one kind (the file's, or a server's dumps).
     static void keepBounded(const QString& dbPath, const QString& written,
-                            const QString& pattern = QStringLiteral("zolvo-\?\?\?\?\?\?\?\?.db"));
+                            const QString& pattern = kCopyPattern);
     /// Why a file cannot be this program's database ("" when it is a sound one). The check ends
     /// early, as failed, once `stop` answers true.
     static QString verifyCopy(const QString& path, const std::function<bool()>& stop = {});
