@@ -50,6 +50,14 @@ public:
                                                  PrinterPreferences::fixed(PrinterSettings{}));
         m_checkout = std::make_unique<CheckoutService>(*m_db, *m_print);
         m_lan = std::make_unique<LanService>(*m_db, *m_checkout);
+        // Every device here is on one address and one waiter sends hundreds of orders back to
+        // back: far past what a shop's phones do, so the connection and request limits a real
+        // phone is held to are lifted; the measure is a send's way to the kitchen screen.
+        LanLimits limits;
+        limits.maxConnectionsPerAddress = limits.maxConnections;
+        limits.devicePerSecond = limits.addressPerSecond = 1e6;
+        limits.deviceBurst = limits.addressBurst = 1e6;
+        m_lan->setLimits(limits);
         m_port = m_lan->start(QHostAddress::LocalHost, 0);
         m_userId = m_db->scalar(QStringLiteral("SELECT id FROM users ORDER BY id LIMIT 1")).toLongLong();
         m_lan->api().pins().setPin(m_userId, QStringLiteral("2468"));
